@@ -1,0 +1,80 @@
+#include "chart/ChartDocument.h"
+#include "chart/ChartRow.h"
+#include "chart/_temperaturedata.h"
+#include "common/ErrorLog.h"
+#include "db/Database.h"
+
+namespace kelvaro
+{
+
+bool _TemperatureData::LoadChart()
+{
+    DocumentText.clear();
+    if (PatientID.isEmpty())
+        return false;
+    Rows rows;
+    QString error;
+    const QString select =
+        QStringLiteral("select BodyTempData from tblFebriloInfo") + PatientCondition(PatientID);
+    if (!db_->Select(select, rows, &error) ||
+        (rows.empty() &&
+         !db_->Exec(RowMakingStatement(DatabaseKind, PatientID, Operator), &error))) {
+        LogError(QStringLiteral("从数据库读取XML数据失败，错误原因：") + error);
+        return false;
+    }
+    const QByteArray stored =
+        rows.empty() ? QByteArray() : rows.front().bytes(QStringLiteral("BodyTempData"));
+    DocumentText = stored.isEmpty() ? EmptyDocument(PatientID, SerialNumber) : stored;
+    switch (ReadStoredDocument(stored, PatientID, SerialNumber, Days)) {
+    case StoredDocument::Read:
+        return true;
+    case StoredDocument::CarriedOver:
+        // Shown, exported and saved under the patient's current admission number.
+        DocumentText = DocumentWriter(PatientID, SerialNumber, Days);
+        return true;
+    case StoredDocument::Rejected:
+        break;
+    }
+    return false;
+}
+
+// Replaces the whole stored document by the days held here, unless the stored
+// one cannot be read: its days would be lost.
+bool _TemperatureData::SaveChart()
+{
+    if (PatientID.isEmpty())
+        return false;
+    const QByteArray text = DocumentWriter(PatientID, SerialNumber, Days);
+    const auto keepUnreadable = [this, &text](const QByteArray& stored, QByteArray& next,
+                                              QString& reason) {
+        TemperatureDataMap storedDays;
+        next = text;
+        return ReadBeforeSave(stored, *this, storedDays, reason);
+    };
+    if (!UpdateStoredChart(*db_, *this, keepUnreadable).stored)
+        return false;
+    DocumentText = text;
+    return true;
+}
+
+bool _TemperatureData::ClearChart()
+{
+    if (PatientID.isEmpty())
+        return false;
+    QString error;
+    const bool cleared =
+        db_->Transaction(&error) &&
+        db_->Exec(QStringLiteral("delete from tblFebriloInfo") + PatientCondition(PatientID),
+                  &error) &&
+        db_->Exec(RowMakingStatement(DatabaseKind, PatientID, Operator), &error) &&
+        db_->Commit(&error);
+    if (!cleared) {
+        db_->Rollback();
+        LogError(QStringLiteral("清除数据库中病人体温单数据失败，错误原因：") + error);
+        return false;
+    }
+    DocumentText = EmptyDocument(PatientID, SerialNumber);
+    return true;
+}
+
+} // namespace kelvaro
