@@ -14,8 +14,8 @@ namespace kelvaro
 namespace
 {
 
-using ChartFileAction = std::function<ChartFileResult(Database&, _TemperatureData&,
-                                                      const QString& patientId, const QString&)>;
+using ChartFileAction = std::function<bool(Database&, _TemperatureData&, const QString& patientId,
+                                           const QString& path, QString* error)>;
 
 int Fail(const QString& message)
 {
@@ -50,7 +50,7 @@ bool ParseOptions(const QStringList& args, const QStringList& names,
 
 // The commands act as the administrator, who alone may import and export.
 int RunChartFileCommand(const QStringList& args, const QString& fileOption,
-                        const ChartFileAction& action)
+                        const ChartFileAction& action, const QString& done)
 {
     std::map<QString, QString> values;
     QString error;
@@ -60,11 +60,9 @@ int RunChartFileCommand(const QStringList& args, const QString& fileOption,
     if (!OpenCommandPatient(values[QStringLiteral("--serial")], target, error))
         return Fail(error);
     target.chart.Operator = QStringLiteral("admin");
-    const ChartFileResult result =
-        action(target.db, target.chart, target.patientId, values[fileOption]);
-    if (!result.ok)
-        return Fail(result.message);
-    QTextStream(stdout) << result.message << "\n";
+    if (!action(target.db, target.chart, target.patientId, values[fileOption], &error))
+        return Fail(error);
+    QTextStream(stdout) << done << "\n";
     return 0;
 }
 
@@ -72,12 +70,14 @@ int RunChartFileCommand(const QStringList& args, const QString& fileOption,
 
 int RunExportCommand(const QStringList& args)
 {
-    return RunChartFileCommand(args, QStringLiteral("--out"), ExportChartFile);
+    return RunChartFileCommand(args, QStringLiteral("--out"), ExportChartFile,
+                               QStringLiteral("数据导出成功!"));
 }
 
 int RunImportCommand(const QStringList& args)
 {
-    return RunChartFileCommand(args, QStringLiteral("--in"), ImportChartFile);
+    return RunChartFileCommand(args, QStringLiteral("--in"), ImportChartFile,
+                               QStringLiteral("数据导入成功!"));
 }
 
 } // namespace kelvaro

@@ -45,10 +45,11 @@ int RunBackupCommand(const QStringList& args)
         return Fail(command, QStringLiteral("unexpected argument %1").arg(args.join(u' ')));
     if (OnServer(command))
         return 1;
-    const BackupResult result = BackupDatabase(!args.isEmpty());
-    if (result.outcome != BackupOutcome::Copied)
-        return Fail(command, WithReason(QStringLiteral("备份数据库失败，请重试!"), result.error));
-    QTextStream(stdout) << result.file << "\n";
+    QString file;
+    QString error;
+    if (!BackupDatabase(!args.isEmpty(), file, &error))
+        return Fail(command, WithReason(QStringLiteral("备份数据库失败，请重试!"), error));
+    QTextStream(stdout) << file << "\n";
     return 0;
 }
 
@@ -64,11 +65,10 @@ int RunCompactCommand(const QStringList& args)
     if (!OpenHomeDatabase(db, &error))
         return Fail(command,
                     WithReason(QStringLiteral("连接数据库失败，请确认数据库文件存在!"), error));
-    const CompactResult result = CompactAccessFile(db);
-    if (!result.compacted)
-        return Fail(command, WithReason(QStringLiteral("压缩数据库失败，请重试!"), result.error));
+    if (!CompactAccessFile(db, &error))
+        return Fail(command, WithReason(QStringLiteral("压缩数据库失败，请重试!"), error));
     QTextStream(stderr) << "kelvaro: compact: 压缩数据库成功!\n";
-    if (!result.reconnected)
+    if (!db.IsOpen())
         return Fail(command, QStringLiteral("连接数据库失败，请确认数据库文件存在!"));
     return 0;
 }

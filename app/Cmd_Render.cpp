@@ -192,9 +192,10 @@ int RunRenderCommand(const QStringList& args)
     _TemperatureData chart(&db);
     chart.DatabaseKind = InstalledDatabaseKind();
     chart.Title = ScrambledChartTitle(InstalledHospitalName());
-    const QString patientId = FindContentIdBySerial(
-        db, DialectForKind(chart.DatabaseKind).PatientSource, request.serial, &error);
-    if (patientId.isEmpty() || !OpenPatientChart(db, chart, patientId, &error))
+    QString patientId;
+    if (!FindContentIdBySerial(db, DialectForKind(chart.DatabaseKind).PatientSource, request.serial,
+                               patientId, &error) ||
+        !OpenPatientChart(db, chart, patientId, &error))
         return Fail(error);
     ChartPageSettings settings;
     settings.StartHour = ReadSystemParameters(db).StartHour;

@@ -15,9 +15,8 @@ bool OpenCommandPatient(const QString& serialNumber, CommandPatient& target, QSt
         return false;
     }
     target.chart.DatabaseKind = InstalledDatabaseKind();
-    target.patientId = FindContentIdBySerial(
-        target.db, DialectForKind(target.chart.DatabaseKind).PatientSource, serialNumber, &error);
-    return !target.patientId.isEmpty();
+    return FindContentIdBySerial(target.db, DialectForKind(target.chart.DatabaseKind).PatientSource,
+                                 serialNumber, target.patientId, &error);
 }
 
 } // namespace kelvaro

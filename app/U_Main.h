@@ -205,7 +205,7 @@ private:
     void TakeServerValues(const ConnectionSettings& settings);
     bool FormCloseQuery();
     void FormClose();
-    void BackupQuietly();
+    void BackupQuietly(bool marker = false);
     void BackupWithMessages();
     QDateTime lastBackupCheck_;
 

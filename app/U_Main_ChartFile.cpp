@@ -52,9 +52,10 @@ void TF_Main::N12Click()
     if (file.isEmpty())
         return;
     // A file that is refused leaves the stored chart, shown again below.
-    const ChartFileResult result = ImportChartFile(DBConnect, *ChartData, patient->ContentID, file);
+    QString error;
+    const bool imported = ImportChartFile(DBConnect, *ChartData, patient->ContentID, file, &error);
     PatientStatus = patient->Status;
-    MessageBox::Information(this, result.message);
+    MessageBox::Information(this, imported ? QStringLiteral("数据导入成功!") : error);
     DrawCurrentWeek();
 }
 
@@ -72,8 +73,11 @@ void TF_Main::N13Click()
     _TemperatureData chart(&DBConnect);
     chart.DatabaseKind = ChartData->DatabaseKind;
     chart.Operator = ChartData->Operator;
+    QString error;
     MessageBox::Information(this,
-                            ExportChartFile(DBConnect, chart, patient->ContentID, file).message);
+                            ExportChartFile(DBConnect, chart, patient->ContentID, file, &error)
+                                ? QStringLiteral("数据导出成功!")
+                                : error);
 }
 
 } // namespace kelvaro

@@ -56,8 +56,7 @@ void TF_Main::BtnCalcPriceClick()
         QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"));
     if (!contentID)
         return;
-    if (BackupDatabase(true).outcome == BackupOutcome::Failed)
-        MessageBox::Information(this, QStringLiteral("备份数据库失败，请重试!"));
+    BackupQuietly(true);
     if (!DeletePatient(DBConnect, *contentID)) {
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
         return;

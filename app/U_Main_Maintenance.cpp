@@ -13,26 +13,26 @@ const QString BackupFailed = QStringLiteral("备份数据库失败，请重试!"
 } // namespace
 
 // A silent copy says nothing when the copy itself fails; anything else that
-// went wrong is still worth a word.
-void TF_Main::BackupQuietly()
+// went wrong is still worth a word. `marker` names the copy taken before a
+// patient is deleted.
+void TF_Main::BackupQuietly(bool marker)
 {
-    if (BackupDatabase(false).outcome == BackupOutcome::Failed)
+    QString file;
+    if (!PrepareBackupFile(marker, file))
         MessageBox::Information(this, BackupFailed);
+    else
+        CopyDatabase(file);
 }
 
 void TF_Main::BackupWithMessages()
 {
-    switch (BackupDatabase(false).outcome) {
-    case BackupOutcome::Copied:
-        MessageBox::Information(this, QStringLiteral("备份数据库成功!"));
-        break;
-    case BackupOutcome::CopyFailed:
-        MessageBox::Warning(this, BackupFailed);
-        break;
-    case BackupOutcome::Failed:
+    QString file;
+    if (!PrepareBackupFile(false, file))
         MessageBox::Information(this, BackupFailed);
-        break;
-    }
+    else if (!CopyDatabase(file))
+        MessageBox::Warning(this, BackupFailed);
+    else
+        MessageBox::Information(this, QStringLiteral("备份数据库成功!"));
 }
 
 void TF_Main::N5Click()
@@ -42,10 +42,10 @@ void TF_Main::N5Click()
 
 void TF_Main::N7Click()
 {
-    const CompactResult result = CompactAccessFile(DBConnect);
-    MessageBox::Information(this, result.compacted ? QStringLiteral("压缩数据库成功!")
-                                                   : QStringLiteral("压缩数据库失败，请重试!"));
-    if (!result.reconnected)
+    const bool compacted = CompactAccessFile(DBConnect);
+    MessageBox::Information(this, compacted ? QStringLiteral("压缩数据库成功!")
+                                            : QStringLiteral("压缩数据库失败，请重试!"));
+    if (!DBConnect.IsOpen())
         MessageBox::Information(this, QStringLiteral("连接数据库失败，请确认数据库文件存在!"));
     RefreshPatientList();
 }

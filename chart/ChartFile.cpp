@@ -3,6 +3,7 @@
 #include "chart/ChartRow.h"
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
+#include "common/ReportError.h"
 #include "model/ChartDocument.h"
 #include "model/DayNodes.h"
 #include "model/_xmlutil.h"
@@ -17,11 +18,6 @@ namespace kelvaro
 
 namespace
 {
-
-ChartFileResult Failed(const QString& message)
-{
-    return {false, message};
-}
 
 // A hundred years of days is beyond any stay, and a chart file of more than
 // 64 MiB beyond any chart: such files are refused before they are read whole.
@@ -72,24 +68,22 @@ QString RefusalReason(const QByteArray& text, const _TemperatureData& chart)
 
 // A chart file's text ends at its first zero byte. The file is read in pieces
 // up to the bound: not every file tells its size beforehand.
-bool ReadChartText(const QString& path, QByteArray& text, QString& error)
+bool ReadChartText(const QString& path, QByteArray& text, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("不能读取文件 %1：%2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return ReportError(QStringLiteral("不能读取文件 %1：%2").arg(path, file.errorString()),
+                           error);
     if (file.size() <= MaxChartFileBytes) {
         text.reserve(file.size());
         QByteArray piece;
         while (text.size() <= MaxChartFileBytes && !(piece = file.read(1 << 20)).isEmpty())
             text += piece;
     }
-    if (file.size() > MaxChartFileBytes || text.size() > MaxChartFileBytes) {
-        error = NotImported(QStringLiteral("此文件大于 %1 MiB，超出任何体温单的大小")
-                                .arg(MaxChartFileBytes / (1024 * 1024)));
-        return false;
-    }
+    if (file.size() > MaxChartFileBytes || text.size() > MaxChartFileBytes)
+        return ReportError(NotImported(QStringLiteral("此文件大于 %1 MiB，超出任何体温单的大小")
+                                           .arg(MaxChartFileBytes / (1024 * 1024))),
+                           error);
     const qsizetype end = text.indexOf('\0');
     if (end >= 0)
         text.truncate(end);
@@ -99,67 +93,60 @@ bool ReadChartText(const QString& path, QByteArray& text, QString& error)
 // The file's days as a fresh document of the chart's patient and admission;
 // false with the message for the user when the file is refused.
 bool ImportedDocument(const QString& path, const _TemperatureData& chart, QByteArray& document,
-                      QString& error)
+                      QString* error)
 {
     QByteArray text;
     if (!ReadChartText(path, text, error))
         return false;
-    if (HasMoreDaysThan(text, MaxChartDays)) {
-        error = NotImported(
-            QStringLiteral("此文件的体温单多于 %1 天，超出任何住院的长度").arg(MaxChartDays));
-        return false;
-    }
+    if (HasMoreDaysThan(text, MaxChartDays))
+        return ReportError(
+            NotImported(
+                QStringLiteral("此文件的体温单多于 %1 天，超出任何住院的长度").arg(MaxChartDays)),
+            error);
     TemperatureDataMap days;
-    if (!DocumentReader(text, chart.PatientID, chart.SerialNumber, days)) {
-        error = RefusalReason(text, chart);
-        return false;
-    }
+    if (!DocumentReader(text, chart.PatientID, chart.SerialNumber, days))
+        return ReportError(RefusalReason(text, chart), error);
     text = QByteArray(); // read: only the days are needed now
     document = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
     return true;
 }
 
-bool WriteChartText(const QString& path, const QByteArray& text, QString& error)
+bool WriteChartText(const QString& path, const QByteArray& text, QString* error)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
         return true;
-    error = QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString());
-    return false;
+    return ReportError(QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString()), error);
 }
 
 } // namespace
 
-ChartFileResult ExportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
-                                const QString& path)
+bool ExportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
+                     const QString& path, QString* error)
 {
-    QString error;
-    if (!OpenPatientChart(db, chart, patientId, &error))
-        return Failed(error);
+    if (!OpenPatientChart(db, chart, patientId, error))
+        return false;
     if (chart.GetDocumentText().isEmpty())
-        return Failed(QStringLiteral("从数据库读取体温单数据失败，请重试!"));
-    if (!WriteChartText(path, chart.GetDocumentText(), error))
-        return Failed(error);
-    return {true, QStringLiteral("数据导出成功!")};
+        return ReportError(QStringLiteral("从数据库读取体温单数据失败，请重试!"), error);
+    return WriteChartText(path, chart.GetDocumentText(), error);
 }
 
-ChartFileResult ImportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
-                                const QString& path)
+bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
+                     const QString& path, QString* error)
 {
-    QString error;
     QByteArray document;
-    if (!OpenPatientChart(db, chart, patientId, &error) ||
+    if (!OpenPatientChart(db, chart, patientId, error) ||
         !ImportedDocument(path, chart, document, error))
-        return Failed(error);
+        return false;
     const ChartStoreResult stored =
         UpdateStoredChart(db, chart, [&document](const QByteArray&, QByteArray& next, QString&) {
             next = document;
             return true;
         });
     if (!stored.stored)
-        return Failed(QStringLiteral("保存体温单数据失败，错误原因：") + stored.reason);
+        return ReportError(QStringLiteral("保存体温单数据失败，错误原因：") + stored.reason, error);
     chart.SetDocumentText(stored.document);
-    return {true, QStringLiteral("数据导入成功!")};
+    return true;
 }
 
 } // namespace kelvaro

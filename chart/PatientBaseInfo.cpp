@@ -1,6 +1,7 @@
 #include "chart/PatientBaseInfo.h"
 
 #include "chart/_temperaturedata.h"
+#include "common/ReportError.h"
 #include "db/Patients.h"
 
 #include <QDateTime>
@@ -19,18 +20,13 @@ QString DateText(const Row& row, const QString& column)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void SetError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 } // namespace
 
 bool ReadPatientBaseInfo(Database& db, const QString& patientSource, _TemperatureData& chart,
                          QString* error)
 {
-    SetError(error, QString());
+    if (error)
+        error->clear();
     std::optional<Row> found;
     if (!ReadPatientBase(db, patientSource, chart.PatientID, found, error) || !found)
         return false;
@@ -47,17 +43,18 @@ bool ReadPatientBaseInfo(Database& db, const QString& patientSource, _Temperatur
     return true;
 }
 
-QString FindContentIdBySerial(Database& db, const QString& patientSource,
-                              const QString& serialNumber, QString* error)
+bool FindContentIdBySerial(Database& db, const QString& patientSource, const QString& serialNumber,
+                           QString& contentId, QString* error)
 {
     QStringList ids;
     if (!ReadContentIdsBySerial(db, patientSource, serialNumber, ids, error))
-        return QString();
-    if (ids.size() == 1)
-        return ids.front();
-    SetError(error, ids.empty() ? QStringLiteral("没有住院号为 %1 的病人").arg(serialNumber)
-                                : QStringLiteral("住院号 %1 属于多个病人").arg(serialNumber));
-    return QString();
+        return false;
+    if (ids.size() != 1)
+        return ReportError(ids.empty() ? QStringLiteral("没有住院号为 %1 的病人").arg(serialNumber)
+                                       : QStringLiteral("住院号 %1 属于多个病人").arg(serialNumber),
+                           error);
+    contentId = ids.front();
+    return true;
 }
 
 bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& patientId,
@@ -67,11 +64,8 @@ bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& pati
     chart.ClearDays();
     chart.PatientID = patientId;
     QString problem;
-    if (!ReadPatientBaseInfo(db, DialectForKind(chart.DatabaseKind).PatientSource, chart,
-                             &problem)) {
-        SetError(error, problem.isEmpty() ? QStringLiteral("没有找到此病人") : problem);
-        return false;
-    }
+    if (!ReadPatientBaseInfo(db, DialectForKind(chart.DatabaseKind).PatientSource, chart, &problem))
+        return ReportError(problem.isEmpty() ? QStringLiteral("没有找到此病人") : problem, error);
     chart.LoadChart();
     return true;
 }

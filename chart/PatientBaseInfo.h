@@ -15,10 +15,10 @@ class _TemperatureData;
 bool ReadPatientBaseInfo(Database& db, const QString& patientSource, _TemperatureData& chart,
                          QString* error = nullptr);
 
-// The ContentID of the patient with admission number `serialNumber`; "" with
-// *error saying why when there is no such patient, several, or the read failed.
-QString FindContentIdBySerial(Database& db, const QString& patientSource,
-                              const QString& serialNumber, QString* error = nullptr);
+// The ContentID of the patient with admission number `serialNumber`; false
+// when there is no such patient, several, or the read failed.
+bool FindContentIdBySerial(Database& db, const QString& patientSource, const QString& serialNumber,
+                           QString& contentId, QString* error = nullptr);
 
 // Opens a patient's chart in the usual order: ResetPatient, ClearDays,
 // PatientID, the header from the patient source of the chart's database kind,

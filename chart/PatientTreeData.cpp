@@ -6,26 +6,27 @@
 namespace kelvaro
 {
 
-void ReadTreePatients(Database& db, const Dialect& dialect, const QDate& from, const QDate& to,
-                      PatientInfoVec& patients)
+bool ReadTreePatients(Database& db, const Dialect& dialect, const QDate& from, const QDate& to,
+                      PatientInfoVec& patients, QString* error)
 {
     patients.clear();
     for (const int status : {kInHospital, kDischarged}) {
         Rows rows;
-        if (!db.Select(PatientTreeStatement(dialect, from, to, status), rows))
-            return;
+        if (!db.Select(PatientTreeStatement(dialect, from, to, status), rows, error))
+            return false;
         for (const Row& row : rows)
             patients.push_back({row.text(QStringLiteral("ContentID")),
                                 row.text(QStringLiteral("SerialNumber")),
                                 row.text(QStringLiteral("Name")),
                                 row.text(QStringLiteral("InHospitalSection")), status});
     }
+    return true;
 }
 
-bool LoadTreeSections(Database& db, QStringList& sections)
+bool LoadTreeSections(Database& db, QStringList& sections, QString* error)
 {
     sections.clear();
-    return ReadStoredSectionNames(db, sections);
+    return ReadStoredSectionNames(db, sections, error);
 }
 
 std::vector<int> SectionPatients(const PatientInfoVec& patients, const QString& section, int status)

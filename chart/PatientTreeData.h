@@ -20,14 +20,14 @@ struct PatientInfo {
 using PatientInfoVec = std::vector<PatientInfo>;
 
 // The in-hospital patients of the period followed by the discharged ones, each
-// group in the order the database returns it. A failed read ends the loading
-// quietly: `patients` keeps what was read before it.
-void ReadTreePatients(Database& db, const Dialect& dialect, const QDate& from, const QDate& to,
-                      PatientInfoVec& patients);
+// group in the order the database returns it. A failed read ends the loading:
+// `patients` keeps what was read before it.
+bool ReadTreePatients(Database& db, const Dialect& dialect, const QDate& from, const QDate& to,
+                      PatientInfoVec& patients, QString* error = nullptr);
 
 // Section names for the tree's branches, in the order the database returns
-// them; false when the read failed.
-bool LoadTreeSections(Database& db, QStringList& sections);
+// them.
+bool LoadTreeSections(Database& db, QStringList& sections, QString* error = nullptr);
 
 // Positions in `patients` of those with `status` whose section is exactly
 // `section` (case and blanks included), in array order.

@@ -2,6 +2,7 @@
 
 #include "common/CarriableText.h"
 #include "common/CodePage.h"
+#include "common/ReportError.h"
 #include "db/Connection.h"
 #include "db/StatementText.h"
 
@@ -196,13 +197,6 @@ Database::~Database()
         QSqlDatabase::removeDatabase(connectionName_);
 }
 
-bool Database::Fail(const QString& message, QString* error)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 bool Database::OpenHandle()
 {
     if (!db_.open())
@@ -221,7 +215,7 @@ bool Database::Open(const ConnectionSettings& settings, QString* error)
     inTransaction_ = false;
     if (settings.engine == Engine::SQLite && !settings.createFile &&
         !QFileInfo(settings.file).isFile())
-        return Fail(QStringLiteral("数据库文件不存在：%1").arg(settings.file), error);
+        return ReportError(QStringLiteral("数据库文件不存在：%1").arg(settings.file), error);
     // A different engine needs a different driver: start the connection afresh.
     if (db_.isValid() && db_.driverName() != DriverFor(settings.engine)) {
         db_ = QSqlDatabase();
@@ -230,10 +224,11 @@ bool Database::Open(const ConnectionSettings& settings, QString* error)
     if (!db_.isValid())
         db_ = QSqlDatabase::addDatabase(DriverFor(settings.engine), connectionName_);
     if (!db_.isValid())
-        return Fail(QStringLiteral("没有数据库驱动 %1").arg(DriverFor(settings.engine)), error);
+        return ReportError(QStringLiteral("没有数据库驱动 %1").arg(DriverFor(settings.engine)),
+                           error);
     Configure(db_, settings);
     if (!OpenHandle())
-        return Fail(ErrorText(db_.lastError()), error);
+        return ReportError(ErrorText(db_.lastError()), error);
     return true;
 }
 
@@ -266,7 +261,7 @@ QString Database::Rewrite(const QString& sql) const
 bool Database::EnsureConnected(QString* error)
 {
     if (!db_.isValid())
-        return Fail(QStringLiteral("数据库没有连接"), error);
+        return ReportError(QStringLiteral("数据库没有连接"), error);
     if (suspect_ && !inTransaction_ && settings_.engine != Engine::SQLite) {
         QSqlQuery probe(db_);
         if (!db_.isOpen() || !probe.exec(QStringLiteral("select 1"))) {
@@ -277,7 +272,7 @@ bool Database::EnsureConnected(QString* error)
         suspect_ = false;
     }
     if (!db_.isOpen() && !OpenHandle())
-        return Fail(ErrorText(db_.lastError()), error);
+        return ReportError(ErrorText(db_.lastError()), error);
     return true;
 }
 
@@ -302,7 +297,7 @@ bool Database::Execute(const QString& sql, Rows* rows, QString* error)
     query.setForwardOnly(true);
     if (!query.exec(Rewrite(sql))) {
         suspect_ = true;
-        return Fail(ErrorText(query.lastError()), error);
+        return ReportError(ErrorText(query.lastError()), error);
     }
     if (rows) {
         rows->clear();
@@ -310,7 +305,7 @@ bool Database::Execute(const QString& sql, Rows* rows, QString* error)
             rows->push_back(ReadRow(query));
         if (query.lastError().isValid()) {
             suspect_ = true;
-            return Fail(ErrorText(query.lastError()), error);
+            return ReportError(ErrorText(query.lastError()), error);
         }
     }
     return true;
@@ -352,7 +347,7 @@ bool Database::FillModel(QSqlQueryModel& model, const QString& sql, QString* err
         suspect_ = true;
         const QString message = ErrorText(model.lastError());
         model.clear();
-        return Fail(message, error);
+        return ReportError(message, error);
     }
     return true;
 }
@@ -404,7 +399,7 @@ bool Database::Commit(QString* error)
     suspect_ = true;
     const QString message = ErrorText(db_.lastError());
     db_.rollback();
-    return Fail(message, error);
+    return ReportError(message, error);
 }
 
 void Database::Rollback()

@@ -101,7 +101,6 @@ private:
     // After a failure outside a transaction on a server: true when the
     // connection was found lost and is open again.
     bool ReconnectIfLost();
-    bool Fail(const QString& message, QString* error);
 
     ConnectionSettings settings_;
     QString connectionName_;

@@ -2,6 +2,7 @@
 
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
+#include "common/ReportError.h"
 #include "common/Scramble.h"
 #include "db/Connection.h"
 #include "db/NewAppConfig.h"
@@ -17,13 +18,6 @@ namespace kelvaro
 
 namespace
 {
-
-bool Fail(const QString& message, QString* error)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 QString KindToUse(const InitDbOptions& options)
 {
@@ -41,9 +35,9 @@ bool ServerSettings(const InitDbOptions& options, ConnectionSettings& settings, 
     if (settings.ServerName.isEmpty())
         LoadStoredConnection(settings);
     if (settings.ServerName.isEmpty() || settings.DBUser.isEmpty() || settings.DBName.isEmpty())
-        return Fail(QStringLiteral("a server database needs --server, --user and --database "
-                                   "(and --password when the server asks for one)"),
-                    error);
+        return ReportError(QStringLiteral("a server database needs --server, --user and --database "
+                                          "(and --password when the server asks for one)"),
+                           error);
     return true;
 }
 
@@ -72,10 +66,11 @@ bool Refuse(Database& db, QString* error)
     if (!HasProgramTables(db, found, error))
         return true;
     if (found)
-        return !Fail(QStringLiteral("the database %1 on %2 already holds the program's tables; "
-                                    "init-db never overwrites a database")
-                         .arg(db.settings().DBName, db.settings().ServerName),
-                     error);
+        return !ReportError(
+            QStringLiteral("the database %1 on %2 already holds the program's tables; "
+                           "init-db never overwrites a database")
+                .arg(db.settings().DBName, db.settings().ServerName),
+            error);
     return false;
 }
 
@@ -99,12 +94,12 @@ bool CreateDatabase(const ConnectionSettings& settings, const QString& adminPass
 {
     const bool local = settings.engine == Engine::SQLite;
     if (local && QFileInfo::exists(settings.file))
-        return Fail(QStringLiteral("%1 already exists; init-db never overwrites a database")
-                        .arg(QDir::toNativeSeparators(settings.file)),
-                    error);
+        return ReportError(QStringLiteral("%1 already exists; init-db never overwrites a database")
+                               .arg(QDir::toNativeSeparators(settings.file)),
+                           error);
     QString reason;
     if (!db.Open(settings, &reason))
-        return Fail(QStringLiteral("cannot connect to the database: %1").arg(reason), error);
+        return ReportError(QStringLiteral("cannot connect to the database: %1").arg(reason), error);
     if (!local && Refuse(db, error))
         return false;
     if (Fill(db, adminPassword, &reason))
@@ -112,7 +107,7 @@ bool CreateDatabase(const ConnectionSettings& settings, const QString& adminPass
     db.Close();
     if (local)
         QFile::remove(settings.file);
-    return Fail(QStringLiteral("cannot make the database: %1").arg(reason), error);
+    return ReportError(QStringLiteral("cannot make the database: %1").arg(reason), error);
 }
 
 bool WriteInstallation(const QString& kind, const InitDbOptions& options,
@@ -124,14 +119,14 @@ bool WriteInstallation(const QString& kind, const InitDbOptions& options,
     } else if (!options.databaseKind.isEmpty() &&
                !WriteConfig(QStringLiteral("BaseConfig|Installation"),
                             QStringLiteral("DatabaseKind"), kind)) {
-        return Fail(QStringLiteral("cannot record the database kind in AppConfig.xml "
-                                   "(it needs the element BaseConfig/Installation)"),
-                    error);
+        return ReportError(QStringLiteral("cannot record the database kind in AppConfig.xml "
+                                          "(it needs the element BaseConfig/Installation)"),
+                           error);
     }
     if (settings.engine != Engine::SQLite && !SaveStoredConnection(settings))
-        return Fail(QStringLiteral("cannot store the server settings in AppConfig.xml "
-                                   "(it needs the element BaseConfig/DBConnect)"),
-                    error);
+        return ReportError(QStringLiteral("cannot store the server settings in AppConfig.xml "
+                                          "(it needs the element BaseConfig/DBConnect)"),
+                           error);
     return true;
 }
 

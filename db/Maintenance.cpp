@@ -1,5 +1,6 @@
 #include "db/Maintenance.h"
 
+#include "common/ReportError.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 
@@ -29,11 +30,6 @@ bool VacuumInto(const QString& source, const QString& target, QString* error)
            db.Exec(QStringLiteral("VACUUM INTO '") + Quoted(target) + QLatin1Char('\''), error);
 }
 
-BackupResult Backup(BackupOutcome outcome, const QString& file, const QString& error)
-{
-    return {outcome, file, error};
-}
-
 } // namespace
 
 QString BackupFileName(const QString& home, bool marker, const QDateTime& when)
@@ -51,39 +47,45 @@ QString NewestBackupFile(const QString& home)
     return names.isEmpty() ? QString() : folder.filePath(names.last());
 }
 
-BackupResult BackupDatabase(bool marker, const QString& home, const QDateTime& when)
+bool PrepareBackupFile(bool marker, QString& file, QString* error, const QString& home,
+                       const QDateTime& when)
 {
-    const QString file = BackupFileName(home, marker, when);
+    file = BackupFileName(home, marker, when);
     if (!QDir(home).mkpath(QStringLiteral("DBBak")))
-        return Backup(BackupOutcome::Failed, file, QStringLiteral("不能建立备份目录"));
+        return ReportError(QStringLiteral("不能建立备份目录"), error);
     if (QFileInfo::exists(file) && !QFile::remove(file))
-        return Backup(BackupOutcome::Failed, file, QStringLiteral("不能替换同名的备份文件"));
-    QString error;
-    if (!VacuumInto(DatabaseFile(home), file, &error))
-        return Backup(BackupOutcome::CopyFailed, file, error);
-    return Backup(BackupOutcome::Copied, file, QString());
+        return ReportError(QStringLiteral("不能替换同名的备份文件"), error);
+    return true;
 }
 
-CompactResult CompactAccessFile(Database& main, const QString& home)
+bool CopyDatabase(const QString& file, QString* error, const QString& home)
+{
+    return VacuumInto(DatabaseFile(home), file, error);
+}
+
+bool BackupDatabase(bool marker, QString& file, QString* error, const QString& home,
+                    const QDateTime& when)
+{
+    return PrepareBackupFile(marker, file, error, home, when) && CopyDatabase(file, error, home);
+}
+
+bool CompactAccessFile(Database& main, QString* error, const QString& home)
 {
     const ConnectionSettings settings = main.settings();
     main.Close();
 
     // VACUUM rewrites the live file inside one transaction: another program
     // that has the file open keeps working on it and loses nothing.
-    CompactResult result;
     ConnectionSettings live;
     live.file = DatabaseFile(home);
     Database db;
-    result.compacted =
-        db.Open(live, &result.error) && db.Exec(QStringLiteral("VACUUM"), &result.error);
+    const bool compacted = db.Open(live, error) && db.Exec(QStringLiteral("VACUUM"), error);
     db.Close();
 
     QString reopenError;
-    result.reconnected = main.Open(settings, &reopenError);
-    if (!result.reconnected && result.error.isEmpty())
-        result.error = reopenError;
-    return result;
+    if (!main.Open(settings, &reopenError) && compacted && error)
+        *error = reopenError;
+    return compacted;
 }
 
 bool TimedBackupDue(const BackupSchedule& schedule, const QDateTime& previousTick,

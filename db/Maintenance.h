@@ -16,30 +16,27 @@ QString BackupFileName(const QString& home, bool marker, const QDateTime& when);
 // The newest copy in the home's "DBBak" (by the time in its name); "" for none.
 QString NewestBackupFile(const QString& home = ProgramHome());
 
-enum class BackupOutcome {
-    Copied,
-    CopyFailed, // the copy itself failed (no database file, the engine refused)
-    Failed,     // anything else (the folder or an old file of that name)
-};
-struct BackupResult {
-    BackupOutcome outcome = BackupOutcome::Failed;
-    QString file;  // the backup file
-    QString error; // why it failed
-};
-// A consistent copy, taken while the program's connection stays open; a copy
-// of the same second and marker replaces the earlier file. `marker` adds
-// "[删除备份]" for the copy taken before a patient is deleted.
-BackupResult BackupDatabase(bool marker, const QString& home = ProgramHome(),
-                            const QDateTime& when = QDateTime::currentDateTime());
+// Makes room for the copy named by the second and the marker: the folder
+// "DBBak" is made when missing and an earlier copy of that name removed.
+// `file` is the copy's name either way.
+bool PrepareBackupFile(bool marker, QString& file, QString* error = nullptr,
+                       const QString& home = ProgramHome(),
+                       const QDateTime& when = QDateTime::currentDateTime());
+// A consistent copy into `file`, taken while the program's connection stays
+// open. Fails when there is no database file or the engine refuses.
+bool CopyDatabase(const QString& file, QString* error = nullptr,
+                  const QString& home = ProgramHome());
+// Both steps; a copy of the same second and marker replaces the earlier file.
+// `marker` adds "[删除备份]" for the copy taken before a patient is deleted.
+bool BackupDatabase(bool marker, QString& file, QString* error = nullptr,
+                    const QString& home = ProgramHome(),
+                    const QDateTime& when = QDateTime::currentDateTime());
 
-struct CompactResult {
-    bool compacted = false;
-    bool reconnected = false; // `main` is open again afterwards
-    QString error;
-};
 // Closes `main`, compacts "QMDB.mdb" in place (safe while other programs have
-// it open) and opens `main` again with its settings.
-CompactResult CompactAccessFile(Database& main, const QString& home = ProgramHome());
+// it open) and opens `main` again with its settings; whether that worked,
+// `main.IsOpen()` tells afterwards.
+bool CompactAccessFile(Database& main, QString* error = nullptr,
+                       const QString& home = ProgramHome());
 
 // The settings of the daily backup: mode 2 backs up at hour:minute.
 struct BackupSchedule {

@@ -1,6 +1,7 @@
 #include "db/NewAppConfig.h"
 
 #include "common/CodePage.h"
+#include "common/ReportError.h"
 
 #include <QFile>
 
@@ -37,9 +38,8 @@ bool CreateAppConfig(const QString& databaseKind, const QString& hospitalName, Q
     QFile file(QStringLiteral("AppConfig.xml"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
         file.write(ToCodePage(ConfigText(databaseKind, hospitalName))) < 0 || !file.flush()) {
-        if (error)
-            *error = QStringLiteral("cannot write AppConfig.xml: %1").arg(file.errorString());
-        return false;
+        return ReportError(QStringLiteral("cannot write AppConfig.xml: %1").arg(file.errorString()),
+                           error);
     }
     return true;
 }

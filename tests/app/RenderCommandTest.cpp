@@ -54,7 +54,8 @@ protected:
         ASSERT_TRUE(db.Open(file));
         _TemperatureData chart(&db);
         chart.DatabaseKind = QStringLiteral("Access");
-        const QString id = FindContentIdBySerial(db, QStringLiteral("tblInPatientInfo"), Serial);
+        QString id;
+        ASSERT_TRUE(FindContentIdBySerial(db, QStringLiteral("tblInPatientInfo"), Serial, id));
         ASSERT_TRUE(OpenPatientChart(db, chart, id));
         chart.Days["1900-01-01"].Date = QStringLiteral("1900-01-01");
         chart.Days["1900-01-01"].KB[0] = QStringLiteral("37.0");

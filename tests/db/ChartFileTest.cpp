@@ -41,10 +41,10 @@ TEST_P(ChartFileTest, ExportImportExportGivesTheSameFile)
 
     const QString first = fresh.dir() + QStringLiteral("/first.QDB");
     const QString second = fresh.dir() + QStringLiteral("/second.QDB");
-    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, first).ok);
-    const ChartFileResult imported = ImportChartFile(fresh.db(), *chart, patient, first);
-    EXPECT_TRUE(imported.ok) << imported.message.toStdString();
-    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, second).ok);
+    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, first));
+    QString error;
+    EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, patient, first, &error)) << error.toStdString();
+    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, second));
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_EQ(ReadFile(first), DocumentWriter(patient, QStringLiteral("A100"), days));
     EXPECT_EQ(chart->Days, days);
@@ -54,7 +54,7 @@ TEST_P(ChartFileTest, ExportWithoutChartRowWritesTheEmptyDocument)
 {
     auto chart = Open(fresh.db(), patient);
     const QString path = fresh.dir() + QStringLiteral("/empty.QDB");
-    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, path).ok);
+    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, path));
     EXPECT_EQ(ReadFile(path), EmptyDocument(patient, QStringLiteral("A100")));
     EXPECT_EQ(ChartRows(patient).size(), 1u);
 }
@@ -70,7 +70,7 @@ TEST_P(ChartFileTest, ImportReadsUpToTheFirstZeroByte)
     const QString path = fresh.dir() + QStringLiteral("/padded.QDB");
     WriteFile(path, file + QByteArray(3, '\0') + "rubbish");
 
-    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path).ok);
+    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path));
     auto stored = Open(fresh.db(), patient);
     ASSERT_TRUE(stored->LoadChart());
     EXPECT_EQ(stored->Days, days);
@@ -120,14 +120,14 @@ TEST_P(ChartFileTest, ForeignOrBrokenFileChangesNothing)
     for (const auto& [what, file, says] : files) {
         SCOPED_TRACE(what);
         WriteFile(path, file);
-        const ChartFileResult result = ImportChartFile(fresh.db(), *chart, patient, path);
-        EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.message.startsWith(says)) << result.message.toStdString();
+        QString message;
+        EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path, &message));
+        EXPECT_TRUE(message.startsWith(says)) << message.toStdString();
         EXPECT_EQ(ChartRows(patient).front().bytes(QStringLiteral("BodyTempData")), stored);
         EXPECT_EQ(chart->Days, days);
         EXPECT_EQ(chart->GetDocumentText(), stored);
     }
-    EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path + QStringLiteral("x")).ok);
+    EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path + QStringLiteral("x")));
 }
 
 // Refused before anything is stored, and before such a file is read whole
@@ -142,11 +142,11 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
     const TemperatureDataMap days = chart->Days;
 
     for (const auto& file : kelvaro::test::OversizedChartFiles(fresh.dir(), patient)) {
-        const ChartFileResult result = ImportChartFile(fresh.db(), *chart, patient, file.path);
-        EXPECT_FALSE(result.ok) << file.what;
-        EXPECT_TRUE(result.message.contains(file.reason)) << result.message.toStdString();
-        EXPECT_TRUE(result.message.contains(QStringLiteral("没有导入")))
-            << result.message.toStdString();
+        QString message;
+        EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, file.path, &message))
+            << file.what;
+        EXPECT_TRUE(message.contains(file.reason)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("没有导入"))) << message.toStdString();
         EXPECT_EQ(ChartRows(patient).front().bytes(QStringLiteral("BodyTempData")), stored)
             << file.what;
         EXPECT_EQ(chart->Days, days) << file.what;
@@ -154,10 +154,10 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
     }
 
     const QString limit = fresh.dir() + QStringLiteral("/limit.QDB");
-    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, limit).ok);
+    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, limit));
     ASSERT_TRUE(QFile::resize(limit, 64 * 1024 * 1024));
-    const ChartFileResult result = ImportChartFile(fresh.db(), *chart, patient, limit);
-    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    QString error;
+    EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, patient, limit, &error)) << error.toStdString();
     EXPECT_EQ(chart->Days, days);
 }
 
@@ -165,10 +165,10 @@ TEST_P(ChartFileTest, ImportRepairsAChartThatCannotBeRead)
 {
     auto chart = Open(fresh.db(), patient);
     const QString path = fresh.dir() + QStringLiteral("/repair.QDB");
-    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, path).ok);
+    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, path));
     Store(patient, "broken");
 
-    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path).ok);
+    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path));
     EXPECT_TRUE(chart->LoadChart());
     EXPECT_TRUE(chart->SaveChart());
 }

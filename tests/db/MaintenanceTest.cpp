@@ -63,25 +63,29 @@ TEST_F(MaintenanceTest, BackupNamesCarryTheSecondAndTheMarker)
 TEST_F(MaintenanceTest, BackupOfTheSameSecondReplacesTheEarlierFile)
 {
     AddSections(1);
-    ASSERT_EQ(BackupDatabase(false, home(), when).outcome, BackupOutcome::Copied);
+    QString first;
+    ASSERT_TRUE(BackupDatabase(false, first, nullptr, home(), when));
     AddSections(2);
-    const BackupResult later = BackupDatabase(false, home(), when);
-    ASSERT_EQ(later.outcome, BackupOutcome::Copied) << later.error.toStdString();
-    const BackupResult marked = BackupDatabase(true, home(), when);
-    ASSERT_EQ(marked.outcome, BackupOutcome::Copied);
+    QString later;
+    QString error;
+    ASSERT_TRUE(BackupDatabase(false, later, &error, home(), when)) << error.toStdString();
+    QString marked;
+    ASSERT_TRUE(BackupDatabase(true, marked, nullptr, home(), when));
 
     const QStringList files = QDir(home() + QStringLiteral("/DBBak")).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList({QStringLiteral("QMDB20150307080509.bak"),
                                   QStringLiteral("QMDB20150307080509[删除备份].bak")}));
-    EXPECT_EQ(SectionsIn(later.file), 3);
-    EXPECT_EQ(SectionsIn(marked.file), 3);
+    EXPECT_EQ(SectionsIn(later), 3);
+    EXPECT_EQ(SectionsIn(marked), 3);
 }
 
 TEST_F(MaintenanceTest, BackupWithoutDatabaseFileFailsInTheCopy)
 {
     fresh.db().Close();
     ASSERT_TRUE(QFile::remove(fresh.settings().file));
-    EXPECT_EQ(BackupDatabase(false, home(), when).outcome, BackupOutcome::CopyFailed);
+    QString file;
+    ASSERT_TRUE(PrepareBackupFile(false, file, nullptr, home(), when));
+    EXPECT_FALSE(CopyDatabase(file, nullptr, home()));
     EXPECT_FALSE(QFileInfo::exists(fresh.settings().file)) << "no empty database is made";
 }
 
@@ -91,9 +95,9 @@ TEST_F(MaintenanceTest, CompactionReplacesTheFileAndReconnects)
     ASSERT_TRUE(fresh.db().Exec(QStringLiteral("delete from tblSectionInfo where SerialNo > 5")));
     const qint64 before = QFileInfo(fresh.settings().file).size();
 
-    const CompactResult result = CompactAccessFile(fresh.db(), home());
-    EXPECT_TRUE(result.compacted) << result.error.toStdString();
-    EXPECT_TRUE(result.reconnected);
+    QString error;
+    EXPECT_TRUE(CompactAccessFile(fresh.db(), &error, home())) << error.toStdString();
+    EXPECT_TRUE(fresh.db().IsOpen());
     EXPECT_LT(QFileInfo(fresh.settings().file).size(), before);
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Temp_QMDB.mdb")));
     EXPECT_EQ(SectionCount(fresh.db()), 5);
@@ -109,9 +113,9 @@ TEST_F(MaintenanceTest, LeftoverTemporaryFileIsLeftAlone)
     leftover.close();
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const CompactResult result = CompactAccessFile(fresh.db(), home());
-        EXPECT_TRUE(result.compacted) << result.error.toStdString();
-        EXPECT_TRUE(result.reconnected);
+        QString error;
+        EXPECT_TRUE(CompactAccessFile(fresh.db(), &error, home())) << error.toStdString();
+        EXPECT_TRUE(fresh.db().IsOpen());
         EXPECT_EQ(SectionCount(fresh.db()), 3);
     }
     EXPECT_EQ(QFileInfo(leftover).size(), 0);
@@ -138,8 +142,7 @@ TEST_F(MaintenanceTest, CompactionWhileAnotherProgramSavesLosesNothing)
     ASSERT_TRUE(fresh.db().Exec(QStringLiteral("delete from tblSectionInfo")));
     for (int day = 1; day <= 3; ++day) {
         save(day);
-        const CompactResult result = CompactAccessFile(fresh.db(), home());
-        EXPECT_TRUE(result.compacted) << result.error.toStdString();
+        EXPECT_TRUE(CompactAccessFile(fresh.db(), &error, home())) << error.toStdString();
         save(10 + day);
     }
     EXPECT_EQ(SectionCount(other), 6);

@@ -78,9 +78,11 @@ TEST_P(PersistenceTest, HeaderAndLookupKeepTypedText)
 {
     const QString other = Register(QStringLiteral("B'7"), awkward);
     const QString source = DialectForKind(fresh.kind()).PatientSource;
-    EXPECT_EQ(FindContentIdBySerial(fresh.db(), source, QStringLiteral("B'7")), other);
+    QString found;
+    EXPECT_TRUE(FindContentIdBySerial(fresh.db(), source, QStringLiteral("B'7"), found));
+    EXPECT_EQ(found, other);
     QString error;
-    EXPECT_EQ(FindContentIdBySerial(fresh.db(), source, QStringLiteral("none"), &error), QString());
+    EXPECT_FALSE(FindContentIdBySerial(fresh.db(), source, QStringLiteral("none"), found, &error));
     EXPECT_FALSE(error.isEmpty());
 
     auto chart = Open(fresh.db(), other);
