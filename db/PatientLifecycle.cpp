@@ -29,17 +29,21 @@ QString UndoDischargeStatement(const QString& contentID)
            Quoted(contentID) + QLatin1Char('\'');
 }
 
+bool DeletePatientRows(Database& db, const QString& contentID, QString* error)
+{
+    return db.Exec(QStringLiteral("delete from tblInPatientInfo") +
+                       WhereContentID(QStringLiteral("ContentID"), contentID),
+                   error) &&
+           db.Exec(QStringLiteral("delete from tblFebriloInfo") +
+                       WhereContentID(QStringLiteral("PatientID"), contentID),
+                   error);
+}
+
 bool DeletePatient(Database& db, const QString& contentID, QString* error)
 {
     if (!db.Transaction(error))
         return false;
-    const bool deleted = db.Exec(QStringLiteral("delete from tblInPatientInfo") +
-                                     WhereContentID(QStringLiteral("ContentID"), contentID),
-                                 error) &&
-                         db.Exec(QStringLiteral("delete from tblFebriloInfo") +
-                                     WhereContentID(QStringLiteral("PatientID"), contentID),
-                                 error);
-    if (!deleted) {
+    if (!DeletePatientRows(db, contentID, error)) {
         db.Rollback();
         return false;
     }

@@ -17,5 +17,7 @@ QString UndoDischargeStatement(const QString& contentID);
 // Deletes the patient row and his chart rows in one transaction, so that
 // either both go or neither does. A patient without chart rows is no failure.
 bool DeletePatient(Database& db, const QString& contentID, QString* error = nullptr);
+// The same two deletions inside a transaction the caller holds.
+bool DeletePatientRows(Database& db, const QString& contentID, QString* error = nullptr);
 
 } // namespace kelvaro

@@ -1,0 +1,54 @@
+#include "db/Admissions.h"
+
+namespace kelvaro
+{
+
+namespace
+{
+
+bool SelectAdmissions(Database& db, const QString& condition, std::vector<Admission>& found,
+                      QString* error)
+{
+    Rows rows;
+    if (!db.Select(QStringLiteral("select ContentID,SerialNumber,Name,Sex,Age,AgeUnit,"
+                                  "InHospitalSection,BedNo,InHospitalDate,OutHospitalDate,"
+                                  "CurrentStatus from tblInPatientInfo where ") +
+                       condition,
+                   rows, error))
+        return false;
+    found.clear();
+    for (const Row& row : rows) {
+        const auto text = [&row](const char* column) { return row.text(QLatin1String(column)); };
+        found.push_back(Admission{
+            text("ContentID"), row.value(QStringLiteral("CurrentStatus")).toInt(),
+            PatientRegistration{text("SerialNumber"), text("Name"), text("Sex"), text("Age"),
+                                text("AgeUnit"), text("InHospitalSection"), text("BedNo"),
+                                row.dateTime(QStringLiteral("InHospitalDate"))},
+            row.dateTime(QStringLiteral("OutHospitalDate"))});
+    }
+    return true;
+}
+
+} // namespace
+
+bool FindAdmissionsBySerial(Database& db, const QString& serialNumber,
+                            std::vector<Admission>& found, QString* error)
+{
+    return SelectAdmissions(db, QStringLiteral("SerialNumber='") + Quoted(serialNumber) + u'\'',
+                            found, error);
+}
+
+bool ReadAdmission(Database& db, const QString& contentID, std::optional<Admission>& found,
+                   QString* error)
+{
+    std::vector<Admission> rows;
+    if (!SelectAdmissions(db, QStringLiteral("ContentID='") + Quoted(contentID) + u'\'', rows,
+                          error))
+        return false;
+    found.reset();
+    if (!rows.empty())
+        found = rows.front();
+    return true;
+}
+
+} // namespace kelvaro
