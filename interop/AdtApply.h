@@ -1,0 +1,23 @@
+#pragma once
+#include "interop/AdtEvent.h"
+
+namespace kelvaro
+{
+
+class Database;
+struct Dialect;
+
+// What an applied event did: the patient it changed and the text for MSA-3.
+struct AdtOutcome {
+    QString patientId;
+    QString text;
+};
+
+// Applies `event` through the ward's own registration, transfer, discharge
+// and deletion, inside the transaction the caller holds. False with the
+// problem for the ACK (AE) when the ward's data do not allow it or the
+// database fails; the caller then rolls back.
+bool ApplyAdtEvent(Database& db, const Dialect& dialect, const AdtEvent& event, AdtOutcome& outcome,
+                   Hl7Problem& problem);
+
+} // namespace kelvaro

@@ -1,0 +1,158 @@
+#include "interop/AdtReceiver.h"
+
+#include "common/ConfigStore.h"
+#include "common/ProgramHome.h"
+#include "db/AdtMessages.h"
+#include "db/Database.h"
+#include "interop/AdtApply.h"
+
+#include <QCryptographicHash>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+AdtReceipt Answered(const Hl7AckHeader& header, const QString& code, const QString& text,
+                    const std::optional<Hl7Problem>& problem = std::nullopt)
+{
+    const QString type = header.event.isEmpty() ? QStringLiteral("?") : header.event;
+    return {header,
+            {code, text, problem},
+            QStringLiteral("%1 %2 %3 %4").arg(type, header.controlId, code, text)};
+}
+
+AdtReceipt Refused(const Hl7AckHeader& header, const Hl7Problem& problem)
+{
+    return Answered(header, problem.ackCode, problem.reason, problem);
+}
+
+AdtReceipt DatabaseFailed(const Hl7AckHeader& header, const QString& error)
+{
+    return Refused(header, {QStringLiteral("AE"),
+                            hl7error::ApplicationInternal,
+                            {},
+                            QStringLiteral("数据库错误：") + error});
+}
+
+AdtMessageKey KeyOf(const Hl7AckHeader& header)
+{
+    return {header.sendingApplication, header.sendingFacility, header.controlId};
+}
+
+} // namespace
+
+bool ReadAdtSettings(AdtSettings& settings, QString& error)
+{
+    settings.databaseKind = InstalledDatabaseKind();
+    const QString field =
+        ReadConfig(QStringLiteral("BaseConfig|ADT"), QStringLiteral("AdmissionNumber"))
+            .trimmed()
+            .toUpper();
+    if (field.isEmpty() || field == u"PV1-19") {
+        settings.admissionNumber = AdmissionNumberField::Pv1_19;
+    } else if (field == u"PID-3") {
+        settings.admissionNumber = AdmissionNumberField::Pid_3;
+    } else {
+        error = QStringLiteral("AppConfig.xml: AdmissionNumber of BaseConfig|ADT must be "
+                               "PV1-19 or PID-3, not %1")
+                    .arg(field);
+        return false;
+    }
+    return true;
+}
+
+AdtReceiver::AdtReceiver(Database& db, AdtSettings settings)
+    : db_(db), settings_(std::move(settings)), dialect_(DialectForKind(settings_.databaseKind))
+{
+}
+
+bool AdtReceiver::Prepare(QString* error)
+{
+    return EnsureAdtMessageTable(db_, error);
+}
+
+AdtReceipt AdtReceiver::Receive(const QByteArray& bytes)
+{
+    Hl7Message message;
+    Hl7Problem problem;
+    if (!message.Read(bytes, problem))
+        return Refused(AckHeaderOfBytes(bytes), problem);
+    const Hl7AckHeader header = AckHeaderOf(message);
+    AdtEvent event;
+    if (!ReadAdtEvent(message, settings_.admissionNumber, event, problem))
+        return Refused(header, problem);
+    return Apply(header, message, event);
+}
+
+AdtReceipt AdtReceiver::Receive(const MllpFrame& frame)
+{
+    if (frame.oversized)
+        return Refused(AckHeaderOfBytes(frame.bytes), MessageTooLarge());
+    return Receive(frame.bytes);
+}
+
+AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& message,
+                              const AdtEvent& event)
+{
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(message.TextWithoutSendTime().toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+    QString error;
+    if (!db_.Transaction(&error))
+        return DatabaseFailed(header, error);
+    AdtReceipt receipt;
+    if (Repeated(header, digest, receipt)) {
+        db_.Rollback();
+        return receipt;
+    }
+    AdtOutcome outcome;
+    Hl7Problem problem;
+    if (!ApplyAdtEvent(db_, dialect_, event, outcome, problem)) {
+        db_.Rollback();
+        return Refused(header, problem);
+    }
+    const AppliedAdtMessage applied{KeyOf(header),
+                                    QStringLiteral("ADT^") + event.event,
+                                    digest,
+                                    outcome.patientId,
+                                    QStringLiteral("AA"),
+                                    outcome.text,
+                                    QDateTime::currentDateTime()};
+    if (!RecordAppliedAdtMessage(db_, dialect_, applied, &error)) {
+        // Another workstation may have applied the same message meanwhile.
+        db_.Rollback();
+        return Repeated(header, digest, receipt) ? receipt : DatabaseFailed(header, error);
+    }
+    if (!db_.Commit(&error))
+        return DatabaseFailed(header, error);
+    return Answered(header, QStringLiteral("AA"), outcome.text);
+}
+
+// True when the control ID was applied before, with the answer in `receipt`:
+// AA for the same message again, AE for another message under that ID, AE
+// when the record cannot be read.
+bool AdtReceiver::Repeated(const Hl7AckHeader& header, const QString& digest, AdtReceipt& receipt)
+{
+    std::optional<AppliedAdtMessage> found;
+    QString error;
+    if (!FindAppliedAdtMessage(db_, KeyOf(header), found, &error)) {
+        receipt = DatabaseFailed(header, error);
+        return true;
+    }
+    if (!found)
+        return false;
+    const QString when = found->ReceivedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (found->Digest != digest) {
+        receipt = Refused(
+            header, {QStringLiteral("AE"), hl7error::DuplicateKey, QStringLiteral("MSH^1^10"),
+                     QStringLiteral("控制号%1已于%2用于另一条消息").arg(header.controlId, when)});
+        return true;
+    }
+    receipt = Answered(header, found->AckCode,
+                       QStringLiteral("重复消息，已于%1处理：").arg(when) + found->AckText);
+    return true;
+}
+
+} // namespace kelvaro

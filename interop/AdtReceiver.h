@@ -1,0 +1,55 @@
+#pragma once
+#include "db/Dialect.h"
+#include "interop/AdtEvent.h"
+#include "interop/Hl7Ack.h"
+#include "interop/MllpFramer.h"
+
+namespace kelvaro
+{
+
+class Database;
+
+// How a site's ADT messages are read: where the admission number comes in
+// (AppConfig.xml, attribute AdmissionNumber of BaseConfig|ADT: "PV1-19", the
+// default, or "PID-3") and the database kind the statements are written for.
+struct AdtSettings {
+    AdmissionNumberField admissionNumber = AdmissionNumberField::Pv1_19;
+    QString databaseKind;
+};
+// The settings of the program home; false with the reason when the
+// configured field is neither of the two.
+bool ReadAdtSettings(AdtSettings& settings, QString& error);
+
+// The answer to one message, and a line for the log.
+struct AdtReceipt {
+    Hl7AckHeader header;
+    Hl7Answer answer;
+    QString summary;
+};
+
+// Applies ADT messages to one database. Each message is applied in one
+// transaction together with the record of its control ID, so that it takes
+// effect whole or not at all and only once: the same message sent again is
+// answered AA again without being applied; another message under a control ID
+// already used is refused.
+class AdtReceiver
+{
+public:
+    AdtReceiver(Database& db, AdtSettings settings);
+
+    // Makes the table of applied messages when the database has none yet.
+    bool Prepare(QString* error = nullptr);
+    AdtReceipt Receive(const QByteArray& bytes);
+    // A frame of MLLP: one too large was not kept whole and is refused.
+    AdtReceipt Receive(const MllpFrame& frame);
+
+private:
+    AdtReceipt Apply(const Hl7AckHeader& header, const Hl7Message& message, const AdtEvent& event);
+    bool Repeated(const Hl7AckHeader& header, const QString& digest, AdtReceipt& receipt);
+
+    Database& db_;
+    AdtSettings settings_;
+    Dialect dialect_;
+};
+
+} // namespace kelvaro

@@ -1,0 +1,272 @@
+#include "AdtSpec.h"
+#include "db/Engines.h"
+
+#include "chart/PatientBaseInfo.h"
+#include "chart/_temperaturedata.h"
+#include "db/Admissions.h"
+#include "db/Sections.h"
+#include "interop/AdtReceiver.h"
+
+namespace kelvaro
+{
+namespace
+{
+
+using test::AdtSpec;
+
+// A fresh database of each engine that ADT messages are applied to.
+class AdtReceiverTest : public testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), test::FreshDatabase::Contents::Schema);
+        ASSERT_TRUE(AddSection(fresh.db(), QStringLiteral("外科")));
+        Prepare();
+    }
+
+    void Prepare(AdmissionNumberField field = AdmissionNumberField::Pv1_19)
+    {
+        receiver = std::make_unique<AdtReceiver>(fresh.db(), AdtSettings{field, fresh.kind()});
+        QString error;
+        ASSERT_TRUE(receiver->Prepare(&error)) << error.toStdString();
+    }
+
+    Hl7Answer Send(const AdtSpec& spec) { return receiver->Receive(spec.Bytes()).answer; }
+
+    void Accepted(const AdtSpec& spec)
+    {
+        const Hl7Answer answer = Send(spec);
+        EXPECT_EQ(answer.code, QStringLiteral("AA")) << answer.text.toStdString();
+    }
+
+    std::vector<Admission> Patients(const QString& serial = QStringLiteral("Z100"))
+    {
+        std::vector<Admission> found;
+        EXPECT_TRUE(FindAdmissionsBySerial(fresh.db(), serial, found));
+        return found;
+    }
+
+    Admission Patient(const QString& serial = QStringLiteral("Z100"))
+    {
+        const std::vector<Admission> found = Patients(serial);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? Admission() : found.front();
+    }
+
+    QStringList Sections()
+    {
+        QStringList names;
+        EXPECT_TRUE(ReadSectionNames(fresh.db(), names));
+        return names;
+    }
+
+    test::FreshDatabase fresh;
+    std::unique_ptr<AdtReceiver> receiver;
+};
+
+TEST_P(AdtReceiverTest, AdmitRegistersAsTheDialogDoesAndAddsAnUnknownSection)
+{
+    Accepted(AdtSpec());
+    const Admission a = Patient();
+    EXPECT_EQ(a.ContentID.size(), 32);
+    EXPECT_EQ(a.CurrentStatus, 1);
+    EXPECT_FALSE(a.OutHospitalDate.isValid());
+    const PatientRegistration& r = a.registration;
+    EXPECT_EQ(r.Name, QStringLiteral("张三"));
+    EXPECT_EQ(r.Sex, QStringLiteral("男"));
+    EXPECT_EQ(r.Age, QStringLiteral("45"));
+    EXPECT_EQ(r.AgeUnit, QStringLiteral("岁"));
+    EXPECT_EQ(r.InHospitalSection, QStringLiteral("内科"));
+    EXPECT_EQ(r.BedNo, QStringLiteral("12"));
+    EXPECT_EQ(r.InHospitalDate, QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
+    EXPECT_EQ(Sections(), QStringList({QStringLiteral("外科"), QStringLiteral("内科")}));
+    AdtSpec another;
+    another.control = QStringLiteral("C2");
+    another.serial = QStringLiteral("Z101");
+    another.section = QStringLiteral("内科");
+    Accepted(another);
+    EXPECT_EQ(Sections().size(), 2);
+}
+
+TEST_P(AdtReceiverTest, TransferDischargeUndoAndUpdateChangeTheRegistration)
+{
+    Accepted(AdtSpec());
+    AdtSpec transfer;
+    transfer.event = QStringLiteral("A02");
+    transfer.control = QStringLiteral("C2");
+    transfer.section = QStringLiteral("外科");
+    transfer.bed = QStringLiteral("3");
+    transfer.birth = transfer.sex = transfer.admitted = transfer.family = transfer.given = {};
+    Accepted(transfer);
+    EXPECT_EQ(Patient().registration.InHospitalSection, QStringLiteral("外科"));
+    EXPECT_EQ(Patient().registration.BedNo, QStringLiteral("3"));
+    EXPECT_EQ(Patient().registration.Name, QStringLiteral("张三"));
+
+    AdtSpec discharge = transfer;
+    discharge.event = QStringLiteral("A03");
+    discharge.control = QStringLiteral("C3");
+    discharge.discharged = QStringLiteral("20150320093000");
+    Accepted(discharge);
+    EXPECT_EQ(Patient().CurrentStatus, 2);
+    EXPECT_EQ(Patient().OutHospitalDate, QDateTime(QDate(2015, 3, 20), QTime(9, 30)));
+
+    AdtSpec undo = transfer;
+    undo.event = QStringLiteral("A13");
+    undo.control = QStringLiteral("C4");
+    Accepted(undo);
+    EXPECT_EQ(Patient().CurrentStatus, 1);
+    EXPECT_FALSE(Patient().OutHospitalDate.isValid());
+
+    AdtSpec update;
+    update.event = QStringLiteral("A08");
+    update.control = QStringLiteral("C5");
+    update.family = QStringLiteral("O'Brien");
+    update.given = QStringLiteral("Ann");
+    update.sex = QStringLiteral("F");
+    update.birth = QStringLiteral("20140401");
+    update.section = update.bed = update.admitted = {};
+    Accepted(update);
+    const PatientRegistration r = Patient().registration;
+    EXPECT_EQ(r.Name, QStringLiteral("O'Brien Ann"));
+    EXPECT_EQ(r.Sex, QStringLiteral("女"));
+    EXPECT_EQ(r.Age, QStringLiteral("11"));
+    EXPECT_EQ(r.AgeUnit, QStringLiteral("月"));
+    EXPECT_EQ(r.InHospitalSection, QStringLiteral("外科"));
+    EXPECT_EQ(r.BedNo, QStringLiteral("3"));
+}
+
+TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
+{
+    AdtSpec cancel;
+    cancel.event = QStringLiteral("A11");
+    for (const char* serial : {"Z100", "Z101"}) {
+        AdtSpec admit;
+        admit.serial = QLatin1String(serial);
+        admit.control = QStringLiteral("A-") + admit.serial;
+        Accepted(admit);
+    }
+    const QString charted = Patient(QStringLiteral("Z101")).ContentID;
+    _TemperatureData chart(&fresh.db());
+    chart.DatabaseKind = fresh.kind();
+    ASSERT_TRUE(OpenPatientChart(fresh.db(), chart, charted));
+    chart.Days[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
+    ASSERT_TRUE(chart.SaveChart());
+
+    cancel.control = QStringLiteral("X1");
+    Accepted(cancel);
+    EXPECT_TRUE(Patients().empty());
+    cancel.control = QStringLiteral("X2");
+    cancel.serial = QStringLiteral("Z101");
+    const Hl7Answer refused = Send(cancel);
+    EXPECT_EQ(refused.code, QStringLiteral("AE"));
+    EXPECT_EQ(refused.text, QStringLiteral("病人已有体温单数据，不能取消入院"));
+    EXPECT_EQ(Patient(QStringLiteral("Z101")).ContentID, charted);
+}
+
+TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
+{
+    Accepted(AdtSpec());
+    const Hl7Answer again = Send(AdtSpec());
+    EXPECT_EQ(again.code, QStringLiteral("AA"));
+    EXPECT_TRUE(again.text.startsWith(QStringLiteral("重复消息"))) << again.text.toStdString();
+    EXPECT_EQ(Patients().size(), 1u);
+
+    // Across runs and workstations: another receiver on another connection.
+    Database other;
+    ASSERT_TRUE(other.Open(fresh.settings()));
+    AdtReceiver second(other, {AdmissionNumberField::Pv1_19, fresh.kind()});
+    ASSERT_TRUE(second.Prepare());
+    EXPECT_EQ(second.Receive(AdtSpec().Bytes()).answer.code, QStringLiteral("AA"));
+    EXPECT_EQ(Patients().size(), 1u);
+
+    AdtSpec reused;
+    reused.serial = QStringLiteral("Z999");
+    const Hl7Answer clash = Send(reused);
+    EXPECT_EQ(clash.code, QStringLiteral("AE"));
+    ASSERT_TRUE(clash.problem);
+    EXPECT_EQ(clash.problem->errorCode, 205);
+    EXPECT_TRUE(Patients(QStringLiteral("Z999")).empty());
+}
+
+TEST_P(AdtReceiverTest, BadMessagesChangeNothing)
+{
+    Accepted(AdtSpec());
+    const auto with = [](auto change) {
+        AdtSpec spec;
+        spec.control = QStringLiteral("BAD");
+        spec.serial = QStringLiteral("Z200");
+        spec.section = QStringLiteral("新科室");
+        change(spec);
+        return spec;
+    };
+    struct Case {
+        AdtSpec spec;
+        const char* code;
+        const char* reason;
+    } cases[] = {
+        {with([](AdtSpec& s) { s.type = QStringLiteral("ORU"); }), "AR", "不是ADT消息"},
+        {with([](AdtSpec& s) { s.event = QStringLiteral("A04"); }), "AR", "不处理的ADT事件A04"},
+        {with([](AdtSpec& s) { s.control.clear(); }), "AE", "缺少MSH-10"},
+        {with([](AdtSpec& s) { s.serial.clear(); }), "AE", "缺少PV1-19（住院号）"},
+        {with([](AdtSpec& s) { s.family = s.given = {}; }), "AE", "缺少PID-5（姓名）"},
+        {with([](AdtSpec& s) { s.birth.clear(); }), "AE", "缺少PID-7（出生日期）"},
+        {with([](AdtSpec& s) { s.birth = QStringLiteral("1970"); }), "AE", "PID-7（出生日期）不是"},
+        {with([](AdtSpec& s) { s.birth = QStringLiteral("20150308"); }), "AE",
+         "出生日期晚于入院时间"},
+        {with([](AdtSpec& s) { s.sex = QStringLiteral("X"); }), "AE", "PID-8（性别）代码X"},
+        {with([](AdtSpec& s) { s.section.clear(); }), "AE", "缺少PV1-3（科室）"},
+        {with([](AdtSpec& s) { s.bed.clear(); }), "AE", "缺少PV1-3.3（床号）"},
+        {with([](AdtSpec& s) { s.admitted = QStringLiteral("20150307"); }), "AE",
+         "PV1-44（入院时间）不是"},
+        {with([](AdtSpec& s) { s.serial = QStringLiteral("Z100"); }), "AE", "住院号已经占用"},
+        {with([](AdtSpec& s) { s.event = QStringLiteral("A02"); }), "AE", "没有住院号为Z200的病人"},
+        {with([](AdtSpec& s) {
+             s.event = QStringLiteral("A03");
+             s.serial = QStringLiteral("Z100");
+             s.discharged = QStringLiteral("201503061200");
+         }),
+         "AE", "出院时间早于入院时间"},
+        {with([](AdtSpec& s) {
+             s.event = QStringLiteral("A13");
+             s.serial = QStringLiteral("Z100");
+         }),
+         "AE", "病人没有出院"},
+        {with([](AdtSpec& s) { s.charset = QStringLiteral("8859/1"); }), "AR", "不支持的字符集"},
+    };
+    const Admission before = Patient();
+    for (const Case& c : cases) {
+        const Hl7Answer answer = Send(c.spec);
+        EXPECT_EQ(answer.code, QLatin1String(c.code)) << c.reason;
+        EXPECT_TRUE(answer.text.contains(QString::fromUtf8(c.reason)))
+            << c.reason << " / " << answer.text.toStdString();
+        ASSERT_TRUE(answer.problem);
+    }
+    EXPECT_EQ(Sections(), QStringList({QStringLiteral("外科"), QStringLiteral("内科")}));
+    EXPECT_TRUE(Patients(QStringLiteral("Z200")).empty());
+    const Admission after = Patient();
+    EXPECT_EQ(after.CurrentStatus, before.CurrentStatus);
+    EXPECT_EQ(after.registration.Name, before.registration.Name);
+    // None was recorded as applied: the same control ID still works.
+    AdtSpec good = with([](AdtSpec&) {});
+    Accepted(good);
+    EXPECT_EQ(Patient(QStringLiteral("Z200")).registration.InHospitalSection,
+              QStringLiteral("新科室"));
+}
+
+TEST_P(AdtReceiverTest, TheSiteMayTakeTheAdmissionNumberFromPid3)
+{
+    Prepare(AdmissionNumberField::Pid_3);
+    AdtSpec spec;
+    spec.serial = QStringLiteral("P300");
+    QByteArray bytes = spec.Bytes();
+    bytes.replace("|P300|||", "|V9|||"); // PV1-19 holds another number
+    EXPECT_EQ(receiver->Receive(bytes).answer.code, QStringLiteral("AA"));
+    EXPECT_EQ(Patients(QStringLiteral("P300")).size(), 1u);
+    EXPECT_TRUE(Patients(QStringLiteral("V9")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AdtReceiverTest, test::AllEngines(), test::EngineName);
+
+} // namespace
+} // namespace kelvaro
