@@ -22,7 +22,7 @@ struct CommandEntry {
     int (*run)(const QStringList&);
 };
 
-const std::array<CommandEntry, 6> commandTable = {{
+const std::array<CommandEntry, 9> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST --user USER --password PW "
      "--database NAME]",
@@ -35,6 +35,12 @@ const std::array<CommandEntry, 6> commandTable = {{
      RunImportCommand},
     {"backup", "[--mark]", "copy the local database into the home's DBBak/", RunBackupCommand},
     {"compact", "", "compact the local database in place", RunCompactCommand},
+    {"adt", "--in FILE", "apply the HL7 v2 ADT messages of a file, an ACK for each on stdout",
+     RunAdtCommand},
+    {"adt-listen", "--port N [--bind ADDR]",
+     "receive HL7 v2 ADT messages over MLLP and answer each with an ACK", RunAdtListenCommand},
+    {"fhir", "--serial SN --out FILE.json", "write a patient's vital signs as a FHIR R4 Bundle",
+     RunFhirCommand},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

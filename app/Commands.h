@@ -13,5 +13,8 @@ int RunExportCommand(const QStringList& args);
 int RunImportCommand(const QStringList& args);
 int RunBackupCommand(const QStringList& args);
 int RunCompactCommand(const QStringList& args);
+int RunAdtCommand(const QStringList& args);
+int RunAdtListenCommand(const QStringList& args);
+int RunFhirCommand(const QStringList& args);
 
 } // namespace kelvaro

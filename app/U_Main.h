@@ -116,6 +116,7 @@ public:
     QAction* N12 = nullptr;         // "导入体温单数据": import a chart file
     QAction* N13 = nullptr;         // "导出体温单数据": export a chart file
     QAction* N14 = nullptr;         // "选项设置": the entry options dialog
+    QAction* N15 = nullptr;         // "导出FHIR数据": the vital signs as a FHIR Bundle
 
     std::array<QLabel*, 4> StatusPanels{};
 
@@ -176,6 +177,7 @@ public Q_SLOTS:
     void N12Click();
     void N13Click();
     void N14Click();
+    void N15Click();
 
     void BackDBTimeTimer();
 

@@ -37,9 +37,10 @@ void TF_Main::BuildMenus()
     N11 = AddSeparator(AdvPopupMenu3, "N11");
     N12 = AddItem(AdvPopupMenu3, "N12", QStringLiteral("导入体温单数据"));
     N13 = AddItem(AdvPopupMenu3, "N13", QStringLiteral("导出体温单数据"));
+    N15 = AddItem(AdvPopupMenu3, "N15", QStringLiteral("导出FHIR数据"));
     // Import and export are the administrator's; start-up shows them.
-    N12->setVisible(false);
-    N13->setVisible(false);
+    for (QAction* item : {N12, N13, N15})
+        item->setVisible(false);
 }
 
 void TF_Main::BuildStatusBar()

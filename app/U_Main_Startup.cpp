@@ -134,8 +134,8 @@ void TF_Main::ApplyAdminGate()
 {
     if (UserNumber.toLower() != QLatin1String("admin"))
         return;
-    N12->setVisible(true);
-    N13->setVisible(true);
+    for (QAction* item : {N12, N13, N15})
+        item->setVisible(true);
     BtnBaseInfo->setVisible(true);
 }
 

@@ -162,14 +162,14 @@ void TF_Main::AdvPopupMenu3Popup()
     const bool onBranch = node && (!node->parent() || !node->parent()->parent()) &&
                           !node->data(0, kPatientRole).isValid();
     if (onBranch) {
-        for (QAction* item : {N8, N12, N13})
+        for (QAction* item : {N8, N12, N13, N15})
             item->setVisible(false);
         return;
     }
     N8->setVisible(true);
     if (UserNumber.toLower() == QStringLiteral("admin")) {
-        N12->setVisible(true);
-        N13->setVisible(true);
+        for (QAction* item : {N12, N13, N15})
+            item->setVisible(true);
     }
 }
 

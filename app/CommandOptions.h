@@ -1,0 +1,16 @@
+#pragma once
+#include <QStringList>
+
+#include <map>
+
+namespace kelvaro
+{
+
+// "--serial SN --out FILE": every option with its value, each given once; the
+// `required` ones must be there, the `optional` ones may. False with the
+// reason for the command's user otherwise.
+bool ParseOptions(const QStringList& args, const QStringList& required,
+                  std::map<QString, QString>& values, QString& error,
+                  const QStringList& optional = {});
+
+} // namespace kelvaro
