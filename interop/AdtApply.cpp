@@ -107,6 +107,17 @@ private:
         return false;
     }
 
+    // The age at `admitted` from the sent birth date; none, with the problem,
+    // for a birth after the admission.
+    std::optional<AgeText> Age(const QDateTime& admitted)
+    {
+        const std::optional<AgeText> age = AgeAtAdmission(event_.birthDate, admitted.date());
+        if (!age)
+            problem_ = Refusal(hl7error::DataType, QStringLiteral("PID^1^7"),
+                               QStringLiteral("出生日期晚于入院时间"));
+        return age;
+    }
+
     bool Done(const QString& text)
     {
         outcome_.text = text + QStringLiteral("：住院号%1").arg(event_.serialNumber);
@@ -115,12 +126,9 @@ private:
 
     bool Admit()
     {
-        const std::optional<AgeText> age = AgeAtAdmission(event_.birthDate, event_.admitted.date());
-        if (!age) {
-            problem_ = Refusal(hl7error::DataType, QStringLiteral("PID^1^7"),
-                               QStringLiteral("出生日期晚于入院时间"));
+        const std::optional<AgeText> age = Age(event_.admitted);
+        if (!age)
             return false;
-        }
         PatientRegistration patient{event_.serialNumber, event_.name, *event_.sex, age->Age,
                                     age->AgeUnit,        {},          event_.bed,  event_.admitted};
         outcome_.patientId = NewContentID();
@@ -155,13 +163,9 @@ private:
         if (event_.admitted.isValid())
             patient.InHospitalDate = event_.admitted;
         if (event_.birthDate.isValid()) {
-            const std::optional<AgeText> age =
-                AgeAtAdmission(event_.birthDate, patient.InHospitalDate.date());
-            if (!age) {
-                problem_ = Refusal(hl7error::DataType, QStringLiteral("PID^1^7"),
-                                   QStringLiteral("出生日期晚于入院时间"));
+            const std::optional<AgeText> age = Age(patient.InHospitalDate);
+            if (!age)
                 return false;
-            }
             patient.Age = age->Age;
             patient.AgeUnit = age->AgeUnit;
         }

@@ -1,5 +1,6 @@
 #include "interop/FhirVitalSigns.h"
 
+#include "interop/UtcOffset.h"
 #include "model/EntryValues.h"
 
 #include <QDateTime>
@@ -282,12 +283,8 @@ private:
 
 QString FhirDateTime(const QDateTime& when)
 {
-    const int minutes = when.offsetFromUtc() / 60;
     return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-           QStringLiteral("%1%2:%3")
-               .arg(QChar(minutes < 0 ? u'-' : u'+'))
-               .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0'))
-               .arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
+           UtcOffsetText(when, QStringLiteral(":"));
 }
 
 QJsonObject Concept(const QString& system, const QString& code, const QString& display,

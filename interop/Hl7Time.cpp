@@ -1,5 +1,7 @@
 #include "interop/Hl7Time.h"
 
+#include "interop/UtcOffset.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -30,12 +32,7 @@ QDateTime ReadHl7DateTime(const QString& text, int minimumDigits)
 
 QString Hl7DateTime(const QDateTime& when)
 {
-    const int offset = when.offsetFromUtc() / 60;
-    return when.toString(QStringLiteral("yyyyMMddHHmmss")) +
-           QStringLiteral("%1%2%3")
-               .arg(QChar(offset < 0 ? u'-' : u'+'))
-               .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-               .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return when.toString(QStringLiteral("yyyyMMddHHmmss")) + UtcOffsetText(when);
 }
 
 } // namespace kelvaro

@@ -27,8 +27,9 @@ TEST_F(CommandLineTest, HelpShowsOptionsAndEveryCommand)
         const Outcome outcome = Type({help});
         EXPECT_EQ(outcome.exitCode, 0) << outcome;
         EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("Usage: kelvaro"))) << outcome;
-        for (const char* word : {"--home <DIR>", "--version", "init-db", "render", "export",
-                                 "import", "backup", "compact", "kelvaro(1)"})
+        for (const char* word :
+             {"--home <DIR>", "--version", "init-db", "render", "export", "import", "backup",
+              "compact", "adt --in", "adt-listen", "fhir", "kelvaro(1)"})
             EXPECT_TRUE(outcome.out.contains(QString::fromUtf8(word))) << word << "\n" << outcome;
         EXPECT_TRUE(outcome.err.isEmpty()) << outcome;
     }
@@ -63,6 +64,9 @@ TEST_F(CommandLineTest, EachCommandHasItsOwnHelp)
         {{QStringLiteral("--home"), QStringLiteral("h"), QStringLiteral("compact"),
           QStringLiteral("--help")},
          "compact"},
+        {{QStringLiteral("adt"), QStringLiteral("--help")}, "adt --in FILE"},
+        {{QStringLiteral("adt-listen"), QStringLiteral("-h")}, "adt-listen --port N [--bind ADDR]"},
+        {{QStringLiteral("fhir"), QStringLiteral("--help")}, "fhir --serial SN --out FILE.json"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Type(c.line);

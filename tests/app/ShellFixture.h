@@ -21,6 +21,19 @@ inline std::ostream& operator<<(std::ostream& os, const Outcome& o)
               << "\nstderr: " << o.err.toStdString();
 }
 
+// What a finished process said; exit code -1 when it did not end by itself
+// within two minutes.
+inline Outcome Finished(QProcess& process)
+{
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
 class ShellTest : public testing::Test
 {
 protected:
@@ -34,13 +47,7 @@ protected:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(shell.path());
         process.start(QStringLiteral(KELVARO_PROGRAM), args);
-        Outcome outcome;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.exitCode = process.exitCode();
-        outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.err = QString::fromUtf8(process.readAllStandardError());
-        return outcome;
+        return Finished(process);
     }
 
     // An installation in "h" below the shell's directory, made by init-db.

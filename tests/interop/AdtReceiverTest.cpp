@@ -54,6 +54,12 @@ protected:
         return found.empty() ? Admission() : found.front();
     }
 
+    // Name, sex, age, age unit, section and bed.
+    static QStringList Texts(const PatientRegistration& r)
+    {
+        return {r.Name, r.Sex, r.Age, r.AgeUnit, r.InHospitalSection, r.BedNo};
+    }
+
     QStringList Sections()
     {
         QStringList names;
@@ -72,14 +78,8 @@ TEST_P(AdtReceiverTest, AdmitRegistersAsTheDialogDoesAndAddsAnUnknownSection)
     EXPECT_EQ(a.ContentID.size(), 32);
     EXPECT_EQ(a.CurrentStatus, 1);
     EXPECT_FALSE(a.OutHospitalDate.isValid());
-    const PatientRegistration& r = a.registration;
-    EXPECT_EQ(r.Name, QStringLiteral("张三"));
-    EXPECT_EQ(r.Sex, QStringLiteral("男"));
-    EXPECT_EQ(r.Age, QStringLiteral("45"));
-    EXPECT_EQ(r.AgeUnit, QStringLiteral("岁"));
-    EXPECT_EQ(r.InHospitalSection, QStringLiteral("内科"));
-    EXPECT_EQ(r.BedNo, QStringLiteral("12"));
-    EXPECT_EQ(r.InHospitalDate, QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
+    EXPECT_EQ(Texts(a.registration), QStringList({"张三", "男", "45", "岁", "内科", "12"}));
+    EXPECT_EQ(a.registration.InHospitalDate, QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
     EXPECT_EQ(Sections(), QStringList({QStringLiteral("外科"), QStringLiteral("内科")}));
     AdtSpec another;
     another.control = QStringLiteral("C2");
@@ -127,13 +127,8 @@ TEST_P(AdtReceiverTest, TransferDischargeUndoAndUpdateChangeTheRegistration)
     update.birth = QStringLiteral("20140401");
     update.section = update.bed = update.admitted = {};
     Accepted(update);
-    const PatientRegistration r = Patient().registration;
-    EXPECT_EQ(r.Name, QStringLiteral("O'Brien Ann"));
-    EXPECT_EQ(r.Sex, QStringLiteral("女"));
-    EXPECT_EQ(r.Age, QStringLiteral("11"));
-    EXPECT_EQ(r.AgeUnit, QStringLiteral("月"));
-    EXPECT_EQ(r.InHospitalSection, QStringLiteral("外科"));
-    EXPECT_EQ(r.BedNo, QStringLiteral("3"));
+    EXPECT_EQ(Texts(Patient().registration),
+              QStringList({"O'Brien Ann", "女", "11", "月", "外科", "3"}));
 }
 
 TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
