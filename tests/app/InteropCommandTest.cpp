@@ -35,7 +35,7 @@ protected:
     {
         const Outcome built = test::RunNode(
             QStringLiteral("build-adt-file.js"),
-            {test::WriteSpec(Path(name + QStringLiteral(".json")), messages), Path(name)},
+            {test::WriteMessageList(Path(name + QStringLiteral(".json")), messages), Path(name)},
             shell.path());
         EXPECT_EQ(built.exitCode, 0) << built;
         return name;
@@ -137,9 +137,9 @@ TEST_F(InteropCommandTest, ListenerServesConnectionsAndStopsOnSigterm)
                     {"discharged", QDateTime::currentDateTime().toString("yyyyMMddHHmm")}},
         QJsonObject{{"event", "ORU"}, {"control", "X1"}, {"serial", "H911"}},
     };
-    const Outcome sent =
-        test::RunNode(QStringLiteral("send-adt.js"),
-                      {listener.port, test::WriteSpec(Path("spec.json"), messages)}, shell.path());
+    const Outcome sent = test::RunNode(
+        QStringLiteral("send-adt.js"),
+        {listener.port, test::WriteMessageList(Path("messages.json"), messages)}, shell.path());
     ASSERT_EQ(sent.exitCode, 0) << sent;
     QStringList answers = sent.out.split(u'\n', Qt::SkipEmptyParts);
     for (QString& answer : answers)

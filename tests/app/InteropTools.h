@@ -23,7 +23,7 @@ inline Outcome RunNode(const QString& script, const QStringList& args, const QSt
 }
 
 // Messages for the npm libraries, written where node reads them.
-inline QString WriteSpec(const QString& path, const QJsonArray& messages)
+inline QString WriteMessageList(const QString& path, const QJsonArray& messages)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));

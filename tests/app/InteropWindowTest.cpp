@@ -42,7 +42,8 @@ TEST_P(AdtWindowTest, AdmittedTransferredAndDischargedPatientsShowInListAndTree)
     QTemporaryDir work;
     const Outcome sent = test::RunNode(
         QStringLiteral("send-adt.js"),
-        {listener.port, test::WriteSpec(work.filePath(QStringLiteral("spec.json")), messages)},
+        {listener.port,
+         test::WriteMessageList(work.filePath(QStringLiteral("messages.json")), messages)},
         work.path());
     EXPECT_EQ(sent.exitCode, 0) << sent;
     EXPECT_EQ(sent.out.count(QStringLiteral("AA\t")), 5) << sent;

@@ -1,4 +1,4 @@
-#include "AdtSpec.h"
+#include "TestAdt.h"
 #include "db/Engines.h"
 
 #include "chart/PatientBaseInfo.h"
@@ -12,7 +12,7 @@ namespace kelvaro
 namespace
 {
 
-using test::AdtSpec;
+using test::TestAdt;
 
 // A fresh database of each engine that ADT messages are applied to.
 class AdtReceiverTest : public testing::TestWithParam<Engine>
@@ -32,11 +32,11 @@ protected:
         ASSERT_TRUE(receiver->Prepare(&error)) << error.toStdString();
     }
 
-    Hl7Answer Send(const AdtSpec& spec) { return receiver->Receive(spec.Bytes()).answer; }
+    Hl7Answer Send(const TestAdt& adt) { return receiver->Receive(adt.Bytes()).answer; }
 
-    void Accepted(const AdtSpec& spec)
+    void Accepted(const TestAdt& adt)
     {
-        const Hl7Answer answer = Send(spec);
+        const Hl7Answer answer = Send(adt);
         EXPECT_EQ(answer.code, QStringLiteral("AA")) << answer.text.toStdString();
     }
 
@@ -73,7 +73,7 @@ protected:
 
 TEST_P(AdtReceiverTest, AdmitRegistersAsTheDialogDoesAndAddsAnUnknownSection)
 {
-    Accepted(AdtSpec());
+    Accepted(TestAdt());
     const Admission a = Patient();
     EXPECT_EQ(a.ContentID.size(), 32);
     EXPECT_EQ(a.CurrentStatus, 1);
@@ -81,7 +81,7 @@ TEST_P(AdtReceiverTest, AdmitRegistersAsTheDialogDoesAndAddsAnUnknownSection)
     EXPECT_EQ(Texts(a.registration), QStringList({"张三", "男", "45", "岁", "内科", "12"}));
     EXPECT_EQ(a.registration.InHospitalDate, QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
     EXPECT_EQ(Sections(), QStringList({QStringLiteral("外科"), QStringLiteral("内科")}));
-    AdtSpec another;
+    TestAdt another;
     another.control = QStringLiteral("C2");
     another.serial = QStringLiteral("Z101");
     another.section = QStringLiteral("内科");
@@ -91,8 +91,8 @@ TEST_P(AdtReceiverTest, AdmitRegistersAsTheDialogDoesAndAddsAnUnknownSection)
 
 TEST_P(AdtReceiverTest, TransferDischargeUndoAndUpdateChangeTheRegistration)
 {
-    Accepted(AdtSpec());
-    AdtSpec transfer;
+    Accepted(TestAdt());
+    TestAdt transfer;
     transfer.event = QStringLiteral("A02");
     transfer.control = QStringLiteral("C2");
     transfer.section = QStringLiteral("外科");
@@ -103,7 +103,7 @@ TEST_P(AdtReceiverTest, TransferDischargeUndoAndUpdateChangeTheRegistration)
     EXPECT_EQ(Patient().registration.BedNo, QStringLiteral("3"));
     EXPECT_EQ(Patient().registration.Name, QStringLiteral("张三"));
 
-    AdtSpec discharge = transfer;
+    TestAdt discharge = transfer;
     discharge.event = QStringLiteral("A03");
     discharge.control = QStringLiteral("C3");
     discharge.discharged = QStringLiteral("20150320093000");
@@ -111,14 +111,14 @@ TEST_P(AdtReceiverTest, TransferDischargeUndoAndUpdateChangeTheRegistration)
     EXPECT_EQ(Patient().CurrentStatus, 2);
     EXPECT_EQ(Patient().OutHospitalDate, QDateTime(QDate(2015, 3, 20), QTime(9, 30)));
 
-    AdtSpec undo = transfer;
+    TestAdt undo = transfer;
     undo.event = QStringLiteral("A13");
     undo.control = QStringLiteral("C4");
     Accepted(undo);
     EXPECT_EQ(Patient().CurrentStatus, 1);
     EXPECT_FALSE(Patient().OutHospitalDate.isValid());
 
-    AdtSpec update;
+    TestAdt update;
     update.event = QStringLiteral("A08");
     update.control = QStringLiteral("C5");
     update.family = QStringLiteral("O'Brien");
@@ -133,10 +133,10 @@ TEST_P(AdtReceiverTest, TransferDischargeUndoAndUpdateChangeTheRegistration)
 
 TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
 {
-    AdtSpec cancel;
+    TestAdt cancel;
     cancel.event = QStringLiteral("A11");
     for (const char* serial : {"Z100", "Z101"}) {
-        AdtSpec admit;
+        TestAdt admit;
         admit.serial = QLatin1String(serial);
         admit.control = QStringLiteral("A-") + admit.serial;
         Accepted(admit);
@@ -161,8 +161,8 @@ TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
 
 TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
 {
-    Accepted(AdtSpec());
-    const Hl7Answer again = Send(AdtSpec());
+    Accepted(TestAdt());
+    const Hl7Answer again = Send(TestAdt());
     EXPECT_EQ(again.code, QStringLiteral("AA"));
     EXPECT_TRUE(again.text.startsWith(QStringLiteral("重复消息"))) << again.text.toStdString();
     EXPECT_EQ(Patients().size(), 1u);
@@ -172,10 +172,10 @@ TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
     ASSERT_TRUE(other.Open(fresh.settings()));
     AdtReceiver second(other, {AdmissionNumberField::Pv1_19, fresh.kind()});
     ASSERT_TRUE(second.Prepare());
-    EXPECT_EQ(second.Receive(AdtSpec().Bytes()).answer.code, QStringLiteral("AA"));
+    EXPECT_EQ(second.Receive(TestAdt().Bytes()).answer.code, QStringLiteral("AA"));
     EXPECT_EQ(Patients().size(), 1u);
 
-    AdtSpec reused;
+    TestAdt reused;
     reused.serial = QStringLiteral("Z999");
     const Hl7Answer clash = Send(reused);
     EXPECT_EQ(clash.code, QStringLiteral("AE"));
@@ -186,52 +186,52 @@ TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
 
 TEST_P(AdtReceiverTest, BadMessagesChangeNothing)
 {
-    Accepted(AdtSpec());
+    Accepted(TestAdt());
     const auto with = [](auto change) {
-        AdtSpec spec;
-        spec.control = QStringLiteral("BAD");
-        spec.serial = QStringLiteral("Z200");
-        spec.section = QStringLiteral("新科室");
-        change(spec);
-        return spec;
+        TestAdt adt;
+        adt.control = QStringLiteral("BAD");
+        adt.serial = QStringLiteral("Z200");
+        adt.section = QStringLiteral("新科室");
+        change(adt);
+        return adt;
     };
     struct Case {
-        AdtSpec spec;
+        TestAdt adt;
         const char* code;
         const char* reason;
     } cases[] = {
-        {with([](AdtSpec& s) { s.type = QStringLiteral("ORU"); }), "AR", "不是ADT消息"},
-        {with([](AdtSpec& s) { s.event = QStringLiteral("A04"); }), "AR", "不处理的ADT事件A04"},
-        {with([](AdtSpec& s) { s.control.clear(); }), "AE", "缺少MSH-10"},
-        {with([](AdtSpec& s) { s.serial.clear(); }), "AE", "缺少PV1-19（住院号）"},
-        {with([](AdtSpec& s) { s.family = s.given = {}; }), "AE", "缺少PID-5（姓名）"},
-        {with([](AdtSpec& s) { s.birth.clear(); }), "AE", "缺少PID-7（出生日期）"},
-        {with([](AdtSpec& s) { s.birth = QStringLiteral("1970"); }), "AE", "PID-7（出生日期）不是"},
-        {with([](AdtSpec& s) { s.birth = QStringLiteral("20150308"); }), "AE",
+        {with([](TestAdt& s) { s.type = QStringLiteral("ORU"); }), "AR", "不是ADT消息"},
+        {with([](TestAdt& s) { s.event = QStringLiteral("A04"); }), "AR", "不处理的ADT事件A04"},
+        {with([](TestAdt& s) { s.control.clear(); }), "AE", "缺少MSH-10"},
+        {with([](TestAdt& s) { s.serial.clear(); }), "AE", "缺少PV1-19（住院号）"},
+        {with([](TestAdt& s) { s.family = s.given = {}; }), "AE", "缺少PID-5（姓名）"},
+        {with([](TestAdt& s) { s.birth.clear(); }), "AE", "缺少PID-7（出生日期）"},
+        {with([](TestAdt& s) { s.birth = QStringLiteral("1970"); }), "AE", "PID-7（出生日期）不是"},
+        {with([](TestAdt& s) { s.birth = QStringLiteral("20150308"); }), "AE",
          "出生日期晚于入院时间"},
-        {with([](AdtSpec& s) { s.sex = QStringLiteral("X"); }), "AE", "PID-8（性别）代码X"},
-        {with([](AdtSpec& s) { s.section.clear(); }), "AE", "缺少PV1-3（科室）"},
-        {with([](AdtSpec& s) { s.bed.clear(); }), "AE", "缺少PV1-3.3（床号）"},
-        {with([](AdtSpec& s) { s.admitted = QStringLiteral("20150307"); }), "AE",
+        {with([](TestAdt& s) { s.sex = QStringLiteral("X"); }), "AE", "PID-8（性别）代码X"},
+        {with([](TestAdt& s) { s.section.clear(); }), "AE", "缺少PV1-3（科室）"},
+        {with([](TestAdt& s) { s.bed.clear(); }), "AE", "缺少PV1-3.3（床号）"},
+        {with([](TestAdt& s) { s.admitted = QStringLiteral("20150307"); }), "AE",
          "PV1-44（入院时间）不是"},
-        {with([](AdtSpec& s) { s.serial = QStringLiteral("Z100"); }), "AE", "住院号已经占用"},
-        {with([](AdtSpec& s) { s.event = QStringLiteral("A02"); }), "AE", "没有住院号为Z200的病人"},
-        {with([](AdtSpec& s) {
+        {with([](TestAdt& s) { s.serial = QStringLiteral("Z100"); }), "AE", "住院号已经占用"},
+        {with([](TestAdt& s) { s.event = QStringLiteral("A02"); }), "AE", "没有住院号为Z200的病人"},
+        {with([](TestAdt& s) {
              s.event = QStringLiteral("A03");
              s.serial = QStringLiteral("Z100");
              s.discharged = QStringLiteral("201503061200");
          }),
          "AE", "出院时间早于入院时间"},
-        {with([](AdtSpec& s) {
+        {with([](TestAdt& s) {
              s.event = QStringLiteral("A13");
              s.serial = QStringLiteral("Z100");
          }),
          "AE", "病人没有出院"},
-        {with([](AdtSpec& s) { s.charset = QStringLiteral("8859/1"); }), "AR", "不支持的字符集"},
+        {with([](TestAdt& s) { s.charset = QStringLiteral("8859/1"); }), "AR", "不支持的字符集"},
     };
     const Admission before = Patient();
     for (const Case& c : cases) {
-        const Hl7Answer answer = Send(c.spec);
+        const Hl7Answer answer = Send(c.adt);
         EXPECT_EQ(answer.code, QLatin1String(c.code)) << c.reason;
         EXPECT_TRUE(answer.text.contains(QString::fromUtf8(c.reason)))
             << c.reason << " / " << answer.text.toStdString();
@@ -243,7 +243,7 @@ TEST_P(AdtReceiverTest, BadMessagesChangeNothing)
     EXPECT_EQ(after.CurrentStatus, before.CurrentStatus);
     EXPECT_EQ(after.registration.Name, before.registration.Name);
     // None was recorded as applied: the same control ID still works.
-    AdtSpec good = with([](AdtSpec&) {});
+    TestAdt good = with([](TestAdt&) {});
     Accepted(good);
     EXPECT_EQ(Patient(QStringLiteral("Z200")).registration.InHospitalSection,
               QStringLiteral("新科室"));
@@ -252,9 +252,9 @@ TEST_P(AdtReceiverTest, BadMessagesChangeNothing)
 TEST_P(AdtReceiverTest, TheSiteMayTakeTheAdmissionNumberFromPid3)
 {
     Prepare(AdmissionNumberField::Pid_3);
-    AdtSpec spec;
-    spec.serial = QStringLiteral("P300");
-    QByteArray bytes = spec.Bytes();
+    TestAdt adt;
+    adt.serial = QStringLiteral("P300");
+    QByteArray bytes = adt.Bytes();
     bytes.replace("|P300|||", "|V9|||"); // PV1-19 holds another number
     EXPECT_EQ(receiver->Receive(bytes).answer.code, QStringLiteral("AA"));
     EXPECT_EQ(Patients(QStringLiteral("P300")).size(), 1u);

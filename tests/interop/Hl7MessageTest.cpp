@@ -1,4 +1,4 @@
-#include "AdtSpec.h"
+#include "TestAdt.h"
 
 #include "interop/Hl7Ack.h"
 #include "interop/Hl7Message.h"
@@ -11,7 +11,7 @@ namespace kelvaro
 namespace
 {
 
-using test::AdtSpec;
+using test::TestAdt;
 
 Hl7Message Read(const QByteArray& bytes)
 {
@@ -32,7 +32,7 @@ Hl7Problem Refusal(const QByteArray& bytes)
 TEST(Hl7Message, ReadsSegmentsWhateverTheLineEnds)
 {
     for (const char* end : {"\r", "\n", "\r\n"}) {
-        const Hl7Message message = Read(AdtSpec().Text(QLatin1String(end)).toUtf8());
+        const Hl7Message message = Read(TestAdt().Text(QLatin1String(end)).toUtf8());
         EXPECT_EQ(message.Value(QStringLiteral("MSH"), 9, 2), QStringLiteral("A01")) << end;
         EXPECT_EQ(message.Value(QStringLiteral("PID"), 5, 2), QStringLiteral("三"));
         EXPECT_EQ(message.Value(QStringLiteral("PV1"), 3, 3), QStringLiteral("12"));
@@ -44,11 +44,11 @@ TEST(Hl7Message, ReadsSegmentsWhateverTheLineEnds)
 
 TEST(Hl7Message, ResolvesEscapesRepetitionsAndTheNull)
 {
-    AdtSpec spec;
-    spec.family = QStringLiteral(" O\\F\\B\\S\\C\\T\\D\\R\\E\\E\\\\H\\x ");
-    spec.serial = QStringLiteral("Z1~Z2^X");
-    spec.bed = QStringLiteral("\"\"");
-    const Hl7Message message = Read(spec.Bytes());
+    TestAdt adt;
+    adt.family = QStringLiteral(" O\\F\\B\\S\\C\\T\\D\\R\\E\\E\\\\H\\x ");
+    adt.serial = QStringLiteral("Z1~Z2^X");
+    adt.bed = QStringLiteral("\"\"");
+    const Hl7Message message = Read(adt.Bytes());
     EXPECT_EQ(message.Value(QStringLiteral("PID"), 5), QStringLiteral("O|B^C&D~E\\x"));
     EXPECT_EQ(message.Value(QStringLiteral("PID"), 3), QStringLiteral("Z1"));
     EXPECT_EQ(message.Value(QStringLiteral("PV1"), 3, 3), QString());
@@ -83,18 +83,18 @@ TEST(Hl7Message, RefusesWrongEncodingCharactersAndSegments)
 
 TEST(Hl7Message, ReadsTheTextInTheCharacterSetOfMsh18)
 {
-    AdtSpec spec;
-    spec.family = QStringLiteral("喆");
+    TestAdt adt;
+    adt.family = QStringLiteral("喆");
     for (const char* label : {"GB 18030-2000", "GB18030", "GBK"}) {
-        spec.charset = QLatin1String(label);
+        adt.charset = QLatin1String(label);
         QStringEncoder gb18030("GB18030");
-        const Hl7Message message = Read(gb18030.encode(spec.Text()));
+        const Hl7Message message = Read(gb18030.encode(adt.Text()));
         EXPECT_TRUE(message.IsGb18030());
         EXPECT_EQ(message.Value(QStringLiteral("PID"), 5), QStringLiteral("喆")) << label;
     }
     for (const char* label : {"UNICODE UTF-8", "UTF-8", "", "ASCII"}) {
-        spec.charset = QLatin1String(label);
-        const Hl7Message message = Read(spec.Bytes());
+        adt.charset = QLatin1String(label);
+        const Hl7Message message = Read(adt.Bytes());
         EXPECT_FALSE(message.IsGb18030());
         EXPECT_EQ(message.Value(QStringLiteral("PID"), 5), QStringLiteral("喆")) << label;
     }
@@ -102,14 +102,14 @@ TEST(Hl7Message, ReadsTheTextInTheCharacterSetOfMsh18)
 
 TEST(Hl7Message, RefusesTextItCannotReadAsDeclared)
 {
-    AdtSpec spec;
-    spec.family = QStringLiteral("王");
+    TestAdt adt;
+    adt.family = QStringLiteral("王");
     QStringEncoder gb18030("GB18030");
-    spec.charset = QStringLiteral("UNICODE UTF-8");
-    const QByteArray gbBytes = gb18030.encode(spec.Text());
-    spec.charset = QStringLiteral("8859/1");
-    const QByteArray latin = spec.Bytes();
-    const QByteArray neither = AdtSpec().Bytes() + "\rNTE|1||\xff\xfe\xff";
+    adt.charset = QStringLiteral("UNICODE UTF-8");
+    const QByteArray gbBytes = gb18030.encode(adt.Text());
+    adt.charset = QStringLiteral("8859/1");
+    const QByteArray latin = adt.Bytes();
+    const QByteArray neither = TestAdt().Bytes() + "\rNTE|1||\xff\xfe\xff";
     for (const QByteArray& bytes : {gbBytes, latin, neither}) {
         const Hl7Problem problem = Refusal(bytes);
         EXPECT_EQ(problem.ackCode, QStringLiteral("AR"));
@@ -119,7 +119,7 @@ TEST(Hl7Message, RefusesTextItCannotReadAsDeclared)
 
 TEST(Hl7Message, RefusesAMessageOverOneMebibyte)
 {
-    const QByteArray head = AdtSpec().Bytes() + "\rNTE|1||";
+    const QByteArray head = TestAdt().Bytes() + "\rNTE|1||";
     const QByteArray fits = head + QByteArray(MaxHl7MessageBytes - head.size(), 'x');
     Read(fits);
     const Hl7Problem problem = Refusal(fits + 'x');
@@ -129,12 +129,12 @@ TEST(Hl7Message, RefusesAMessageOverOneMebibyte)
 
 TEST(Hl7Message, FilesSplitIntoMessagesWithoutBatchSegments)
 {
-    const QByteArray file = "FHS|^~\\&\r\nBHS|^~\\&\r\n" + AdtSpec().Text("\r\n").toUtf8() +
-                            "\r\n\r\n" + AdtSpec().Text("\n").toUtf8() + "\nBTS|2\nFTS|1\n";
+    const QByteArray file = "FHS|^~\\&\r\nBHS|^~\\&\r\n" + TestAdt().Text("\r\n").toUtf8() +
+                            "\r\n\r\n" + TestAdt().Text("\n").toUtf8() + "\nBTS|2\nFTS|1\n";
     const QList<QByteArray> messages = SplitHl7Messages(file);
     ASSERT_EQ(messages.size(), 2);
     for (const QByteArray& message : messages) {
-        EXPECT_EQ(message, AdtSpec().Bytes());
+        EXPECT_EQ(message, TestAdt().Bytes());
         EXPECT_EQ(Read(message).Value(QStringLiteral("PID"), 5), QStringLiteral("张"));
     }
     EXPECT_EQ(SplitHl7Messages("PID|||Z1\rMSH|^~\\&|").size(), 2); // the stray part is answered
@@ -142,7 +142,7 @@ TEST(Hl7Message, FilesSplitIntoMessagesWithoutBatchSegments)
 
 TEST(Hl7Ack, EchoesTheMessageAndEscapesItsOwnTexts)
 {
-    const Hl7Message message = Read(AdtSpec().Bytes());
+    const Hl7Message message = Read(TestAdt().Bytes());
     const Hl7Problem problem{QStringLiteral("AE"), 101, QStringLiteral("PV1^1^19"),
                              QStringLiteral("缺少|住院号^")};
     const QDateTime at(QDate(2015, 3, 7), QTime(8, 0, 1), Qt::OffsetFromUTC, 8 * 3600);
@@ -167,10 +167,10 @@ TEST(Hl7Ack, EchoesTheMessageAndEscapesItsOwnTexts)
 
 TEST(Hl7Ack, GoesBackOnTheWireInTheMessagesCharacterSet)
 {
-    AdtSpec spec;
-    spec.charset = QStringLiteral("GB 18030-2000");
+    TestAdt adt;
+    adt.charset = QStringLiteral("GB 18030-2000");
     QStringEncoder gb18030("GB18030");
-    const Hl7Message message = Read(gb18030.encode(spec.Text()));
+    const Hl7Message message = Read(gb18030.encode(adt.Text()));
     const QByteArray ack =
         AckBytes(AckHeaderOf(message), {QStringLiteral("AA"), QStringLiteral("登记成功"), {}},
                  AckForm::Wire);

@@ -1,5 +1,5 @@
-// node send-adt.js PORT SPEC.json
-// Sends the messages of SPEC.json (a list, see adt-messages.js) to an MLLP
+// node send-adt.js PORT MESSAGES.json
+// Sends the messages of MESSAGES.json (a list, see adt-messages.js) to an MLLP
 // listener on 127.0.0.1:PORT with simple-hl7's client, one after another, and
 // prints one line per answer: MSA-1, a tab, MSA-2, a tab, MSA-3. Two kinds of
 // entries test the connection itself instead: {"partial": true} sends half a
@@ -12,7 +12,7 @@ const simpleHl7 = require('simple-hl7');
 const {withSimpleHl7} = require('./adt-messages.js');
 
 const port = Number(process.argv[2]);
-const spec = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
+const adt = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
 
 function printAck(ack) {
   const msa = ack.getSegment('MSA');
@@ -52,7 +52,7 @@ function sendRaw(bytes, expectAnswer) {
 }
 
 async function main() {
-  for (const entry of spec) {
+  for (const entry of adt) {
     if (entry.partial) {
       await sendRaw(Buffer.from('\x0bMSH|^~\\&|HIS|HOSPITAL|KELVARO|WARD|||ADT^A01|HALF|P|2.5\rPID|||'),
                     false);

@@ -7,7 +7,7 @@
 namespace kelvaro::test
 {
 
-struct AdtSpec {
+struct TestAdt {
     QString event = QStringLiteral("A01");
     QString control = QStringLiteral("C1");
     QString serial = QStringLiteral("Z100");
