@@ -25,8 +25,7 @@ void TF_Main::BtnOutHosClick()
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
-    if (!DBConnect.Exec(
-            DischargeStatement(SharedDialect(), *contentID, QDateTime::currentDateTime()))) {
+    if (!DischargePatient(DBConnect, SharedDialect(), *contentID, QDateTime::currentDateTime())) {
         MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
         return;
     }
@@ -40,7 +39,7 @@ void TF_Main::BtnOutHosReturnClick()
         ConfirmSelectedPatient(QStringLiteral("确认将病人出院回退?"));
     if (!contentID)
         return;
-    if (!DBConnect.Exec(UndoDischargeStatement(*contentID))) {
+    if (!UndoDischarge(DBConnect, *contentID)) {
         MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "chart/ChartRow.h"
 #include "chart/_temperaturedata.h"
 #include "common/ErrorLog.h"
+#include "db/ChangeNotices.h"
 #include "db/Charts.h"
 #include "db/Database.h"
 #include "model/ChartDocument.h"
@@ -20,7 +21,11 @@ bool _TemperatureData::LoadChart()
         LogError(QStringLiteral("从数据库读取XML数据失败，错误原因：") + error);
         return false;
     }
-    const QByteArray stored = found.value_or(QByteArray());
+    return TakeStoredDocument(found.value_or(QByteArray()));
+}
+
+bool _TemperatureData::TakeStoredDocument(const QByteArray& stored)
+{
     DocumentText = stored.isEmpty() ? EmptyDocument(PatientID, SerialNumber) : stored;
     switch (ReadStoredDocument(stored, PatientID, SerialNumber, Days)) {
     case StoredDocument::Read:
@@ -59,9 +64,10 @@ bool _TemperatureData::ClearChart()
     if (PatientID.isEmpty())
         return false;
     QString error;
+    const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
     const bool cleared = db_->Transaction(&error) && DeleteChartRows(*db_, PatientID, &error) &&
                          MakeChartRow(*db_, DatabaseKind, PatientID, Operator, &error) &&
-                         db_->Commit(&error);
+                         AnnounceChartSaved(*db_, notice, &error) && db_->Commit(&error);
     if (!cleared) {
         db_->Rollback();
         LogError(QStringLiteral("清除数据库中病人体温单数据失败，错误原因：") + error);

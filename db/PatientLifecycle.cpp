@@ -1,5 +1,6 @@
 #include "db/PatientLifecycle.h"
 
+#include "db/ChangeNotices.h"
 #include "db/Database.h"
 
 namespace kelvaro
@@ -29,21 +30,35 @@ QString UndoDischargeStatement(const QString& contentID)
            Quoted(contentID) + QLatin1Char('\'');
 }
 
+bool DischargePatient(Database& db, const Dialect& dialect, const QString& contentID,
+                      const QDateTime& when, QString* error)
+{
+    return ChangePatients(
+        db,
+        [&](QString* failed) {
+            return db.Exec(DischargeStatement(dialect, contentID, when), failed);
+        },
+        error);
+}
+
+bool UndoDischarge(Database& db, const QString& contentID, QString* error)
+{
+    return ChangePatients(
+        db, [&](QString* failed) { return db.Exec(UndoDischargeStatement(contentID), failed); },
+        error);
+}
+
 bool DeletePatient(Database& db, const QString& contentID, QString* error)
 {
-    if (!db.Transaction(error))
-        return false;
-    const bool deleted = db.Exec(QStringLiteral("delete from tblInPatientInfo") +
-                                     WhereContentID(QStringLiteral("ContentID"), contentID),
-                                 error) &&
-                         db.Exec(QStringLiteral("delete from tblFebriloInfo") +
-                                     WhereContentID(QStringLiteral("PatientID"), contentID),
-                                 error);
-    if (!deleted) {
-        db.Rollback();
-        return false;
-    }
-    return db.Commit(error);
+    const auto deleteRows = [&](QString* failed) {
+        return db.Exec(QStringLiteral("delete from tblInPatientInfo") +
+                           WhereContentID(QStringLiteral("ContentID"), contentID),
+                       failed) &&
+               db.Exec(QStringLiteral("delete from tblFebriloInfo") +
+                           WhereContentID(QStringLiteral("PatientID"), contentID),
+                       failed);
+    };
+    return ChangePatients(db, deleteRows, error);
 }
 
 } // namespace kelvaro

@@ -14,8 +14,14 @@ QString DischargeStatement(const Dialect& dialect, const QString& contentID, con
 // Back in hospital: status 1, no discharge moment.
 QString UndoDischargeStatement(const QString& contentID);
 
+// The statements above, announced to the other workstations (db/ChangeNotices).
+bool DischargePatient(Database& db, const Dialect& dialect, const QString& contentID,
+                      const QDateTime& when, QString* error = nullptr);
+bool UndoDischarge(Database& db, const QString& contentID, QString* error = nullptr);
+
 // Deletes the patient row and his chart rows in one transaction, so that
-// either both go or neither does. A patient without chart rows is no failure.
+// either both go or neither does, and announces it. A patient without chart
+// rows is no failure.
 bool DeletePatient(Database& db, const QString& contentID, QString* error = nullptr);
 
 } // namespace kelvaro
