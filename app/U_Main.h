@@ -250,6 +250,10 @@ private:
     void ShowLiveStatus(const QString& text);
     void RefreshPatientListInPlace();
     void RefreshTreeInPlace();
+    // After this nurse changed a patient: the list is read again from its
+    // first row, and the tree takes the change at once (a discharged
+    // patient's leaf must not stay open to entry).
+    void ShowPatientChange();
     QTreeWidgetItem* LeafOf(const QString& contentId) const;
     PatientListFilter ListFilter() const;
     DatabaseWatch* liveWatch_ = nullptr;

@@ -45,8 +45,10 @@ void TF_Main::BtnInputDataClick()
     // The chart on view may have followed other workstations while the dialog
     // was open: only what the dialog stored replaces it, and what others stored
     // since shows too.
-    if (!document.isEmpty() && document != handedOver)
+    if (!document.isEmpty() && document != handedOver) {
         ChartData->SetDocumentText(document);
+        ShowLiveStatus({}); // the chart is this nurse's own save now
+    }
     DrawCurrentWeek();
     FollowChart(std::nullopt);
 }

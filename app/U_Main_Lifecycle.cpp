@@ -29,7 +29,7 @@ void TF_Main::BtnOutHosClick()
         MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
         return;
     }
-    RefreshPatientList();
+    ShowPatientChange();
     MessageBox::Information(this, QStringLiteral("办理病人出院成功!"));
 }
 
@@ -44,7 +44,7 @@ void TF_Main::BtnOutHosReturnClick()
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
-    RefreshPatientList();
+    ShowPatientChange();
 }
 
 // A marked backup comes first, so that a deleted patient can still be found
@@ -60,7 +60,7 @@ void TF_Main::BtnCalcPriceClick()
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
         return;
     }
-    RefreshPatientList();
+    ShowPatientChange();
 }
 
 } // namespace kelvaro

@@ -14,8 +14,7 @@ namespace kelvaro
 namespace
 {
 
-const QString lostText =
-    QStringLiteral("与数据库服务器的连接已断开，其他工作站的修改暂时不能显示");
+const QString lostText = QStringLiteral("与数据库服务器的连接已断开，其他工作站的修改暂时不能显示");
 
 bool SameHeader(const ChartContent& a, const ChartContent& b)
 {
@@ -45,8 +44,9 @@ std::optional<OperationLogInfo> NewestChange(const TemperatureDataMap& before,
 
 QString ClockText(const QDateTime& when)
 {
-    return when.toString(when.date() == QDate::currentDate() ? QStringLiteral("HH:mm:ss")
-                                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return when.toString(when.date() == QDate::currentDate()
+                             ? QStringLiteral("HH:mm:ss")
+                             : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString TakenOverText(const std::optional<ChartNotice>& notice,
@@ -56,9 +56,8 @@ QString TakenOverText(const std::optional<ChartNotice>& notice,
     if (notice && !notice->operatorName.isEmpty())
         return shown.arg(notice->operatorName, ClockText(notice->when));
     if (entry)
-        return shown.arg(entry->Operator,
-                         ClockText(QDateTime::fromString(entry->Date,
-                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        return shown.arg(entry->Operator, ClockText(QDateTime::fromString(
+                                              entry->Date, QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
     return QStringLiteral("已显示其他工作站修改的体温单（%1 刷新）")
         .arg(ClockText(QDateTime::currentDateTime()));
 }
@@ -113,6 +112,12 @@ void TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
 void TF_Main::FollowLists()
 {
     RefreshPatientListInPlace();
+    RefreshTreeInPlace();
+}
+
+void TF_Main::ShowPatientChange()
+{
+    RefreshPatientList();
     RefreshTreeInPlace();
 }
 

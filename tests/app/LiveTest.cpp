@@ -66,10 +66,10 @@ protected:
     }
     void RegisterElsewhere(const QString& serialNumber, const QString& name)
     {
-        const PatientRegistration patient{serialNumber, name, "男", "40", "岁", "内科", "1",
-                                          March7};
-        ASSERT_TRUE(InsertPatient(db(), DialectForKind(fresh.kind()), "ID" + serialNumber,
-                                  patient));
+        const PatientRegistration patient{serialNumber, name,   "男", "40",
+                                          "岁",         "内科", "1",  March7};
+        ASSERT_TRUE(
+            InsertPatient(db(), DialectForKind(fresh.kind()), "ID" + serialNumber, patient));
     }
 
     TemperatureDataMap StoredDays()
@@ -192,12 +192,13 @@ TEST_P(LiveTest, ListAndTreeFollowRegistrationsAndDeletionsKeepingTheNursesPlace
     RegisterElsewhere(QStringLiteral("A4"), QStringLiteral("周四"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return Node({QStringLiteral("在院病人"), QStringLiteral("内科"),
-                         QStringLiteral("周四[A4]")});
+            return Node(
+                {QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("周四[A4]")});
         },
         kWithinMs));
-    EXPECT_EQ(Node({QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("钱五[A2]")}),
-              nullptr);
+    EXPECT_EQ(
+        Node({QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("钱五[A2]")}),
+        nullptr);
     ASSERT_NE(window->SelectedPatient(), nullptr);
     EXPECT_EQ(window->SelectedPatient()->SerialNumber, QStringLiteral("B30"));
     EXPECT_EQ(treeScroll->value(), treeAt);
@@ -229,8 +230,27 @@ TEST_P(LiveTest, APatientDischargedElsewhereCannotBeEnteredAnyMore)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Node(moved) != nullptr; }, kWithinMs));
     MessageBox::ClearShown();
     QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
     EXPECT_EQ(modalDialogs, 0);
+}
+
+// This nurse's own discharge shows in the tree at once, not only after the
+// next rebuild: the leaf must not keep the chart open to entry.
+TEST_P(LiveTest, AnOwnDischargeShowsInTheTreeAtOnce)
+{
+    SetTreePeriod(QDate(2015, 3, 1), QDate::currentDate()); // the discharge is today
+    ClickListRow(QStringLiteral("A1"));
+    MessageBox::SetNextAnswers({true});
+    QTest::mouseClick(window->BtnOutHos, Qt::LeftButton);
+    EXPECT_NE(
+        Node({QStringLiteral("出院病人"), QStringLiteral("内科"), QStringLiteral("王一[A1]")}),
+        nullptr);
+    window->Pager->setCurrentIndex(1);
+    MessageBox::ClearShown();
+    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
 }
 
 // The entry dialog works on its own copy: the chart behind it follows, the
@@ -251,6 +271,21 @@ TEST_P(LiveTest, AnOpenEntryDialogIsNotDisturbedAndDoesNotUndoWhatFollowed)
     QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
     ASSERT_EQ(modalDialogs, 1);
     EXPECT_TRUE(Shows(elsewhere));
+    EXPECT_TRUE(LiveStatus().contains(QStringLiteral("nurse2")));
+
+    // Once the chart on view is this nurse's own save, the status bar no
+    // longer speaks of another's.
+    onModal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
+                         QStringLiteral("37.2"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
+                          Qt::LeftButton);
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    EXPECT_EQ(window->ChartData->Days.at(FirstDay).YB[0], QStringLiteral("37.2"));
+    EXPECT_TRUE(LiveStatus().isEmpty()) << LiveStatus().toStdString();
 }
 
 // nurse2 saved the admission day before the dialog opened and again while
@@ -278,7 +313,8 @@ TEST_P(LiveTest, ASameDayConflictIsAskedAndEachAnswerDoesWhatItSays)
             if (dialog.objectName() == QLatin1String("F_SaveConflict")) {
                 ++conflicts;
                 who = dialog.findChild<QLabel*>(QStringLiteral("LbWho"))->text();
-                const auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("GridDifferences"));
+                const auto* grid =
+                    dialog.findChild<QTableWidget*>(QStringLiteral("GridDifferences"));
                 difference.clear();
                 for (int column = 0; column < 3 && grid->rowCount() > 0; ++column)
                     difference << grid->item(0, column)->text();
