@@ -38,8 +38,8 @@ namespace
 QTextStream out(stdout);
 
 constexpr int kOwnPatients = 3;
-constexpr int kOwnDays = 14;    // the days of an own chart saved in turn
-constexpr int kSharedDays = 7;  // the days of the shared chart each workstation saves in turn
+constexpr int kOwnDays = 14;   // the days of an own chart saved in turn
+constexpr int kSharedDays = 7; // the days of the shared chart each workstation saves in turn
 constexpr int kEveryMs = 100;
 const QDate admission(2015, 1, 1);
 const QString kind = QStringLiteral("PostgreSQL");
@@ -123,10 +123,11 @@ private:
 
 bool Register(Database& db, const Patient& patient, QString& error)
 {
-    const PatientRegistration registration{patient.serial, QStringLiteral("病人") + patient.serial,
-                                           QStringLiteral("男"), QStringLiteral("50"),
-                                           QStringLiteral("岁"), QStringLiteral("内科"),
-                                           QStringLiteral("1"), QDateTime(admission, QTime(8, 0))};
+    const PatientRegistration registration{
+        patient.serial,       QStringLiteral("病人") + patient.serial,
+        QStringLiteral("男"), QStringLiteral("50"),
+        QStringLiteral("岁"), QStringLiteral("内科"),
+        QStringLiteral("1"),  QDateTime(admission, QTime(8, 0))};
     return InsertPatient(db, DialectForKind(kind), patient.id, registration, &error);
 }
 
@@ -321,7 +322,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     Options options;
     options.seconds = OptionValue(args, QStringLiteral("--seconds"), options.seconds);
-    options.workstations = OptionValue(args, QStringLiteral("--workstations"), options.workstations);
+    options.workstations =
+        OptionValue(args, QStringLiteral("--workstations"), options.workstations);
     options.shared = std::min(options.workstations,
                               OptionValue(args, QStringLiteral("--shared"), options.shared));
     return Run(options);

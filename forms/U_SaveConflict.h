@@ -27,8 +27,7 @@ public:
     static QString WhoChanged(const DayConflict& conflict);
 
 private:
-    void FillDifferences(const DayConflict& conflict, const TemperatureData& typed,
-                         int startHour);
+    void FillDifferences(const DayConflict& conflict, const TemperatureData& typed, int startHour);
 
     QLabel* LbWho = nullptr;
     QTableWidget* GridDifferences = nullptr;

@@ -21,15 +21,20 @@ TEST(DayDifferences, NameTheChangedItemsAsTheDialogDoes)
         QStringList expected; // item, stored, typed; empty for no difference
     } cases[] = {
         {"nothing", 2, [](TemperatureData&) {}, {}},
-        {"a temperature of the second slot", 22, [](TemperatureData& d) { d.YB[1] = "37.5"; },
+        {"a temperature of the second slot",
+         22,
+         [](TemperatureData& d) { d.YB[1] = "37.5"; },
          {"2点 腋表", "", "37.5"}},
-        {"midnight's event time", 4, [](TemperatureData& d) { d.EventTime2[5] = "00:30"; },
+        {"midnight's event time",
+         4,
+         [](TemperatureData& d) { d.EventTime2[5] = "00:30"; },
          {"24点 事件2时间", "", "00:30"}},
         {"a daily value", 2, [](TemperatureData& d) { d.TZ = "60"; }, {"体重", "", "60"}},
-        {"the ventilator by its meaning", 2, [](TemperatureData& d) { d.HXJ[0] = "TRUE"; },
+        {"the ventilator by its meaning",
+         2,
+         [](TemperatureData& d) { d.HXJ[0] = "TRUE"; },
          {"2点 呼吸机", "否", "是"}},
-        {"the ventilator written otherwise", 2, [](TemperatureData& d) { d.HXJ[0] = "FALSE"; },
-         {}},
+        {"the ventilator written otherwise", 2, [](TemperatureData& d) { d.HXJ[0] = "FALSE"; }, {}},
         {"values the dialog has no control for", 2, [](TemperatureData& d) { d.CHTS = "3"; }, {}},
     };
     for (const auto& [what, startHour, change, expected] : cases) {
