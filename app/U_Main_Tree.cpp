@@ -3,6 +3,7 @@
 #include "app/U_Main.h"
 
 #include "common/ui/EventHook.h"
+#include "common/ui/TreePath.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -80,31 +81,6 @@ QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, const QIc
 {
     auto* node = new QTreeWidgetItem(parent, {text});
     node->setIcon(0, icon);
-    return node;
-}
-
-// Texts of the nodes from a root down to `node`.
-QStringList PathOf(const QTreeWidgetItem* node)
-{
-    QStringList path;
-    for (; node; node = node->parent())
-        path.prepend(node->text(0));
-    return path;
-}
-
-QTreeWidgetItem* NodeAt(QTreeWidget& tree, const QStringList& path)
-{
-    QTreeWidgetItem* node = tree.invisibleRootItem();
-    for (const QString& text : path) {
-        QTreeWidgetItem* found = nullptr;
-        for (int i = 0; i < node->childCount() && !found; ++i) {
-            if (node->child(i)->text(0) == text)
-                found = node->child(i);
-        }
-        if (!found)
-            return nullptr;
-        node = found;
-    }
     return node;
 }
 

@@ -8,6 +8,7 @@
 //
 //   workstations [--seconds N] [--workstations N] [--shared N]
 //                (defaults 60, 50 and 10)
+#include "ServerSettings.h"
 #include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 #include "common/ProgramHome.h"
@@ -56,21 +57,6 @@ int OptionValue(const QStringList& args, const QString& name, int fallback)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
-bool ServerSettings(ConnectionSettings& settings)
-{
-    const auto env = [](const char* name) { return qEnvironmentVariable(name); };
-    if (env("KELVARO_TEST_PG_HOST").isEmpty())
-        return false;
-    settings.engine = Engine::PostgreSQL;
-    const QString port = env("KELVARO_TEST_PG_PORT");
-    settings.ServerName =
-        env("KELVARO_TEST_PG_HOST") + (port.isEmpty() ? QString() : QStringLiteral(":") + port);
-    settings.DBUser = env("KELVARO_TEST_PG_USER");
-    settings.DBPassword = env("KELVARO_TEST_PG_PASSWORD");
-    settings.DBName = env("KELVARO_TEST_PG_DB");
-    return true;
-}
-
 struct Patient {
     QString id;
     QString serial;
@@ -101,7 +87,7 @@ public:
     bool Create(QString& error)
     {
         Database admin;
-        if (!ServerSettings(admin_) || !admin.Open(admin_, &error))
+        if (!bench::ServerSettings(admin_) || !admin.Open(admin_, &error))
             return false;
         const QString name =
             QStringLiteral("kelvaro_bench_ws_%1").arg(QCoreApplication::applicationPid());
@@ -315,7 +301,7 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     EnterProgramHome(home.path()); // the error log of failed saves
     ConnectionSettings server;
-    if (!ServerSettings(server)) {
+    if (!bench::ServerSettings(server)) {
         out << "workstations: skipped (KELVARO_TEST_PG_HOST is not set)\n";
         return 0;
     }

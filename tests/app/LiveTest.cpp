@@ -347,6 +347,27 @@ TEST_P(LiveTest, ASameDayConflictIsAskedAndEachAnswerDoesWhatItSays)
     }
 }
 
+// After a server restart the window says that it cannot follow the others;
+// the nurse's next action connects anew and the window follows again.
+TEST_P(LiveTest, ALostServerConnectionIsSaidUntilTheNextActionRemakesIt)
+{
+    if (GetParam() == Engine::SQLite)
+        GTEST_SKIP() << "only a server connection can be lost";
+    Rows rows;
+    ASSERT_TRUE(window->DBConnect.Select(QStringLiteral("select pg_backend_pid() as pid"), rows));
+    Rows ignored;
+    ASSERT_TRUE(db().Select(QStringLiteral("select pg_terminate_backend(%1, 10000)")
+                                .arg(rows.front().text(QStringLiteral("pid"))),
+                            ignored));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return LiveStatus().contains(QStringLiteral("断开")); }, kWithinMs));
+
+    QTest::mouseClick(window->BtnRefresh, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveStatus().isEmpty(); }, kWithinMs));
+    SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.3"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTest, test::AllEngines(), test::EngineName);
 
 } // namespace
