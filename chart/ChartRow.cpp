@@ -34,11 +34,11 @@ std::optional<QString> OtherSerialNumber(const QByteArray& text, const QString& 
     return stored;
 }
 
-// Taking the row for update first makes a second save of the same chart wait
-// for this one to end.
+// Taking the patient and his row for update first makes a second save of the
+// same chart wait for this one to end, also when neither finds a row yet.
 bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QString* error)
 {
-    if (!ClaimChartRows(db, chart.PatientID, error) ||
+    if (!ClaimChart(db, chart.PatientID, error) || !ClaimChartRows(db, chart.PatientID, error) ||
         !ReadChartRow(db, chart.PatientID, row, error))
         return false;
     if (row.found)
