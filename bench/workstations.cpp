@@ -178,7 +178,8 @@ private:
         const ChartStoreResult result = SaveDay(db, chart, Day(date, value), chart.Operator);
         outcome_.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!result.stored) {
-            ++outcome_.failed;
+            if (outcome_.failed++ == 0)
+                outcome_.error = result.reason;
             return;
         }
         outcome_.saved[{patient.id, date.toString(QStringLiteral("yyyy-MM-dd"))}] = value;
@@ -211,8 +212,12 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
             }
             const TemperatureDataMap& days = charts[patientId];
             const auto day = days.find(date);
-            if (day == days.end() || day->second.YB[0] != value)
-                ++lost;
+            if (day == days.end() || day->second.YB[0] != value) {
+                if (lost++ == 0)
+                    out << "first lost day: " << patientId << " " << date << " saved " << value
+                        << ", found "
+                        << (day == days.end() ? QStringLiteral("none") : day->second.YB[0]) << "\n";
+            }
         }
     }
     return lost;
@@ -272,7 +277,7 @@ int Run(const Options& options)
     int heard = 0;
     for (const Outcome& outcome : outcomes) {
         if (!outcome.error.isEmpty())
-            out << "a workstation could not connect: " << outcome.error << "\n";
+            out << "a workstation failed: " << outcome.error << "\n";
         ms.insert(ms.end(), outcome.ms.begin(), outcome.ms.end());
         failed += outcome.failed;
         heard += outcome.heard;
