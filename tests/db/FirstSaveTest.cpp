@@ -53,8 +53,8 @@ TEST_P(FirstSaveTest, TwoFirstSavesOfAChartMakeOneRowAndKeepBothDays)
     Rows waiting;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return fresh.db().Select(
-                       QStringLiteral("select pid from pg_locks where not granted"), waiting) &&
+            return fresh.db().Select(QStringLiteral("select pid from pg_locks where not granted"),
+                                     waiting) &&
                    !waiting.empty();
         },
         10000));
