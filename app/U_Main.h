@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/PatientTreeData.h"
 #include "chart/_temperaturedata.h"
+#include "db/ChangeNotices.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
 
@@ -32,6 +33,9 @@ class QTreeWidgetItem;
 
 namespace kelvaro
 {
+
+class DatabaseWatch;
+struct PatientListFilter;
 
 // The main window (F_Main): the two pages "病人管理" and "体温单", their tool
 // bars, the menus and the status bar, and the values the whole program shares
@@ -237,6 +241,24 @@ private:
     std::optional<QString> ConfirmSelectedPatient(const QString& question);
     void OpenRegistration(const std::optional<QString>& contentID);
     QSqlQueryModel* PatientListModel = nullptr;
+
+    // Following other workstations: the chart on view and the patient list
+    // and tree take what they store, keeping the week, the selection and the
+    // scroll positions; the status bar says whose save is shown.
+    void StartLiveWatch();
+    void FollowChart(const std::optional<ChartNotice>& notice);
+    void FollowLists();
+    void FollowLostConnection();
+    void ShowLiveStatus(const QString& text);
+    void RefreshPatientListInPlace();
+    void RefreshTreeInPlace();
+    // After this nurse changed a patient: the list is read again from its
+    // first row, and the tree takes the change at once (a discharged
+    // patient's leaf must not stay open to entry).
+    void ShowPatientChange();
+    QTreeWidgetItem* LeafOf(const QString& contentId) const;
+    PatientListFilter ListFilter() const;
+    DatabaseWatch* liveWatch_ = nullptr;
 
     // Printing: the print menu's commands, its preview and its PDF export.
     void BuildPrintMenuExtras();

@@ -63,6 +63,7 @@ void TF_Main::OpenTreePatient(const PatientInfo& patient)
     ChartData->ResetPatient();
     ChartData->ClearDays();
     ChartData->PatientID = patient.ContentID;
+    ShowLiveStatus({}); // it told of the chart on view before
     // Entry judges the status of the chart on view.
     PatientStatus = patient.Status;
     LoadPatientBaseInfo();

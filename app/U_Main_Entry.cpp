@@ -40,10 +40,17 @@ void TF_Main::BtnInputDataClick()
         MessageBox::Information(this, QStringLiteral("出院病人的体温单信息不允许修改!"));
         return;
     }
+    const QByteArray handedOver = ChartData->GetDocumentText();
     const QByteArray document = RunEntryDialog(*this);
-    if (!document.isEmpty())
+    // The chart on view may have followed other workstations while the dialog
+    // was open: only what the dialog stored replaces it, and what others stored
+    // since shows too.
+    if (!document.isEmpty() && document != handedOver) {
         ChartData->SetDocumentText(document);
+        ShowLiveStatus({}); // the chart is this nurse's own save now
+    }
     DrawCurrentWeek();
+    FollowChart(std::nullopt);
 }
 
 // The next opening of the entry dialog reads the new switches.

@@ -25,12 +25,11 @@ void TF_Main::BtnOutHosClick()
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
-    if (!DBConnect.Exec(
-            DischargeStatement(SharedDialect(), *contentID, QDateTime::currentDateTime()))) {
+    if (!DischargePatient(DBConnect, SharedDialect(), *contentID, QDateTime::currentDateTime())) {
         MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
         return;
     }
-    RefreshPatientList();
+    ShowPatientChange();
     MessageBox::Information(this, QStringLiteral("办理病人出院成功!"));
 }
 
@@ -40,12 +39,12 @@ void TF_Main::BtnOutHosReturnClick()
         ConfirmSelectedPatient(QStringLiteral("确认将病人出院回退?"));
     if (!contentID)
         return;
-    if (!DBConnect.Exec(UndoDischargeStatement(*contentID))) {
+    if (!UndoDischarge(DBConnect, *contentID)) {
         MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"));
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
-    RefreshPatientList();
+    ShowPatientChange();
 }
 
 // A marked backup comes first, so that a deleted patient can still be found
@@ -61,7 +60,7 @@ void TF_Main::BtnCalcPriceClick()
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
         return;
     }
-    RefreshPatientList();
+    ShowPatientChange();
 }
 
 } // namespace kelvaro

@@ -1,3 +1,5 @@
+#include "app/BulkUpdate.h"
+#include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
 #include "common/ui/MessageBox.h"
@@ -6,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQueryModel>
@@ -13,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+
+#include <memory>
 
 namespace kelvaro
 {
@@ -72,6 +77,29 @@ void ShowListColumns(QTableView& view, QSqlQueryModel& model)
     }
 }
 
+bool SameRows(const QSqlQueryModel& a, const QSqlQueryModel& b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row) {
+        for (int column = 0; column < a.columnCount(); ++column) {
+            if (a.data(a.index(row, column)) != b.data(b.index(row, column)))
+                return false;
+        }
+    }
+    return true;
+}
+
+int RowOf(const QSqlQueryModel& model, const QString& contentId)
+{
+    const int column = model.record().indexOf(QStringLiteral("ContentID"));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.data(model.index(row, column)).toString() == contentId)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace
 
 Dialect TF_Main::SharedDialect() const
@@ -108,10 +136,8 @@ void TF_Main::RefreshPatientList()
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
     }
-    const PatientListFilter filter{
-        TxtName->text(),           TxtSN->text(),   CBoxSectionList->currentText(),
-        CBoxStatus->currentText(), DTBegin->date(), DTEnd->date()};
-    if (!DBConnect.SelectInto(*PatientListModel, PatientListStatement(filter, SharedDialect()))) {
+    if (!DBConnect.SelectInto(*PatientListModel,
+                              PatientListStatement(ListFilter(), SharedDialect()))) {
         MessageBox::Information(this, QStringLiteral("刷新病人列表失败，请重试!"));
         return;
     }
@@ -120,11 +146,48 @@ void TF_Main::RefreshPatientList()
         PatientList->selectRow(0);
 }
 
+// The list takes what is stored now without losing the nurse's place: the
+// selected patient (by key; none when he left the list), the scroll position
+// and the columns as she arranged them. An unchanged list is left alone, and
+// a failed read keeps the list as it is.
+void TF_Main::RefreshPatientListInPlace()
+{
+    if (!PatientListModel)
+        return;
+    auto fresh = std::make_unique<QSqlQueryModel>();
+    if (!DBConnect.SelectInto(*fresh, PatientListStatement(ListFilter(), SharedDialect())) ||
+        SameRows(*fresh, *PatientListModel))
+        return;
+    const std::optional<QString> selected = SelectedContentID();
+    const QByteArray columns = PatientList->horizontalHeader()->saveState();
+    const ScrollPlace place(*PatientList);
+    const BulkUpdate bulk(PatientList);
+    const std::unique_ptr<QItemSelectionModel> oldSelection(PatientList->selectionModel());
+    const std::unique_ptr<QSqlQueryModel> oldModel(PatientListModel);
+    fresh->setParent(this);
+    PatientListModel = fresh.release();
+    PatientList->setModel(PatientListModel);
+    ShowListColumns(*PatientList, *PatientListModel);
+    PatientList->horizontalHeader()->restoreState(columns);
+    const int row = selected ? RowOf(*PatientListModel, *selected) : -1;
+    if (row >= 0)
+        PatientList->selectRow(row);
+    place.Restore(*PatientList);
+}
+
+PatientListFilter TF_Main::ListFilter() const
+{
+    return {TxtName->text(),           TxtSN->text(),   CBoxSectionList->currentText(),
+            CBoxStatus->currentText(), DTBegin->date(), DTEnd->date()};
+}
+
+// No current row, as after the selected patient left the list, is no
+// selection: an action must not fall on whoever came first.
 std::optional<QString> TF_Main::SelectedContentID() const
 {
-    if (!PatientListModel || PatientListModel->rowCount() == 0)
+    const int row = PatientList->currentIndex().row();
+    if (!PatientListModel || row < 0)
         return std::nullopt;
-    const int row = std::max(PatientList->currentIndex().row(), 0);
     return PatientListModel->record(row).value(QStringLiteral("ContentID")).toString();
 }
 

@@ -7,7 +7,7 @@
 namespace kelvaro
 {
 
-// One dialog per opening; the list is refreshed however it was closed.
+// One dialog per opening; the lists are refreshed however it was closed.
 void TF_Main::OpenRegistration(const std::optional<QString>& contentID)
 {
     {
@@ -16,7 +16,7 @@ void TF_Main::OpenRegistration(const std::optional<QString>& contentID)
             dialog.SetModify(*contentID);
         RunModal(dialog);
     }
-    RefreshPatientList();
+    ShowPatientChange();
 }
 
 void TF_Main::BtnRefreshListClick()

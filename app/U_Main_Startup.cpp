@@ -66,6 +66,7 @@ void TF_Main::FormShow()
     BuildPatientTree();
     CreateChartResources();
     DrawCurrentWeek();
+    StartLiveWatch();
     WarnWithoutPrinter();
 }
 

@@ -1,6 +1,9 @@
+#include "app/BulkUpdate.h"
+#include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
 #include "common/ui/EventHook.h"
+#include "common/ui/TreePath.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -9,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -80,18 +84,31 @@ QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, const QIc
     return node;
 }
 
-// Repaints the tree once, when the rebuild ends however it ends.
-class BulkUpdate
+// The section names the tree shows, from its first root.
+QStringList ShownSections(const QTreeWidget& tree)
 {
-public:
-    explicit BulkUpdate(QTreeWidget* tree) : tree_(tree) { tree_->setUpdatesEnabled(false); }
-    ~BulkUpdate() { tree_->setUpdatesEnabled(true); }
-    BulkUpdate(const BulkUpdate&) = delete;
-    BulkUpdate& operator=(const BulkUpdate&) = delete;
+    QStringList sections;
+    if (const QTreeWidgetItem* root = tree.topLevelItem(0)) {
+        for (int i = 0; i < root->childCount(); ++i)
+            sections << root->child(i)->text(0);
+    }
+    return sections;
+}
 
-private:
-    QTreeWidget* tree_;
-};
+QList<QStringList> CollapsedBranches(const QTreeWidget& tree)
+{
+    QList<QStringList> collapsed;
+    for (int r = 0; r < tree.topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* root = tree.topLevelItem(r);
+        if (!root->isExpanded())
+            collapsed << PathOf(root);
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (!root->child(i)->isExpanded())
+                collapsed << PathOf(root->child(i));
+        }
+    }
+    return collapsed;
+}
 
 } // namespace
 
@@ -141,6 +158,53 @@ const PatientInfo* TF_Main::SelectedPatient() const
     if (!at.isValid() || at.toInt() < 0 || at.toInt() >= int(TreePatients.size()))
         return nullptr;
     return &TreePatients[size_t(at.toInt())];
+}
+
+// The tree takes what is stored now for its period without losing the
+// nurse's place: the selected patient (by key, wherever his leaf went) or
+// branch, the collapsed branches and the scroll position. An unchanged tree
+// is left alone, and a failed read keeps it as it is. The status of the chart
+// on view follows its patient's.
+void TF_Main::RefreshTreeInPlace()
+{
+    PatientInfoVec patients;
+    QStringList sections;
+    if (!ReadTreePatients(DBConnect, SharedDialect(), DTBegin2->date(), DTEnd2->date(), patients) ||
+        !LoadTreeSections(DBConnect, sections))
+        return;
+    for (const PatientInfo& patient : patients) {
+        if (ChartData && patient.ContentID == ChartData->PatientID)
+            PatientStatus = patient.Status;
+    }
+    if (patients == TreePatients && sections == ShownSections(*PatientTreeView))
+        return;
+    const PatientInfo* selectedPatient = SelectedPatient();
+    const QString selectedId = selectedPatient ? selectedPatient->ContentID : QString();
+    const QStringList selectedPath = PathOf(PatientTreeView->currentItem());
+    const QList<QStringList> collapsed = CollapsedBranches(*PatientTreeView);
+    const ScrollPlace place(*PatientTreeView);
+    const BulkUpdate bulk(PatientTreeView);
+    TreePatients = std::move(patients);
+    BuildPatientTree();
+    for (const QStringList& path : collapsed) {
+        if (QTreeWidgetItem* node = NodeAt(*PatientTreeView, path))
+            node->setExpanded(false);
+    }
+    QTreeWidgetItem* current =
+        selectedId.isEmpty() ? NodeAt(*PatientTreeView, selectedPath) : LeafOf(selectedId);
+    if (current)
+        PatientTreeView->setCurrentItem(current);
+    place.Restore(*PatientTreeView);
+}
+
+QTreeWidgetItem* TF_Main::LeafOf(const QString& contentId) const
+{
+    for (QTreeWidgetItemIterator it(PatientTreeView); *it; ++it) {
+        const QVariant at = (*it)->data(0, kPatientRole);
+        if (at.isValid() && TreePatients[size_t(at.toInt())].ContentID == contentId)
+            return *it;
+    }
+    return nullptr;
 }
 
 void TF_Main::BtnRefreshTreeClick()

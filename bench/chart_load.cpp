@@ -5,6 +5,7 @@
 // PostgreSQL too when the KELVARO_TEST_PG_* variables name a server.
 //
 //   chart_load [--patients N]   (default 100000)
+#include "ServerSettings.h"
 #include "chart/DaySave.h"
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
@@ -204,7 +205,7 @@ public:
             serverName_ = QStringLiteral("kelvaro_bench_%1_%2")
                               .arg(QCoreApplication::applicationPid())
                               .arg(name);
-            if (!ServerSettings(server_) || !admin.Open(server_) ||
+            if (!bench::ServerSettings(server_) || !admin.Open(server_) ||
                 !Run(admin, QStringLiteral("create database %1").arg(serverName_)))
                 return false;
             settings = server_;
@@ -221,21 +222,6 @@ public:
         return engine_ == Engine::PostgreSQL ? QStringLiteral("PostgreSQL")
                                              : QStringLiteral("Access");
     }
-    static bool ServerSettings(ConnectionSettings& settings)
-    {
-        const auto env = [](const char* name) { return qEnvironmentVariable(name); };
-        if (env("KELVARO_TEST_PG_HOST").isEmpty())
-            return false;
-        settings.engine = Engine::PostgreSQL;
-        const QString port = env("KELVARO_TEST_PG_PORT");
-        settings.ServerName =
-            env("KELVARO_TEST_PG_HOST") + (port.isEmpty() ? QString() : QStringLiteral(":") + port);
-        settings.DBUser = env("KELVARO_TEST_PG_USER");
-        settings.DBPassword = env("KELVARO_TEST_PG_PASSWORD");
-        settings.DBName = env("KELVARO_TEST_PG_DB");
-        return true;
-    }
-
     Database db;
 
 private:
@@ -298,7 +284,7 @@ int main(int argc, char* argv[])
     const int patients = PatientCount(app.arguments());
     Report(Engine::SQLite, patients);
     ConnectionSettings server;
-    if (BenchDatabase::ServerSettings(server))
+    if (bench::ServerSettings(server))
         Report(Engine::PostgreSQL, patients);
     else
         out << "PostgreSQL: skipped (KELVARO_TEST_PG_HOST is not set)\n";

@@ -1,12 +1,35 @@
 #include "chart/ChartRow.h"
 #include "chart/_temperaturedata.h"
 #include "common/ErrorLog.h"
+#include "db/ChangeNotices.h"
 #include "db/Charts.h"
 #include "db/Database.h"
 #include "model/ChartDocument.h"
 
 namespace kelvaro
 {
+
+namespace
+{
+
+// Makes the patient's chart row unless a save or another workstation made
+// one meanwhile: both claim the patient first.
+bool MakeChartRowOnce(Database& db, const QString& databaseKind, const QString& patientId,
+                      const QString& operatorName, std::optional<QByteArray>& found, QString* error)
+{
+    if (!db.Transaction(error))
+        return false;
+    const bool made = ClaimChart(db, patientId, error) &&
+                      ReadChartDocument(db, patientId, found, error) &&
+                      (found || MakeChartRow(db, databaseKind, patientId, operatorName, error));
+    if (!made) {
+        db.Rollback();
+        return false;
+    }
+    return db.Commit(error);
+}
+
+} // namespace
 
 bool _TemperatureData::LoadChart()
 {
@@ -16,11 +39,15 @@ bool _TemperatureData::LoadChart()
     std::optional<QByteArray> found;
     QString error;
     if (!ReadChartDocument(*db_, PatientID, found, &error) ||
-        (!found && !MakeChartRow(*db_, DatabaseKind, PatientID, Operator, &error))) {
+        (!found && !MakeChartRowOnce(*db_, DatabaseKind, PatientID, Operator, found, &error))) {
         LogError(QStringLiteral("从数据库读取XML数据失败，错误原因：") + error);
         return false;
     }
-    const QByteArray stored = found.value_or(QByteArray());
+    return TakeStoredDocument(found.value_or(QByteArray()));
+}
+
+bool _TemperatureData::TakeStoredDocument(const QByteArray& stored)
+{
     DocumentText = stored.isEmpty() ? EmptyDocument(PatientID, SerialNumber) : stored;
     switch (ReadStoredDocument(stored, PatientID, SerialNumber, Days)) {
     case StoredDocument::Read:
@@ -59,9 +86,11 @@ bool _TemperatureData::ClearChart()
     if (PatientID.isEmpty())
         return false;
     QString error;
-    const bool cleared = db_->Transaction(&error) && DeleteChartRows(*db_, PatientID, &error) &&
+    const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
+    const bool cleared = db_->Transaction(&error) && ClaimChart(*db_, PatientID, &error) &&
+                         DeleteChartRows(*db_, PatientID, &error) &&
                          MakeChartRow(*db_, DatabaseKind, PatientID, Operator, &error) &&
-                         db_->Commit(&error);
+                         AnnounceChartSaved(*db_, notice, &error) && db_->Commit(&error);
     if (!cleared) {
         db_->Rollback();
         LogError(QStringLiteral("清除数据库中病人体温单数据失败，错误原因：") + error);

@@ -3,6 +3,7 @@
 #include "chart/_temperaturedata.h"
 #include "common/CodePage.h"
 #include "common/ErrorLog.h"
+#include "db/ChangeNotices.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "model/ChartDocument.h"
@@ -33,11 +34,11 @@ std::optional<QString> OtherSerialNumber(const QByteArray& text, const QString& 
     return stored;
 }
 
-// Taking the row for update first makes a second save of the same chart wait
-// for this one to end.
+// Taking the patient and his row for update first makes a second save of the
+// same chart wait for this one to end, also when neither finds a row yet.
 bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QString* error)
 {
-    if (!ClaimChartRows(db, chart.PatientID, error) ||
+    if (!ClaimChart(db, chart.PatientID, error) || !ClaimChartRows(db, chart.PatientID, error) ||
         !ReadChartRow(db, chart.PatientID, row, error))
         return false;
     if (row.found)
@@ -46,10 +47,12 @@ bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QStrin
            ReadChartRow(db, chart.PatientID, row, error);
 }
 
+// A change that declines without a reason is no failure: nothing is logged.
 ChartStoreResult NotStored(Database& db, const QString& reason, bool refused)
 {
     db.Rollback();
-    LogError(saveFailed + reason);
+    if (!reason.isEmpty())
+        LogError(saveFailed + reason);
     ChartStoreResult result;
     result.refused = refused;
     result.reason = reason;
@@ -91,7 +94,9 @@ ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
     ChartStoreResult result;
     if (!change(row.document, result.document, error))
         return NotStored(db, error, true);
-    if (!WriteChartRow(db, row, result.document, &error) || !db.Commit(&error))
+    const ChartNotice notice{chart.PatientID, chart.Operator, QDateTime::currentDateTime()};
+    if (!WriteChartRow(db, row, result.document, &error) ||
+        !AnnounceChartSaved(db, notice, &error) || !db.Commit(&error))
         return NotStored(db, error, false);
     result.stored = true;
     return result;

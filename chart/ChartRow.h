@@ -30,12 +30,14 @@ struct ChartStoreResult {
     QByteArray document;  // what was stored
 };
 // Computes the new document from the stored one (empty when the row had none);
-// returns false with a reason to leave the row as it is.
+// returns false with a reason to leave the row as it is (refused), or without
+// one when the caller declines for a reason of its own.
 using ChartChange =
     std::function<bool(const QByteArray& stored, QByteArray& next, QString& reason)>;
 // Inside one transaction: claims the patient's row (making it when missing),
 // reads it again, applies `change` and writes the result. A second workstation
 // saving the same chart waits for the claim, so it builds on what was stored.
+// The other workstations are told of the save in the same transaction.
 // Failures go to the error log.
 ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
                                    const ChartChange& change);

@@ -25,17 +25,36 @@ void PutDay(TemperatureDataMap& days, TemperatureData day, const QString& operat
     days.emplace(day.Date, std::move(day));
 }
 
-} // namespace
-
-ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
-                         const QString& operatorName, const QDateTime& now)
+DayConflict ConflictOf(const TemperatureDataMap& days, const QString& date)
 {
+    DayConflict conflict;
+    conflict.stored.Date = date;
+    conflict.mark = MarkOf(days, date);
+    const auto stored = days.find(date);
+    if (stored != days.end()) {
+        conflict.stored = stored->second;
+        conflict.recorded = true;
+    }
+    return conflict;
+}
+
+// With `seen`, a stored day that no longer bears it is left as it is and
+// told in `conflict`.
+ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const TemperatureData& day,
+                          const QString& operatorName, const QDateTime& now, const DayMark* seen,
+                          std::optional<DayConflict>& conflict)
+{
+    conflict.reset();
     if (chart.PatientID.isEmpty())
         return {};
     const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString& reason) {
         TemperatureDataMap days;
         if (!ReadBeforeSave(stored, chart, days, reason))
             return false;
+        if (seen && MarkOf(days, day.Date) != *seen) {
+            conflict = ConflictOf(days, day.Date);
+            return false;
+        }
         PutDay(days, day, operatorName, now);
         next = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
         return true;
@@ -44,6 +63,31 @@ ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData 
     if (result.stored)
         chart.SetDocumentText(result.document);
     return result;
+}
+
+} // namespace
+
+DayMark MarkOf(const TemperatureDataMap& days, const QString& date)
+{
+    const auto found = days.find(date);
+    if (found == days.end() || found->second.OperationLog.empty())
+        return {};
+    const OperationLogInfoVec& log = found->second.OperationLog;
+    return {qsizetype(log.size()), log.back()};
+}
+
+ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
+                         const QString& operatorName, const QDateTime& now)
+{
+    std::optional<DayConflict> unused;
+    return StoreDay(db, chart, day, operatorName, now, nullptr, unused);
+}
+
+ChartStoreResult SaveSeenDay(Database& db, _TemperatureData& chart, TemperatureData day,
+                             const QString& operatorName, const DayMark& seen,
+                             std::optional<DayConflict>& conflict, const QDateTime& now)
+{
+    return StoreDay(db, chart, day, operatorName, now, &seen, conflict);
 }
 
 } // namespace kelvaro

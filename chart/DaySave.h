@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace kelvaro
 {
@@ -20,5 +21,29 @@ class _TemperatureData;
 ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
                          const QString& operatorName,
                          const QDateTime& now = QDateTime::currentDateTime());
+
+// What was seen of a stored day: how many log entries it had and the last of
+// them; both empty for a day without a record.
+struct DayMark {
+    qsizetype entries = 0;
+    OperationLogInfo last;
+    bool operator==(const DayMark&) const = default;
+};
+DayMark MarkOf(const TemperatureDataMap& days, const QString& date);
+
+// A stored day that changed after it was seen.
+struct DayConflict {
+    TemperatureData stored; // without a record, only its Date is set
+    bool recorded = false;
+    DayMark mark;
+};
+
+// SaveDay, but only while the stored day still bears `seen`; otherwise
+// nothing is written and `conflict` tells what is stored. The check and the
+// save are one transaction.
+ChartStoreResult SaveSeenDay(Database& db, _TemperatureData& chart, TemperatureData day,
+                             const QString& operatorName, const DayMark& seen,
+                             std::optional<DayConflict>& conflict,
+                             const QDateTime& now = QDateTime::currentDateTime());
 
 } // namespace kelvaro

@@ -16,6 +16,7 @@ struct PatientInfo {
     QString Name;
     QString InHospitalSection;
     int Status = 0; // 1 in hospital, 2 discharged
+    bool operator==(const PatientInfo&) const = default;
 };
 using PatientInfoVec = std::vector<PatientInfo>;
 

@@ -19,6 +19,8 @@ public:
     bool LoadChart();
     bool SaveChart();
     bool ClearChart();
+    // What LoadChart does with the stored text once read (empty: no document).
+    bool TakeStoredDocument(const QByteArray& stored);
 
     QString Operator;
     QString DatabaseKind;

@@ -61,6 +61,14 @@ bool ClaimChartRows(Database& db, const QString& patientId, QString* error)
                    error);
 }
 
+bool ClaimChart(Database& db, const QString& patientId, QString* error)
+{
+    return db.Exec(QStringLiteral("update tblInPatientInfo set ContentID=ContentID where "
+                                  "ContentID='") +
+                       Quoted(patientId) + QLatin1Char('\''),
+                   error);
+}
+
 bool ReadChartRow(Database& db, const QString& patientId, ChartRow& row, QString* error)
 {
     Rows rows;

@@ -25,6 +25,10 @@ bool ReadChartDocument(Database& db, const QString& patientId, std::optional<QBy
 bool DeleteChartRows(Database& db, const QString& patientId, QString* error = nullptr);
 // Takes the patient's rows for update: a second writer waits for this transaction.
 bool ClaimChartRows(Database& db, const QString& patientId, QString* error = nullptr);
+// Takes the patient's registration row for update: a second change of his
+// chart waits for this transaction even while he has no chart row yet, so
+// that two first saves do not make two rows.
+bool ClaimChart(Database& db, const QString& patientId, QString* error = nullptr);
 
 // The first chart row of a patient, as a save finds it.
 struct ChartRow {

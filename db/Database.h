@@ -81,10 +81,12 @@ public:
     bool Transaction(QString* error = nullptr);
     bool Commit(QString* error = nullptr);
     void Rollback();
+    bool InTransaction() const { return inTransaction_; }
 
     // Only for a Qt model that writes rows itself (the option grid's table
-    // model); every statement goes through Exec, Select or SelectInto.
-    // Call EnsureConnected first so that it meets a live connection.
+    // model) and for the server's notifications (DatabaseWatch); every
+    // statement goes through Exec, Select or SelectInto. Call EnsureConnected
+    // first so that it meets a live connection.
     QSqlDatabase& handle() { return db_; }
     bool EnsureConnected(QString* error = nullptr);
     // Runs `sql` for a read-only grid: traced and rewritten like Select, every

@@ -1,5 +1,6 @@
 #include "db/PatientLifecycle.h"
 
+#include "db/ChangeNotices.h"
 #include "db/Database.h"
 
 namespace kelvaro
@@ -14,8 +15,6 @@ QString WhereContentID(const QString& column, const QString& contentID)
            QLatin1Char('\'');
 }
 
-} // namespace
-
 QString DischargeStatement(const Dialect& dialect, const QString& contentID, const QDateTime& when)
 {
     return QStringLiteral("update tblInPatientInfo set CurrentStatus=2,OutHospitalDate=") +
@@ -29,25 +28,37 @@ QString UndoDischargeStatement(const QString& contentID)
            Quoted(contentID) + QLatin1Char('\'');
 }
 
-bool DeletePatientRows(Database& db, const QString& contentID, QString* error)
+} // namespace
+
+bool DischargePatient(Database& db, const Dialect& dialect, const QString& contentID,
+                      const QDateTime& when, QString* error)
 {
-    return db.Exec(QStringLiteral("delete from tblInPatientInfo") +
-                       WhereContentID(QStringLiteral("ContentID"), contentID),
-                   error) &&
-           db.Exec(QStringLiteral("delete from tblFebriloInfo") +
-                       WhereContentID(QStringLiteral("PatientID"), contentID),
-                   error);
+    return ChangePatients(
+        db,
+        [&](QString* failed) {
+            return db.Exec(DischargeStatement(dialect, contentID, when), failed);
+        },
+        error);
+}
+
+bool UndoDischarge(Database& db, const QString& contentID, QString* error)
+{
+    return ChangePatients(
+        db, [&](QString* failed) { return db.Exec(UndoDischargeStatement(contentID), failed); },
+        error);
 }
 
 bool DeletePatient(Database& db, const QString& contentID, QString* error)
 {
-    if (!db.Transaction(error))
-        return false;
-    if (!DeletePatientRows(db, contentID, error)) {
-        db.Rollback();
-        return false;
-    }
-    return db.Commit(error);
+    const auto deleteRows = [&](QString* failed) {
+        return db.Exec(QStringLiteral("delete from tblInPatientInfo") +
+                           WhereContentID(QStringLiteral("ContentID"), contentID),
+                       failed) &&
+               db.Exec(QStringLiteral("delete from tblFebriloInfo") +
+                           WhereContentID(QStringLiteral("PatientID"), contentID),
+                       failed);
+    };
+    return ChangePatients(db, deleteRows, error);
 }
 
 } // namespace kelvaro

@@ -9,15 +9,17 @@ namespace kelvaro
 
 class Database;
 
-// Discharge at `when`: status 2 with the discharge moment.
-QString DischargeStatement(const Dialect& dialect, const QString& contentID, const QDateTime& when);
-// Back in hospital: status 1, no discharge moment.
-QString UndoDischargeStatement(const QString& contentID);
+// Discharge at `when`: status 2 with the discharge moment. Undoing it: status
+// 1, no discharge moment. Each change is announced to the other workstations
+// (db/ChangeNotices); these and DeletePatient run in their own transaction, or
+// in the caller's when one is open.
+bool DischargePatient(Database& db, const Dialect& dialect, const QString& contentID,
+                      const QDateTime& when, QString* error = nullptr);
+bool UndoDischarge(Database& db, const QString& contentID, QString* error = nullptr);
 
 // Deletes the patient row and his chart rows in one transaction, so that
-// either both go or neither does. A patient without chart rows is no failure.
+// either both go or neither does, and announces it. A patient without chart
+// rows is no failure.
 bool DeletePatient(Database& db, const QString& contentID, QString* error = nullptr);
-// The same two deletions inside a transaction the caller holds.
-bool DeletePatientRows(Database& db, const QString& contentID, QString* error = nullptr);
 
 } // namespace kelvaro

@@ -1,5 +1,6 @@
 #include "db/Patients.h"
 
+#include "db/ChangeNotices.h"
 #include "db/RowExists.h"
 
 namespace kelvaro
@@ -33,8 +34,11 @@ bool SerialNumberTaken(Database& db, const QString& serialNumber, bool& taken, Q
                      taken, error);
 }
 
-bool InsertPatient(Database& db, const Dialect& dialect, const QString& contentID,
-                   const PatientRegistration& p, QString* error)
+namespace
+{
+
+bool InsertRow(Database& db, const Dialect& dialect, const QString& contentID,
+               const PatientRegistration& p, QString* error)
 {
     return db.Exec(
         "insert into tblInPatientInfo(ContentID,SerialNumber,Name,Sex,Age,\t\t\t\tAgeUnit,"
@@ -46,8 +50,8 @@ bool InsertPatient(Database& db, const Dialect& dialect, const QString& contentI
         error);
 }
 
-bool UpdatePatient(Database& db, const Dialect& dialect, const QString& contentID,
-                   const PatientRegistration& p, QString* error)
+bool UpdateRow(Database& db, const Dialect& dialect, const QString& contentID,
+               const PatientRegistration& p, QString* error)
 {
     return db.Exec("update tblInPatientInfo set SerialNumber='" + Quoted(p.SerialNumber) +
                        "',Name='" + Quoted(p.Name) + "',Sex='" + Quoted(p.Sex) + "',Age='" +
@@ -56,6 +60,24 @@ bool UpdatePatient(Database& db, const Dialect& dialect, const QString& contentI
                        "',InHospitalDate=" + DateTimeLiteral(dialect, p.InHospitalDate) +
                        " where ContentID='" + Quoted(contentID) + "'",
                    error);
+}
+
+} // namespace
+
+bool InsertPatient(Database& db, const Dialect& dialect, const QString& contentID,
+                   const PatientRegistration& patient, QString* error)
+{
+    return ChangePatients(
+        db, [&](QString* failed) { return InsertRow(db, dialect, contentID, patient, failed); },
+        error);
+}
+
+bool UpdatePatient(Database& db, const Dialect& dialect, const QString& contentID,
+                   const PatientRegistration& patient, QString* error)
+{
+    return ChangePatients(
+        db, [&](QString* failed) { return UpdateRow(db, dialect, contentID, patient, failed); },
+        error);
 }
 
 bool ReadPatientBase(Database& db, const QString& patientSource, const QString& contentID,

@@ -28,7 +28,8 @@ bool ReadRegistration(Database& db, const QString& contentID,
 // Whether any patient, discharged ones included, has this admission number.
 bool SerialNumberTaken(Database& db, const QString& serialNumber, bool& taken,
                        QString* error = nullptr);
-// A new patient in hospital.
+// A new patient in hospital. Registration and changes are announced to the
+// other workstations (db/ChangeNotices).
 bool InsertPatient(Database& db, const Dialect& dialect, const QString& contentID,
                    const PatientRegistration& patient, QString* error = nullptr);
 bool UpdatePatient(Database& db, const Dialect& dialect, const QString& contentID,

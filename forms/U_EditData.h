@@ -1,4 +1,5 @@
 #pragma once
+#include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 #include "db/OptionConfig.h"
 
@@ -69,11 +70,15 @@ private:
     void ApplyOptions();
     TemperatureData DayFromControls(const QString& key) const;
     QString ShownDay() const;
+    void TakeStoredDay(const DayConflict& conflict);
 
     Database& db_;
     _TemperatureData chart_;
     OptionInfoMap options_;
     std::vector<std::pair<QWidget*, QString>> governed_; // controls with an entry option
+    // The shown day as it was loaded or last saved here: a save finding the
+    // stored day changed since then asks the nurse before it overwrites.
+    DayMark seen_;
 
     QDateEdit* DTDate = nullptr;
     QTabWidget* PageCtrl = nullptr;

@@ -52,6 +52,7 @@ void TF_EditData::ClearControls()
 void TF_EditData::LoadDay()
 {
     DayText = ShownDay();
+    seen_ = MarkOf(chart_.Days, DayText);
     const auto found = chart_.Days.find(DayText);
     if (found == chart_.Days.end())
         return;

@@ -1,8 +1,10 @@
 #include "forms/U_EditData.h"
 
 #include "chart/DaySave.h"
+#include "common/ui/DialogRunner.h"
 #include "common/ui/MessageBox.h"
 #include "forms/EditDataFields.h"
+#include "forms/U_SaveConflict.h"
 #include "model/EntryValues.h"
 
 #include <QCheckBox>
@@ -52,20 +54,45 @@ TemperatureData TF_EditData::DayFromControls(const QString& key) const
 }
 
 // Only the shown day is replaced in the stored chart; its log keeps the
-// earlier entries and gains one ("1" the first time, "2" afterwards).
+// earlier entries and gains one ("1" the first time, "2" afterwards). A day
+// someone else changed since it was shown here is not overwritten unasked.
 void TF_EditData::BtnSaveClick()
 {
     const QString key = ShownDay();
     DayText = key;
     chart_.PatientID = PatientID;
     chart_.SerialNumber = SerialNumber;
-    const ChartStoreResult result = SaveDay(db_, chart_, DayFromControls(key), Operator);
+    const TemperatureData typed = DayFromControls(key);
+    std::optional<DayConflict> conflict;
+    ChartStoreResult result = SaveSeenDay(db_, chart_, typed, Operator, seen_, conflict);
+    while (conflict) {
+        TF_SaveConflict question(*conflict, typed, StartHour, this);
+        const int choice = RunModal(question);
+        if (choice == TF_SaveConflict::TakeStored)
+            TakeStoredDay(*conflict);
+        if (choice != TF_SaveConflict::KeepMine)
+            return;
+        const DayMark stored = conflict->mark;
+        result = SaveSeenDay(db_, chart_, typed, Operator, stored, conflict);
+    }
     if (!result.stored) {
         MessageBox::Warning(this, SaveFailedText(result));
         return;
     }
     DocumentText = chart_.GetDocumentText();
+    seen_ = MarkOf(chart_.Days, key);
     MessageBox::Information(this, QStringLiteral("保存成功!"));
+}
+
+// The controls show the stored day; nothing is saved.
+void TF_EditData::TakeStoredDay(const DayConflict& conflict)
+{
+    if (conflict.recorded)
+        chart_.Days[conflict.stored.Date] = conflict.stored;
+    else
+        chart_.Days.erase(conflict.stored.Date);
+    ClearControls();
+    LoadDay();
 }
 
 } // namespace kelvaro

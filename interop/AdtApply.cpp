@@ -94,7 +94,7 @@ public:
         if (event_.event == u"A03")
             return Discharge(admission);
         if (event_.event == u"A13")
-            return UndoDischarge(admission);
+            return CancelDischarge(admission);
         if (event_.event == u"A11")
             return CancelAdmission(admission);
         return Update(admission);
@@ -192,18 +192,17 @@ private:
                                QStringLiteral("出院时间早于入院时间"));
             return false;
         }
-        if (!db_.Exec(DischargeStatement(dialect_, admission.ContentID, event_.discharged),
-                      &error_))
+        if (!DischargePatient(db_, dialect_, admission.ContentID, event_.discharged, &error_))
             return DatabaseFailed(error_, problem_);
         return Done(QStringLiteral("办理病人出院成功"));
     }
 
-    bool UndoDischarge(const Admission& admission)
+    bool CancelDischarge(const Admission& admission)
     {
         if (admission.CurrentStatus != kDischarged)
             return Refused(hl7error::ApplicationInternal,
                            QStringLiteral("病人没有出院，不能出院回退"));
-        if (!db_.Exec(UndoDischargeStatement(admission.ContentID), &error_))
+        if (!UndoDischarge(db_, admission.ContentID, &error_))
             return DatabaseFailed(error_, problem_);
         return Done(QStringLiteral("病人出院回退成功"));
     }
@@ -216,7 +215,7 @@ private:
         if (!empty)
             return Refused(hl7error::ApplicationInternal,
                            QStringLiteral("病人已有体温单数据，不能取消入院"));
-        if (!DeletePatientRows(db_, admission.ContentID, &error_))
+        if (!DeletePatient(db_, admission.ContentID, &error_))
             return DatabaseFailed(error_, problem_);
         return Done(QStringLiteral("取消入院成功"));
     }

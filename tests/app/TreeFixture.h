@@ -1,6 +1,8 @@
 #pragma once
 #include "PatientListFixture.h"
 
+#include "common/ui/TreePath.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
@@ -33,17 +35,7 @@ protected:
     // The tree's node at the path of node texts, or nullptr.
     QTreeWidgetItem* Node(const QStringList& path) const
     {
-        QTreeWidgetItem* node = window->PatientTreeView->invisibleRootItem();
-        for (const QString& text : path) {
-            QTreeWidgetItem* found = nullptr;
-            for (int i = 0; i < node->childCount() && !found; ++i)
-                if (node->child(i)->text(0) == text)
-                    found = node->child(i);
-            if (!found)
-                return nullptr;
-            node = found;
-        }
-        return node;
+        return NodeAt(*window->PatientTreeView, path);
     }
 
     // Right-clicks the node and clicks `item` in the menu that opens.

@@ -1,0 +1,135 @@
+#include "app/U_Main.h"
+
+#include "chart/PatientBaseInfo.h"
+#include "db/Charts.h"
+#include "db/DatabaseWatch.h"
+
+#include <QLabel>
+
+#include <tuple>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+const QString lostText = QStringLiteral("与数据库服务器的连接已断开，其他工作站的修改暂时不能显示");
+
+bool SameHeader(const ChartContent& a, const ChartContent& b)
+{
+    const auto header = [](const ChartContent& c) {
+        return std::tie(c.SerialNumber, c.Name, c.Age, c.AgeUnit, c.Sex, c.BedNo,
+                        c.InHospitalSection, c.InHospitalDate, c.OutHospitalDate);
+    };
+    return header(a) == header(b);
+}
+
+// The newest log entry among the days that `after` holds differently from
+// `before`: who stored the change, as far as the chart tells.
+std::optional<OperationLogInfo> NewestChange(const TemperatureDataMap& before,
+                                             const TemperatureDataMap& after)
+{
+    std::optional<OperationLogInfo> newest;
+    for (const auto& [date, day] : after) {
+        const auto old = before.find(date);
+        if ((old != before.end() && old->second == day) || day.OperationLog.empty())
+            continue;
+        const OperationLogInfo& last = day.OperationLog.back();
+        if (!newest || last.Date > newest->Date)
+            newest = last;
+    }
+    return newest;
+}
+
+QString ClockText(const QDateTime& when)
+{
+    return when.toString(when.date() == QDate::currentDate()
+                             ? QStringLiteral("HH:mm:ss")
+                             : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString TakenOverText(const std::optional<ChartNotice>& notice,
+                      const std::optional<OperationLogInfo>& entry)
+{
+    const QString shown = QStringLiteral("已显示 %1 于 %2 保存的体温单");
+    if (notice && !notice->operatorName.isEmpty())
+        return shown.arg(notice->operatorName, ClockText(notice->when));
+    if (entry)
+        return shown.arg(entry->Operator, ClockText(QDateTime::fromString(
+                                              entry->Date, QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    return QStringLiteral("已显示其他工作站修改的体温单（%1 刷新）")
+        .arg(ClockText(QDateTime::currentDateTime()));
+}
+
+} // namespace
+
+void TF_Main::StartLiveWatch()
+{
+    liveWatch_ = new DatabaseWatch(DBConnect, this);
+    connect(liveWatch_, &DatabaseWatch::ChartSaved, this,
+            [this](const QString& patientId, const QString& operatorName, const QDateTime& when) {
+                if (ChartData && patientId == ChartData->PatientID)
+                    FollowChart(ChartNotice{patientId, operatorName, when});
+            });
+    connect(liveWatch_, &DatabaseWatch::PatientsChanged, this, [this] {
+        FollowLists();
+        FollowChart(std::nullopt); // the header of the chart on view may have changed
+    });
+    connect(liveWatch_, &DatabaseWatch::DatabaseChanged, this, [this] {
+        if (StatusPanels[2]->text() == lostText)
+            ShowLiveStatus({});
+        FollowLists();
+        FollowChart(std::nullopt);
+    });
+    connect(liveWatch_, &DatabaseWatch::ConnectionLost, this, &TF_Main::FollowLostConnection);
+    liveWatch_->Start();
+}
+
+// The chart on view takes what is stored now, in the week shown. Nothing is
+// drawn when nothing changed, and a patient whose chart row is gone (deleted
+// meanwhile) keeps his chart on view rather than getting an empty row made.
+void TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
+{
+    if (!ChartData || ChartData->PatientID.isEmpty())
+        return;
+    std::optional<QByteArray> document;
+    if (!ReadChartDocument(DBConnect, ChartData->PatientID, document) || !document)
+        return;
+    _TemperatureData stored = *ChartData;
+    ReadPatientBaseInfo(DBConnect, PatientSource, stored);
+    stored.TakeStoredDocument(*document);
+    const bool daysChanged = stored.Days != ChartData->Days;
+    if (!daysChanged && SameHeader(stored, *ChartData))
+        return;
+    const std::optional<OperationLogInfo> entry = NewestChange(ChartData->Days, stored.Days);
+    *ChartData = std::move(stored);
+    DrawCurrentWeek();
+    if (daysChanged)
+        ShowLiveStatus(TakenOverText(notice, entry));
+}
+
+void TF_Main::FollowLists()
+{
+    RefreshPatientListInPlace();
+    RefreshTreeInPlace();
+}
+
+void TF_Main::ShowPatientChange()
+{
+    RefreshPatientList();
+    RefreshTreeInPlace();
+}
+
+void TF_Main::FollowLostConnection()
+{
+    ShowLiveStatus(lostText);
+}
+
+void TF_Main::ShowLiveStatus(const QString& text)
+{
+    StatusPanels[2]->setText(text);
+    StatusPanels[2]->setToolTip(text);
+}
+
+} // namespace kelvaro

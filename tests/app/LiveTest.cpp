@@ -1,0 +1,374 @@
+#include "TreeFixture.h"
+
+#include "chart/DaySave.h"
+#include "db/PatientLifecycle.h"
+#include "db/Patients.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+namespace kelvaro
+{
+namespace
+{
+
+// What another workstation stores shows within this time.
+constexpr int kWithinMs = 2000;
+
+const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
+const QString FirstDay = QStringLiteral("2015-03-07");
+const QStringList OpenLeaf{QStringLiteral("在院病人"), QStringLiteral("内科"),
+                           QStringLiteral("王一[A1]")};
+
+// The window of nurse1 with the patient A1 on view, and the fixture's own
+// connection standing in for another workstation, which stores through the
+// same functions the program uses.
+class LiveTest : public test::TreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddSections({QStringLiteral("内科")});
+        ChooseSection(QStringLiteral("内科"));
+        AddPatient("A1", "王一", "内科", March7);
+        AddPatient("A2", "钱五", "内科", March7);
+        QTest::mouseClick(window->BtnRefreshPatientList, Qt::LeftButton);
+        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+        QTreeWidgetItem* leaf = Node(OpenLeaf);
+        ASSERT_NE(leaf, nullptr);
+        DoubleClickNode(leaf);
+        ASSERT_EQ(window->ChartData->PatientID, QStringLiteral("IDA1"));
+    }
+
+    // A day saved on the other workstation by `who`, its first slot's
+    // temperature `yb`.
+    void SaveElsewhere(const QString& patientId, const QString& date, const QString& yb,
+                       const QString& who = QStringLiteral("nurse2"))
+    {
+        _TemperatureData chart(&db());
+        chart.PatientID = patientId;
+        chart.SerialNumber = patientId.mid(2);
+        chart.Operator = who;
+        chart.DatabaseKind = fresh.kind();
+        TemperatureData day;
+        day.Date = date;
+        day.YB[0] = yb;
+        ASSERT_TRUE(SaveDay(db(), chart, day, who).stored);
+    }
+    void RegisterElsewhere(const QString& serialNumber, const QString& name)
+    {
+        const PatientRegistration patient{serialNumber, name,   "男", "40",
+                                          "岁",         "内科", "1",  March7};
+        ASSERT_TRUE(
+            InsertPatient(db(), DialectForKind(fresh.kind()), "ID" + serialNumber, patient));
+    }
+
+    TemperatureDataMap StoredDays()
+    {
+        _TemperatureData chart(&db());
+        chart.PatientID = QStringLiteral("IDA1");
+        chart.SerialNumber = QStringLiteral("A1");
+        EXPECT_TRUE(chart.LoadChart());
+        return chart.Days;
+    }
+
+    bool Shows(const QString& date) const { return window->ChartData->Days.count(date) > 0; }
+    QString LiveStatus() const { return window->StatusPanels[2]->text(); }
+    QString SelectedInList() const
+    {
+        const QModelIndex current = window->PatientList->currentIndex();
+        return current.isValid() ? Listed().value(current.row()) : QString();
+    }
+    // On the patient page, as the nurse clicks the row.
+    void ClickListRow(const QString& serialNumber)
+    {
+        window->Pager->setCurrentIndex(0);
+        const int row = Listed().indexOf(serialNumber);
+        ASSERT_GE(row, 0) << serialNumber.toStdString();
+        QTableView* list = window->PatientList;
+        const auto* model = static_cast<const QSqlQueryModel*>(list->model());
+        const QModelIndex index =
+            model->index(row, model->record().indexOf(QStringLiteral("SerialNumber")));
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        ASSERT_EQ(SelectedInList(), serialNumber);
+    }
+};
+
+TEST_P(LiveTest, TheChartOnViewFollowsAnotherWorkstationsSaveInTheWeekShown)
+{
+    window->TxtWeek->setValue(2);
+    window->ScrollBox->verticalScrollBar()->setValue(120);
+    const QImage before = window->Image->pixmap().toImage();
+
+    SaveElsewhere(QStringLiteral("IDA1"), QStringLiteral("2015-03-15"), QStringLiteral("39.5"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(QStringLiteral("2015-03-15")); }, kWithinMs));
+
+    EXPECT_EQ(window->TxtWeek->value(), 2);
+    EXPECT_EQ(window->ScrollBox->verticalScrollBar()->value(), 120);
+    EXPECT_NE(window->Image->pixmap().toImage(), before);
+    EXPECT_TRUE(LiveStatus().contains(QStringLiteral("nurse2"))) << LiveStatus().toStdString();
+    EXPECT_TRUE(LiveStatus().contains(QStringLiteral("保存"))) << LiveStatus().toStdString();
+}
+
+// Another patient's chart changes nothing on view: the page is not drawn
+// again, the list and the tree are not made anew. A registration afterwards
+// shows when the earlier save has been dealt with.
+TEST_P(LiveTest, WhatDoesNotConcernTheViewLeavesItAlone)
+{
+    const qint64 page = window->Image->pixmap().cacheKey();
+    const QAbstractItemModel* list = window->PatientList->model();
+    const QTreeWidgetItem* root = window->PatientTreeView->topLevelItem(0);
+
+    SaveElsewhere(QStringLiteral("IDA2"), FirstDay, QStringLiteral("38.0"));
+    RegisterElsewhere(QStringLiteral("A3"), QStringLiteral("孙三"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Listed().contains(QStringLiteral("A3")); }, kWithinMs));
+
+    EXPECT_EQ(window->Image->pixmap().cacheKey(), page);
+    EXPECT_TRUE(LiveStatus().isEmpty()) << LiveStatus().toStdString();
+    EXPECT_NE(window->PatientList->model(), list);
+
+    SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
+    const QAbstractItemModel* listAfter = window->PatientList->model();
+    root = window->PatientTreeView->topLevelItem(0);
+    SaveElsewhere(QStringLiteral("IDA1"), QStringLiteral("2015-03-08"), QStringLiteral("38.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(QStringLiteral("2015-03-08")); }, kWithinMs));
+    EXPECT_EQ(window->PatientList->model(), listAfter);
+    EXPECT_EQ(window->PatientTreeView->topLevelItem(0), root);
+}
+
+// The nurse keeps her place on the page she looks at: the selected patient
+// (followed by key as the rows move up), the scroll position and, in the
+// tree, the collapsed branches. Each is scrolled so that the selected
+// patient is out of sight, where fresh rows would scroll to him.
+TEST_P(LiveTest, ListAndTreeFollowRegistrationsAndDeletionsKeepingTheNursesPlace)
+{
+    for (int i = 10; i < 90; ++i)
+        AddPatient("B" + QString::number(i), "病人" + QString::number(i), "内科", March7);
+    QTest::mouseClick(window->BtnRefreshPatientList, Qt::LeftButton);
+    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+    QTreeWidgetItem* discharged = Node({QStringLiteral("出院病人")});
+    ASSERT_NE(discharged, nullptr);
+    discharged->setExpanded(false);
+    const QStringList selectedLeaf{QStringLiteral("在院病人"), QStringLiteral("内科"),
+                                   QStringLiteral("病人30[B30]")};
+    Select(selectedLeaf);
+    ClickListRow(QStringLiteral("B30"));
+    QScrollBar* listScroll = window->PatientList->verticalScrollBar();
+    listScroll->setValue(listScroll->maximum());
+    const int listAt = listScroll->value();
+    ASSERT_FALSE(window->PatientList->viewport()->rect().intersects(
+        window->PatientList->visualRect(window->PatientList->currentIndex())));
+
+    RegisterElsewhere(QStringLiteral("A3"), QStringLiteral("孙三"));
+    ASSERT_TRUE(DeletePatient(db(), QStringLiteral("IDA2")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList listed = Listed();
+            return listed.contains(QStringLiteral("A3")) && !listed.contains(QStringLiteral("A2"));
+        },
+        kWithinMs));
+    EXPECT_EQ(SelectedInList(), QStringLiteral("B30"));
+    EXPECT_EQ(listScroll->value(), listAt);
+
+    window->Pager->setCurrentIndex(1);
+    QScrollBar* treeScroll = window->PatientTreeView->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return treeScroll->maximum() > 0; }));
+    treeScroll->setValue(treeScroll->maximum());
+    const int treeAt = treeScroll->value();
+    ASSERT_FALSE(window->PatientTreeView->viewport()->rect().intersects(
+        window->PatientTreeView->visualItemRect(Node(selectedLeaf))));
+    RegisterElsewhere(QStringLiteral("A4"), QStringLiteral("周四"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Node(
+                {QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("周四[A4]")});
+        },
+        kWithinMs));
+    EXPECT_EQ(
+        Node({QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("钱五[A2]")}),
+        nullptr);
+    ASSERT_NE(window->SelectedPatient(), nullptr);
+    EXPECT_EQ(window->SelectedPatient()->SerialNumber, QStringLiteral("B30"));
+    EXPECT_EQ(treeScroll->value(), treeAt);
+    EXPECT_FALSE(Node({QStringLiteral("出院病人")})->isExpanded());
+    EXPECT_TRUE(Node({QStringLiteral("在院病人")})->isExpanded());
+}
+
+// A patient who left the list is no longer selected: an action must not
+// fall on whoever came first.
+TEST_P(LiveTest, WhenTheSelectedPatientIsDeletedElsewhereNobodyIsSelected)
+{
+    ClickListRow(QStringLiteral("A2"));
+    ASSERT_TRUE(DeletePatient(db(), QStringLiteral("IDA2")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !Listed().contains(QStringLiteral("A2")); }, kWithinMs));
+    EXPECT_TRUE(SelectedInList().isEmpty());
+    MessageBox::ClearShown();
+    QTest::mouseClick(window->BtnCheckAdvice, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("请选择病人!")});
+    EXPECT_EQ(modalDialogs, 0);
+}
+
+TEST_P(LiveTest, APatientDischargedElsewhereCannotBeEnteredAnyMore)
+{
+    ASSERT_TRUE(DischargePatient(db(), DialectForKind(fresh.kind()), QStringLiteral("IDA1"),
+                                 March7.addDays(1)));
+    const QStringList moved{QStringLiteral("出院病人"), QStringLiteral("内科"),
+                            QStringLiteral("王一[A1]")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Node(moved) != nullptr; }, kWithinMs));
+    MessageBox::ClearShown();
+    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
+    EXPECT_EQ(modalDialogs, 0);
+}
+
+// This nurse's own discharge shows in the tree at once, not only after the
+// next rebuild: the leaf must not keep the chart open to entry.
+TEST_P(LiveTest, AnOwnDischargeShowsInTheTreeAtOnce)
+{
+    SetTreePeriod(QDate(2015, 3, 1), QDate::currentDate()); // the discharge is today
+    ClickListRow(QStringLiteral("A1"));
+    MessageBox::SetNextAnswers({true});
+    QTest::mouseClick(window->BtnOutHos, Qt::LeftButton);
+    EXPECT_NE(
+        Node({QStringLiteral("出院病人"), QStringLiteral("内科"), QStringLiteral("王一[A1]")}),
+        nullptr);
+    window->Pager->setCurrentIndex(1);
+    MessageBox::ClearShown();
+    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
+}
+
+// The entry dialog works on its own copy: the chart behind it follows, the
+// dialog's fields stay as typed, and closing it does not bring back the
+// chart as it was when the dialog opened.
+TEST_P(LiveTest, AnOpenEntryDialogIsNotDisturbedAndDoesNotUndoWhatFollowed)
+{
+    const QString elsewhere = QStringLiteral("2015-03-08");
+    onModal = [&](QDialog& dialog) {
+        dialog.show();
+        auto* yb = dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1"));
+        QTest::keyClicks(yb, QStringLiteral("37.2"));
+        SaveElsewhere(QStringLiteral("IDA1"), elsewhere, QStringLiteral("38.8"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(elsewhere); }, kWithinMs));
+        EXPECT_EQ(yb->text(), QStringLiteral("37.2"));
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    ASSERT_EQ(modalDialogs, 1);
+    EXPECT_TRUE(Shows(elsewhere));
+    EXPECT_TRUE(LiveStatus().contains(QStringLiteral("nurse2")));
+
+    // Once the chart on view is this nurse's own save, the status bar no
+    // longer speaks of another's.
+    onModal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
+                         QStringLiteral("37.2"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
+                          Qt::LeftButton);
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    EXPECT_EQ(window->ChartData->Days.at(FirstDay).YB[0], QStringLiteral("37.2"));
+    EXPECT_TRUE(LiveStatus().isEmpty()) << LiveStatus().toStdString();
+}
+
+// nurse2 saved the admission day before the dialog opened and again while
+// nurse1 typed. Her 保存 finds it and asks; each answer does what it says.
+TEST_P(LiveTest, ASameDayConflictIsAskedAndEachAnswerDoesWhatItSays)
+{
+    SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("36.5"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
+    const struct {
+        const char* answer;
+        const char* storedAfter;   // the day's first temperature in the database
+        const char* shownAfter;    // in the dialog
+        int conflictsOnSecondSave; // clicking 保存 once more
+    } cases[] = {
+        {"BtnKeepMine", "37.2", "37.2", 0},
+        {"BtnTakeStored", "39.0", "39.0", 0},
+        {"BtnGoBack", "39.0", "37.2", 1},
+    };
+    for (const auto& [answer, storedAfter, shownAfter, conflictsAgain] : cases) {
+        SCOPED_TRACE(answer);
+        int conflicts = 0;
+        QString who;
+        QStringList difference;
+        onModal = [&](QDialog& dialog) {
+            if (dialog.objectName() == QLatin1String("F_SaveConflict")) {
+                ++conflicts;
+                who = dialog.findChild<QLabel*>(QStringLiteral("LbWho"))->text();
+                const auto* grid =
+                    dialog.findChild<QTableWidget*>(QStringLiteral("GridDifferences"));
+                difference.clear();
+                for (int column = 0; column < 3 && grid->rowCount() > 0; ++column)
+                    difference << grid->item(0, column)->text();
+                const char* button = conflicts == 1 ? answer : "BtnGoBack";
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)),
+                                  Qt::LeftButton);
+                return dialog.result();
+            }
+            dialog.show();
+            auto* yb = dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1"));
+            yb->clear();
+            QTest::keyClicks(yb, QStringLiteral("37.2"));
+            SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("39.0"));
+            auto* save = dialog.findChild<QPushButton*>(QStringLiteral("BtnSave"));
+            MessageBox::ClearShown();
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_EQ(conflicts, 1);
+            EXPECT_EQ(yb->text(), QString::fromLatin1(shownAfter));
+            EXPECT_EQ(StoredDays().at(FirstDay).YB[0], QString::fromLatin1(storedAfter));
+            EXPECT_EQ(MessageBox::ShownTexts().contains(QStringLiteral("保存成功!")),
+                      QString::fromLatin1(answer) == QLatin1String("BtnKeepMine"));
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_EQ(conflicts, 1 + conflictsAgain);
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+        EXPECT_TRUE(who.contains(QStringLiteral("nurse2"))) << who.toStdString();
+        EXPECT_EQ(difference, (QStringList{QStringLiteral("2点 腋表"), QStringLiteral("39.0"),
+                                           QStringLiteral("37.2")}));
+    }
+}
+
+// After a server restart the window says that it cannot follow the others;
+// the nurse's next action connects anew and the window follows again.
+TEST_P(LiveTest, ALostServerConnectionIsSaidUntilTheNextActionRemakesIt)
+{
+    if (GetParam() == Engine::SQLite)
+        GTEST_SKIP() << "only a server connection can be lost";
+    Rows rows;
+    ASSERT_TRUE(window->DBConnect.Select(QStringLiteral("select pg_backend_pid() as pid"), rows));
+    Rows ignored;
+    ASSERT_TRUE(db().Select(QStringLiteral("select pg_terminate_backend(%1, 10000)")
+                                .arg(rows.front().text(QStringLiteral("pid"))),
+                            ignored));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return LiveStatus().contains(QStringLiteral("断开")); }, kWithinMs));
+
+    QTest::mouseClick(window->BtnRefresh, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveStatus().isEmpty(); }, kWithinMs));
+    SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.3"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LiveTest, test::AllEngines(), test::EngineName);
+
+} // namespace
+} // namespace kelvaro
