@@ -4,8 +4,12 @@
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "db/Admissions.h"
+#include "db/DatabaseWatch.h"
 #include "db/Sections.h"
 #include "interop/AdtReceiver.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 namespace kelvaro
 {
@@ -259,6 +263,34 @@ TEST_P(AdtReceiverTest, TheSiteMayTakeTheAdmissionNumberFromPid3)
     EXPECT_EQ(receiver->Receive(bytes).answer.code, QStringLiteral("AA"));
     EXPECT_EQ(Patients(QStringLiteral("P300")).size(), 1u);
     EXPECT_TRUE(Patients(QStringLiteral("V9")).empty());
+}
+
+// Every change the hospital system sends reaches the other workstations as
+// the dialogs' changes do: their lists follow within two seconds.
+TEST_P(AdtReceiverTest, EveryAppliedEventIsHeardByAnotherWorkstation)
+{
+    Database other;
+    ASSERT_TRUE(other.Open(fresh.settings()));
+    DatabaseWatch watch(other);
+    watch.Start();
+    const bool server = GetParam() == Engine::PostgreSQL;
+    QSignalSpy heard(&watch,
+                     server ? &DatabaseWatch::PatientsChanged : &DatabaseWatch::DatabaseChanged);
+    const auto event = [](const char* type, const char* control) {
+        TestAdt adt;
+        adt.event = QLatin1String(type);
+        adt.control = QLatin1String(control);
+        adt.discharged = QStringLiteral("20150320093000");
+        return adt;
+    };
+    for (const TestAdt& adt : {event("A01", "C1"), event("A02", "C2"), event("A03", "C3"),
+                               event("A13", "C4"), event("A08", "C5"), event("A11", "C6")}) {
+        heard.clear();
+        Accepted(adt);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 2000))
+            << adt.event.toStdString();
+    }
+    EXPECT_TRUE(Patients().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdtReceiverTest, test::AllEngines(), test::EngineName);
