@@ -6,7 +6,7 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "model/ChartDocument.h"
-#include "model/DayNodes.h"
+#include "model/DocumentRoot.h"
 #include "model/_xmlutil.h"
 
 #include <optional>
@@ -23,7 +23,7 @@ const QString saveFailed = QStringLiteral("保存XML数据到数据库失败，�
 std::optional<QString> OtherSerialNumber(const QByteArray& text, const QString& patientId,
                                          const QString& serialNumber)
 {
-    const DayNodes nodes(text); // the root's start tag is all that is parsed
+    const DocumentRoot nodes(text); // the root's start tag is all that is parsed
     const xmlNode* root = nodes.Root();
     if (!root || GetAttributeText(root, "PatientID") != patientId)
         return std::nullopt;
