@@ -23,7 +23,8 @@ bool MakeChartRow(Database& db, const QString& databaseKind, const QString& pati
 bool ReadChartDocument(Database& db, const QString& patientId, std::optional<QByteArray>& document,
                        QString* error = nullptr);
 bool DeleteChartRows(Database& db, const QString& patientId, QString* error = nullptr);
-// Takes the patient's rows for update: a second writer waits for this transaction.
+// Takes the patient's rows for update: a second writer waits for this
+// transaction. On SQLite the transaction itself has taken the file.
 bool ClaimChartRows(Database& db, const QString& patientId, QString* error = nullptr);
 
 // The first chart row of a patient, as a save finds it.
