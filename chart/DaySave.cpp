@@ -32,8 +32,8 @@ ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData 
 {
     if (chart.PatientID.isEmpty())
         return {};
+    TemperatureDataMap days;
     const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString& reason) {
-        TemperatureDataMap days;
         if (!ReadBeforeSave(stored, chart, days, reason))
             return false;
         PutDay(days, day, operatorName, now);
@@ -42,7 +42,7 @@ ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData 
     };
     ChartStoreResult result = UpdateStoredChart(db, chart, putDay);
     if (result.stored)
-        chart.SetDocumentText(result.document);
+        chart.SetDocument(result.document, std::move(days)); // what the document reads as
     return result;
 }
 
