@@ -7,6 +7,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -63,6 +64,22 @@ bool UnreadableBytes(const xmlParserCtxt& context)
 {
     return context.input && context.input->buf && context.input->buf->error != 0;
 }
+
+// The text handed to the parser a block at a time, as it reads on: a copy of
+// a long chart at once would cost as much memory again.
+struct TextSource {
+    const QByteArray& text;
+    qsizetype at = 0;
+
+    static int Read(void* context, char* buffer, int length)
+    {
+        auto* source = static_cast<TextSource*>(context);
+        const auto count = int(std::min<qsizetype>(length, source->text.size() - source->at));
+        std::memcpy(buffer, source->text.constData() + source->at, size_t(count));
+        source->at += count;
+        return count;
+    }
+};
 
 struct ContextFree {
     void operator()(xmlParserCtxt* context) const
@@ -193,8 +210,9 @@ bool NodeStream::Parse(const QByteArray& text)
     if (text.isEmpty())
         return false;
     UseCodePageForXml();
-    const std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateMemoryParserCtxt(text.constData(), int(text.size())));
+    TextSource source{text};
+    const std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlCreateIOParserCtxt(
+        nullptr, nullptr, TextSource::Read, nullptr, &source, XML_CHAR_ENCODING_NONE));
     if (!context)
         return false;
     xmlSAXHandler& sax = *context->sax;
