@@ -70,9 +70,17 @@ StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patient
     return StoredDocument::Rejected;
 }
 
+// The stored document is, nearly always, the one the chart holds, written from
+// the days it holds: then those are its days, and writing them again is
+// cheaper than reading it.
 bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
                     TemperatureDataMap& days, QString& reason)
 {
+    if (!stored.isEmpty() && stored == chart.GetDocumentText() &&
+        stored == DocumentWriter(chart.PatientID, chart.SerialNumber, chart.Days)) {
+        days = chart.Days;
+        return true;
+    }
     if (ReadStoredDocument(stored, chart.PatientID, chart.SerialNumber, days) !=
         StoredDocument::Rejected)
         return true;

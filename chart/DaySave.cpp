@@ -1,6 +1,8 @@
 #include "chart/DaySave.h"
 
 #include "chart/_temperaturedata.h"
+#include "common/CarriableText.h"
+#include "model/CarriedDay.h"
 #include "model/ChartDocument.h"
 
 namespace kelvaro
@@ -9,10 +11,12 @@ namespace kelvaro
 namespace
 {
 
-// The day takes over the stored day's log and gets one more entry.
-void PutDay(TemperatureDataMap& days, TemperatureData day, const QString& operatorName,
+// The day takes over the stored day's log and gets one more entry. It is
+// kept as the document carries it, so that the days held are the days stored.
+void PutDay(TemperatureDataMap& days, TemperatureData typed, const QString& operatorName,
             const QDateTime& now)
 {
+    TemperatureData day = CarriedDay(std::move(typed));
     QString type = QStringLiteral("1");
     const auto stored = days.find(day.Date);
     if (stored != days.end()) {
@@ -21,7 +25,7 @@ void PutDay(TemperatureDataMap& days, TemperatureData day, const QString& operat
         days.erase(stored);
     }
     day.OperationLog.push_back(
-        {type, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName});
+        {type, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CarriableText(operatorName)});
     days.emplace(day.Date, std::move(day));
 }
 
