@@ -117,15 +117,7 @@ Canvas::Canvas(QPainter& device, int scale) : pagePixels_(false), painter_(devic
 {
     painter_.save();
     painter_.scale(scale, scale);
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    pen_ = QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    ApplyPen();
-    ApplyBrush();
-    font_ = QFont(TextFace());
-    font_.setStyleStrategy(QFont::NoAntialias); // measured as on screen
-    font_.setPointSize(8);
-    TakeFont();
+    BeginPage();
 }
 
 Canvas::~Canvas()
@@ -134,10 +126,12 @@ Canvas::~Canvas()
         painter_.restore();
 }
 
+// Page pixels are painted without antialiasing, a device's strokes and texts
+// with it; the font is the one measured on screen either way.
 void Canvas::BeginPage()
 {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setRenderHint(QPainter::Antialiasing, !pagePixels_);
+    painter_.setRenderHint(QPainter::TextAntialiasing, !pagePixels_);
     pen_ = QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     ApplyPen();
     ApplyBrush();
