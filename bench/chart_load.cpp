@@ -4,6 +4,11 @@
 // against the same load in a database of 100 patients. SQLite always;
 // PostgreSQL too when the KELVARO_TEST_PG_* variables name a server.
 //
+// The times are also given as ratios to a floor measured in the same run, so
+// that they can be compared on a busy machine: libxml2 alone building its tree
+// of the same stored bytes, with the reader's options; a save against a load;
+// PostgreSQL against SQLite.
+//
 //   chart_load [--patients N]   (default 100000)
 #include "ServerSettings.h"
 #include "chart/DaySave.h"
@@ -20,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <libxml/parser.h>
 
 #include <algorithm>
 #include <functional>
@@ -140,42 +147,74 @@ QString AddLongChart(Database& db, const QString& kind)
     return id;
 }
 
-double MedianMs(int runs, const std::function<void()>& action)
+double Ms(const std::function<void()>& action)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
+// libxml2 alone: its document tree of the stored bytes, parsed with the
+// options and the code page converter of the chart reader.
+xmlDoc* ParseTree(const QByteArray& stored)
+{
+    constexpr int options =
+        XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    return xmlReadMemory(stored.constData(), int(stored.size()), nullptr, nullptr, options);
+}
+
 struct Figures {
-    double load = 0, save = 0;
+    double load = 0, parse = 0, save = 0;
     bool ok = false;
 };
 
-// Opens the chart the way the chart view does: header, then chart.
+// Opens the chart the way the chart view does: header, then chart. Loads
+// and libxml2's parses of what was loaded take turns in rounds, so that both
+// meet the same moments of a busy machine; each keeps to its own kind within
+// a round, so that neither pays for the other's freed memory. The tree's
+// freeing is not counted.
 Figures Measure(Database& db, const QString& kind, const QString& patientId)
 {
     _TemperatureData chart(&db);
     chart.DatabaseKind = kind;
     chart.Operator = QStringLiteral("nurse1");
+    UseCodePageForXml();
     Figures figures;
     figures.ok = true;
-    figures.load = MedianMs(21, [&] {
-        chart.PatientID = patientId;
-        figures.ok &= ReadPatientBaseInfo(db, DialectForKind(kind).PatientSource, chart) &&
-                      chart.LoadChart() && chart.Days.size() == 365;
-    });
-    int day = 0;
-    figures.save = MedianMs(11, [&] {
-        figures.ok &=
-            SaveDay(db, chart, Day(admission.addDays(day++ * 7)), QStringLiteral("nurse2")).stored;
-    });
+    std::vector<double> loads, parses, saves;
+    for (int round = 0; round < 3; ++round) {
+        for (int run = 0; run < 7; ++run) {
+            loads.push_back(Ms([&] {
+                chart.PatientID = patientId;
+                figures.ok &= ReadPatientBaseInfo(db, DialectForKind(kind).PatientSource, chart) &&
+                              chart.LoadChart() && chart.Days.size() == 365;
+            }));
+        }
+        const QByteArray stored = chart.GetDocumentText();
+        for (int run = 0; run < 7; ++run) {
+            xmlDoc* tree = nullptr;
+            parses.push_back(Ms([&] { tree = ParseTree(stored); }));
+            figures.ok &= tree != nullptr;
+            xmlFreeDoc(tree);
+        }
+    }
+    for (int day = 0; day < 11; ++day) {
+        saves.push_back(Ms([&] {
+            figures.ok &=
+                SaveDay(db, chart, Day(admission.addDays(day * 7)), QStringLiteral("nurse2"))
+                    .stored;
+        }));
+    }
+    figures.load = Median(loads);
+    figures.parse = Median(parses);
+    figures.save = Median(saves);
     return figures;
 }
 
@@ -231,6 +270,11 @@ private:
     QString serverName_;
 };
 
+const char* EngineName(Engine engine)
+{
+    return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
 std::optional<Figures> MeasureIn(Engine engine, const QString& name, int patients)
 {
     BenchDatabase bench(engine);
@@ -243,29 +287,42 @@ std::optional<Figures> MeasureIn(Engine engine, const QString& name, int patient
     const QString patientId = AddLongChart(bench.db, bench.kind());
     if (patientId.isEmpty())
         return std::nullopt;
-    out << "  " << patients << " patients built in " << timer.elapsed() / 1000.0 << " s\n";
+    out << EngineName(engine) << " " << patients << " patients built: " << timer.elapsed() / 1000.0
+        << " s\n";
     out.flush();
     const Figures figures = Measure(bench.db, bench.kind(), patientId);
-    if (!figures.ok)
-        out << "  the 365-day chart did not load or save completely\n";
+    if (!figures.ok) {
+        out << EngineName(engine) << ": the 365-day chart did not load or save completely\n";
+        return std::nullopt;
+    }
     return figures;
 }
 
-void Report(Engine engine, int patients)
+void Figure(const QString& name, double value, const char* unit = "")
 {
-    out << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL") << "\n";
+    out << name << ": " << QString::number(value, 'f', 2) << unit << "\n";
+    out.flush();
+}
+
+// The figures of the large database, and its 365-day load against the small
+// one's. The floor is the same for every engine: it is given with SQLite's.
+std::optional<Figures> Report(Engine engine, int patients)
+{
     const std::optional<Figures> small = MeasureIn(engine, QStringLiteral("small"), 100);
     const std::optional<Figures> large = MeasureIn(engine, QStringLiteral("large"), patients);
     if (!small || !large)
-        return;
-    out << QStringLiteral("  365-day chart, header and chart load: %1 ms (aim: under 20 ms)\n")
-               .arg(large->load, 0, 'f', 2);
-    out << QStringLiteral("  day-level save to it: %1 ms\n").arg(large->save, 0, 'f', 2);
-    out << QStringLiteral("  same load among 100 patients: %1 ms; large / small = %2 (aim: at "
-                          "most 1.5)\n")
-               .arg(small->load, 0, 'f', 2)
-               .arg(large->load / small->load, 0, 'f', 2);
-    out.flush();
+        return std::nullopt;
+    const QString name = QLatin1String(EngineName(engine));
+    Figure(name + QStringLiteral(" 365-day load"), large->load, " ms");
+    if (engine == Engine::SQLite) {
+        Figure(QStringLiteral("libxml2 parse"), large->parse, " ms");
+        Figure(name + QStringLiteral(" 365-day load / libxml2 parse"), large->load / large->parse);
+    }
+    Figure(name + QStringLiteral(" day save"), large->save, " ms");
+    Figure(name + QStringLiteral(" day save / load"), large->save / large->load);
+    Figure(name + QStringLiteral(" 365-day load among 100 patients"), small->load, " ms");
+    Figure(name + QStringLiteral(" large / small"), large->load / small->load);
+    return large;
 }
 
 int PatientCount(const QStringList& args)
@@ -282,11 +339,15 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     EnterProgramHome(home.path()); // the error log of failed operations
     const int patients = PatientCount(app.arguments());
-    Report(Engine::SQLite, patients);
+    const std::optional<Figures> sqlite = Report(Engine::SQLite, patients);
     ConnectionSettings server;
-    if (bench::ServerSettings(server))
-        Report(Engine::PostgreSQL, patients);
-    else
+    if (!bench::ServerSettings(server)) {
         out << "PostgreSQL: skipped (KELVARO_TEST_PG_HOST is not set)\n";
-    return 0;
+        return sqlite ? 0 : 1;
+    }
+    const std::optional<Figures> postgres = Report(Engine::PostgreSQL, patients);
+    if (sqlite && postgres)
+        Figure(QStringLiteral("PostgreSQL 365-day load / SQLite 365-day load"),
+               postgres->load / sqlite->load);
+    return sqlite && postgres ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Memory of a long chart: writes the chart file of an eight-year stay with
 // every slot measured, imports it with the headless command, shows one week of
 // it with the headless render, and prints the peak memory of each process as
-// `time -v` reports it (maximum resident set size). SQLite home.
+// `time -v` reports it (maximum resident set size), and the greater of the two
+// as the chart's peak. SQLite home.
 //
 //   chart_memory [--days N] [--keep]
 //
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace kelvaro;
@@ -153,13 +155,13 @@ int DayCount(const QStringList& args)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : eightYears;
 }
 
-void Report(const char* what, const Run& run)
+void Report(const QString& what, const Run& run)
 {
-    out << QStringLiteral("%1: %2 MiB, %3 s%4\n")
-               .arg(QLatin1String(what))
+    out << QStringLiteral("%1 peak: %2 MiB%3\n")
+               .arg(what)
                .arg(run.peakMiB, 0, 'f', 1)
-               .arg(run.seconds, 0, 'f', 2)
                .arg(run.ok ? QString() : QStringLiteral(" (FAILED)"));
+    out << QStringLiteral("%1 time: %2 s\n").arg(what).arg(run.seconds, 0, 'f', 2);
     out.flush();
 }
 
@@ -180,7 +182,7 @@ int main(int argc, char* argv[])
     const qint64 bytes = WriteChartFile(file, patientId, days);
     if (bytes < 0)
         return 1;
-    out << QStringLiteral("%1 days, %2 MiB chart file %3\n")
+    out << QStringLiteral("chart file: %1 days, %2 MiB, %3\n")
                .arg(days)
                .arg(bytes / 1048576.0, 0, 'f', 1)
                .arg(file);
@@ -190,15 +192,17 @@ int main(int argc, char* argv[])
     const Run import =
         RunProgram(inHome + QStringList{QStringLiteral("import"), QStringLiteral("--serial"),
                                         serialNumber, QStringLiteral("--in"), file});
+    const QString lastWeek = QString::number((days + 6) / 7);
+    const Run shown = RunProgram(
+        inHome + QStringList{QStringLiteral("render"), QStringLiteral("--serial"), serialNumber,
+                             QStringLiteral("--week"), lastWeek, QStringLiteral("--out"),
+                             home.filePath(QStringLiteral("week.png"))});
     const QString chart = days == eightYears ? QStringLiteral("8-year chart")
                                              : QStringLiteral("%1-day chart").arg(days);
-    out << QStringLiteral("%1 peak: %2 MiB\n").arg(chart).arg(import.peakMiB, 0, 'f', 1);
-    Report("import", import);
-    const QString lastWeek = QString::number((days + 6) / 7);
-    Report("one week shown",
-           RunProgram(inHome + QStringList{QStringLiteral("render"), QStringLiteral("--serial"),
-                                           serialNumber, QStringLiteral("--week"), lastWeek,
-                                           QStringLiteral("--out"),
-                                           home.filePath(QStringLiteral("week.png"))}));
-    return import.ok ? 0 : 1;
+    Report(chart + QStringLiteral(" import"), import);
+    Report(chart + QStringLiteral(" week shown"), shown);
+    out << QStringLiteral("%1 peak: %2 MiB\n")
+               .arg(chart)
+               .arg(std::max(import.peakMiB, shown.peakMiB), 0, 'f', 1);
+    return import.ok && shown.ok ? 0 : 1;
 }

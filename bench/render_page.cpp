@@ -1,5 +1,8 @@
 // Prints the time to draw a chart page in which every slot and every row
 // holds a value, and to write a year's chart (52 weeks) to PDF as printed.
+// The drawing is also given against its own painting: the week's drawing is
+// recorded once into a picture and replayed onto a bitmap of the page's size,
+// which paints the same lines, shapes and texts without the drawing logic.
 #include "chart/_temperaturedata.h"
 #include "common/Scramble.h"
 #include "render/DrawChartPage.h"
@@ -9,8 +12,13 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
+#include <vector>
 
 using namespace kelvaro;
 
@@ -18,7 +26,8 @@ namespace
 {
 
 constexpr int Days = 52 * 7;
-constexpr int PageRuns = 200;
+constexpr int Rounds = 5;
+constexpr int RunsPerRound = 40;
 
 TemperatureData FullDay(const QDate& date, int n)
 {
@@ -64,6 +73,44 @@ void FillChart(_TemperatureData& chart)
     }
 }
 
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct PageFigures {
+    double draw = 0, replay = 0;
+};
+
+// Drawing and replaying take turns in rounds, so that both meet the same
+// moments of a busy machine.
+PageFigures MeasurePage(const _TemperatureData& chart)
+{
+    QImage bitmap;
+    DrawChartPage(bitmap, chart, 1, {}); // fonts and caches warm up
+    QPicture picture;
+    DrawChartPage(picture, chart, 1, {});
+    QImage replayed(bitmap.size(), QImage::Format_RGB32);
+    std::vector<double> draws, replays;
+    QElapsedTimer timer;
+    for (int round = 0; round < Rounds; ++round) {
+        for (int run = 0; run < RunsPerRound; ++run) {
+            timer.start();
+            DrawChartPage(bitmap, chart, 1, {});
+            draws.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        for (int run = 0; run < RunsPerRound; ++run) {
+            timer.start();
+            QPainter painter(&replayed);
+            painter.drawPicture(0, 0, picture);
+            painter.end();
+            replays.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    return {Median(draws), Median(replays)};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,17 +121,16 @@ int main(int argc, char* argv[])
     FillChart(chart);
     QTextStream out(stdout);
 
-    QImage bitmap;
-    DrawChartPage(bitmap, chart, 1, {}); // fonts and caches warm up
-    QElapsedTimer timer;
-    timer.start();
-    for (int run = 0; run < PageRuns; ++run)
-        DrawChartPage(bitmap, chart, 1 + run % 52, {});
-    out << "draw one full week: " << double(timer.nsecsElapsed()) / PageRuns / 1e6 << " ms\n";
+    const PageFigures page = MeasurePage(chart);
+    out << "page draw: " << QString::number(page.draw, 'f', 2) << " ms\n";
+    out << "page replay: " << QString::number(page.replay, 'f', 2) << " ms\n";
+    out << "page draw / replay: " << QString::number(page.draw / page.replay, 'f', 2) << "\n";
+    out.flush();
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("chart.pdf"));
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     const bool written = WriteChartPdf(chart, chart.WeekCount(), {2, 40, 10, true}, file);
     const qint64 elapsed = timer.elapsed();
     out << chart.WeekCount() << "-page PDF: " << elapsed << " ms" << (written ? "" : " (failed)")

@@ -5,7 +5,7 @@
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
 #include "model/ChartDocument.h"
-#include "model/DayNodes.h"
+#include "model/DocumentRoot.h"
 #include "model/_xmlutil.h"
 
 #include <QFile>
@@ -36,7 +36,7 @@ QString DocumentDamage(const QByteArray& text, const _TemperatureData& chart)
     if (text.isEmpty())
         return QStringLiteral("文件是空的");
     xmlResetLastError();
-    DayNodes nodes(text);
+    DocumentRoot nodes(text);
     // The root's attributes are read before the rest of the text is parsed past it.
     const xmlNode* root = nodes.Root();
     const bool isChart =

@@ -7,7 +7,7 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "model/ChartDocument.h"
-#include "model/DayNodes.h"
+#include "model/DocumentRoot.h"
 #include "model/_xmlutil.h"
 
 #include <optional>
@@ -24,7 +24,7 @@ const QString saveFailed = QStringLiteral("保存XML数据到数据库失败，�
 std::optional<QString> OtherSerialNumber(const QByteArray& text, const QString& patientId,
                                          const QString& serialNumber)
 {
-    const DayNodes nodes(text); // the root's start tag is all that is parsed
+    const DocumentRoot nodes(text); // the root's start tag is all that is parsed
     const xmlNode* root = nodes.Root();
     if (!root || GetAttributeText(root, "PatientID") != patientId)
         return std::nullopt;
@@ -34,12 +34,11 @@ std::optional<QString> OtherSerialNumber(const QByteArray& text, const QString& 
     return stored;
 }
 
-// Taking the patient and his row for update first makes a second save of the
-// same chart wait for this one to end, also when neither finds a row yet.
+// Taking the patient for update first makes a second save of the same chart
+// wait for this one to end, also when neither finds a row yet.
 bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QString* error)
 {
-    if (!ClaimChart(db, chart.PatientID, error) || !ClaimChartRows(db, chart.PatientID, error) ||
-        !ReadChartRow(db, chart.PatientID, row, error))
+    if (!ClaimChart(db, chart.PatientID, error) || !ReadChartRow(db, chart.PatientID, row, error))
         return false;
     if (row.found)
         return true;
@@ -73,9 +72,17 @@ StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patient
     return StoredDocument::Rejected;
 }
 
+// The stored document is, nearly always, the one the chart holds, written from
+// the days it holds: then those are its days, and writing them again is
+// cheaper than reading it.
 bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
                     TemperatureDataMap& days, QString& reason)
 {
+    if (!stored.isEmpty() && stored == chart.GetDocumentText() &&
+        stored == DocumentWriter(chart.PatientID, chart.SerialNumber, chart.Days)) {
+        days = chart.Days;
+        return true;
+    }
     if (ReadStoredDocument(stored, chart.PatientID, chart.SerialNumber, days) !=
         StoredDocument::Rejected)
         return true;

@@ -1,6 +1,8 @@
 #include "chart/DaySave.h"
 
 #include "chart/_temperaturedata.h"
+#include "common/CarriableText.h"
+#include "model/CarriedDay.h"
 #include "model/ChartDocument.h"
 
 namespace kelvaro
@@ -9,10 +11,12 @@ namespace kelvaro
 namespace
 {
 
-// The day takes over the stored day's log and gets one more entry.
-void PutDay(TemperatureDataMap& days, TemperatureData day, const QString& operatorName,
+// The day takes over the stored day's log and gets one more entry. It is
+// kept as the document carries it, so that the days held are the days stored.
+void PutDay(TemperatureDataMap& days, TemperatureData typed, const QString& operatorName,
             const QDateTime& now)
 {
+    TemperatureData day = CarriedDay(std::move(typed));
     QString type = QStringLiteral("1");
     const auto stored = days.find(day.Date);
     if (stored != days.end()) {
@@ -21,7 +25,7 @@ void PutDay(TemperatureDataMap& days, TemperatureData day, const QString& operat
         days.erase(stored);
     }
     day.OperationLog.push_back(
-        {type, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), operatorName});
+        {type, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CarriableText(operatorName)});
     days.emplace(day.Date, std::move(day));
 }
 
@@ -47,8 +51,8 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
     conflict.reset();
     if (chart.PatientID.isEmpty())
         return {};
+    TemperatureDataMap days;
     const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString& reason) {
-        TemperatureDataMap days;
         if (!ReadBeforeSave(stored, chart, days, reason))
             return false;
         if (seen && MarkOf(days, day.Date) != *seen) {
@@ -61,7 +65,7 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
     };
     ChartStoreResult result = UpdateStoredChart(db, chart, putDay);
     if (result.stored)
-        chart.SetDocumentText(result.document);
+        chart.SetDocument(result.document, std::move(days)); // what the document reads as
     return result;
 }
 

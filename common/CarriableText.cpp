@@ -1,5 +1,7 @@
 #include "common/CarriableText.h"
 
+#include <algorithm>
+
 namespace kelvaro
 {
 
@@ -12,20 +14,62 @@ bool Carriable(char32_t c)
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// How many code units the character at `i` takes when it can be carried (two
+// for a surrogate pair); 0 when it cannot.
+qsizetype CarriedUnits(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return 2;
+    return Carriable(c.unicode()) ? 1 : 0;
+}
+
+// Whether a block holds only characters below the surrogates and no control
+// characters: nearly every block of a long text does, and the test runs
+// without a branch per character.
+bool OrdinaryBlock(const char16_t* units, qsizetype count)
+{
+    bool unusual = false;
+    for (qsizetype i = 0; i < count; ++i)
+        unusual |= units[i] < 0x20 || units[i] >= 0xD800;
+    return !unusual;
+}
+
+// Where the first character is that cannot be carried; the size when none.
+qsizetype FirstUncarriable(QStringView text)
+{
+    constexpr qsizetype block = 64;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype count = std::min(block, text.size() - i);
+        if (OrdinaryBlock(text.utf16() + i, count)) {
+            i += count;
+            continue;
+        }
+        for (const qsizetype end = i + count; i < end;) {
+            const qsizetype units = CarriedUnits(text, i);
+            if (units == 0)
+                return i;
+            i += units;
+        }
+    }
+    return i;
+}
+
 } // namespace
 
+// Nearly every text can be carried whole: it is handed back as it is, shared.
 QString CarriableText(const QString& text)
 {
-    QString kept;
+    qsizetype i = FirstUncarriable(text);
+    if (i == text.size())
+        return text;
+    QString kept = text.left(i);
     kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            kept += c;
-            kept += text[++i];
-        } else if (Carriable(c.unicode())) {
-            kept += c;
-        }
+    while (i < text.size()) {
+        const qsizetype units = CarriedUnits(text, i);
+        kept += QStringView(text).sliced(i, units);
+        i += units > 0 ? units : 1;
     }
     return kept;
 }

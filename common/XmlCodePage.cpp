@@ -19,26 +19,6 @@ namespace
 // converter instead, fed whole characters only, since it hands over the text
 // in blocks that may end inside one.
 
-// The length of the GB18030 character at `in`: 0 when it is cut off by the
-// end of the block, -1 when the bytes are no GB18030.
-int CodePageCharLength(const unsigned char* in, int available)
-{
-    const auto between = [](unsigned char c, int low, int high) { return c >= low && c <= high; };
-    if (in[0] < 0x80)
-        return 1;
-    if (!between(in[0], 0x81, 0xFE))
-        return -1;
-    if (available < 2)
-        return 0;
-    if (between(in[1], 0x40, 0x7E) || between(in[1], 0x80, 0xFE))
-        return 2;
-    if (!between(in[1], 0x30, 0x39))
-        return -1;
-    if (available < 4)
-        return 0;
-    return between(in[2], 0x81, 0xFE) && between(in[3], 0x30, 0x39) ? 4 : -1;
-}
-
 int Utf8CharLength(unsigned char lead)
 {
     return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -55,25 +35,66 @@ int Handed(const QByteArray& bytes, unsigned char* out, int* outlen, int used, i
     return *outlen;
 }
 
-// GB18030 to UTF-8: as many whole characters as surely fit (three bytes of
-// UTF-8 at most for two of GB18030, four for four).
-int CodePageToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen)
+// libxml2 takes the lengths as they are left even when a conversion fails.
+int Failed(int* outlen, int* inlen)
 {
-    int used = 0, room = *outlen;
-    while (used < *inlen) {
-        const int length = CodePageCharLength(in + used, *inlen - used);
+    *outlen = *inlen = 0;
+    return -2;
+}
+
+// The bytes from `in` up to the next ASCII byte that hold whole characters
+// whose UTF-8 surely fits in `room` (three bytes for two, four for four); -1
+// when the first is no GB18030 character.
+int WideRun(const unsigned char* in, int available, int room)
+{
+    int used = 0;
+    while (used < available && in[used] >= 0x80) {
+        const int length = CodePageCharLength(in + used, available - used);
         if (length < 0 && used == 0)
-            return -2;
+            return -1;
         if (length <= 0 || room < length + 1)
             break;
         used += length;
-        room -= length == 1 ? 1 : length + 1;
+        room -= length + 1;
     }
-    QStringDecoder decoder(CodePageName);
-    const QString text = decoder.decode(QByteArrayView(in, used));
-    if (decoder.hasError())
-        return -2;
-    return Handed(text.toUtf8(), out, outlen, used, inlen);
+    return used;
+}
+
+// How many bytes from `in` are ASCII, at most `available`.
+int AsciiRun(const unsigned char* in, int available)
+{
+    int length = 0;
+    while (length < available && in[length] < 0x80)
+        ++length;
+    return length;
+}
+
+// GB18030 to UTF-8: ASCII as it is, the other characters through Qt's
+// converter, as many whole ones as surely fit.
+int CodePageToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen)
+{
+    QStringDecoder decoder(CodePageName, QStringDecoder::Flag::Stateless);
+    int used = 0, written = 0;
+    while (used < *inlen) {
+        const int ascii = AsciiRun(in + used, std::min(*inlen - used, *outlen - written));
+        std::copy(in + used, in + used + ascii, out + written);
+        used += ascii;
+        written += ascii;
+        const int wide = WideRun(in + used, *inlen - used, *outlen - written);
+        if (wide < 0 && used == 0)
+            return Failed(outlen, inlen);
+        if (wide <= 0)
+            break;
+        const QByteArray utf8 = QString(decoder.decode(QByteArrayView(in + used, wide))).toUtf8();
+        if (decoder.hasError())
+            return Failed(outlen, inlen);
+        std::copy(utf8.cbegin(), utf8.cend(), out + written);
+        written += int(utf8.size());
+        used += wide;
+    }
+    *outlen = written;
+    *inlen = used;
+    return written;
 }
 
 // UTF-8 to GB18030: as many whole characters as surely fit (four bytes each
@@ -96,7 +117,7 @@ int Utf8ToCodePage(unsigned char* out, int* outlen, const unsigned char* in, int
     QStringEncoder encoder(CodePageName);
     const QByteArray bytes = encoder.encode(QString::fromUtf8(QByteArrayView(in, used)));
     if (encoder.hasError())
-        return -2;
+        return Failed(outlen, inlen);
     return Handed(bytes, out, outlen, used, inlen);
 }
 

@@ -54,15 +54,12 @@ bool DeleteChartRows(Database& db, const QString& patientId, QString* error)
                    error);
 }
 
-bool ClaimChartRows(Database& db, const QString& patientId, QString* error)
-{
-    return db.Exec(QStringLiteral("update tblFebriloInfo set PatientID=PatientID") +
-                       PatientCondition(patientId),
-                   error);
-}
-
+// SQLite's transactions take the whole file for writing when they begin;
+// there a claim would only write once more.
 bool ClaimChart(Database& db, const QString& patientId, QString* error)
 {
+    if (db.engine() == Engine::SQLite)
+        return true;
     return db.Exec(QStringLiteral("update tblInPatientInfo set ContentID=ContentID where "
                                   "ContentID='") +
                        Quoted(patientId) + QLatin1Char('\''),
@@ -85,22 +82,14 @@ bool ReadChartRow(Database& db, const QString& patientId, ChartRow& row, QString
     return true;
 }
 
-// The database keeps the document as text; its code page bytes come back on reading.
-// The statement of a long chart is as long as its document: it is built in
-// place, not through copies.
+// The database keeps the document as text; its code page bytes come back on
+// reading. The text goes apart from the statement: a long chart's document
+// is neither quoted nor parsed as part of one.
 bool WriteChartRow(Database& db, const ChartRow& row, const QByteArray& document, QString* error)
 {
-    const QString head = QStringLiteral("update tblFebriloInfo set BodyTempData='");
-    const QString tail = QStringLiteral("' where SerialNo=") + row.serialNo;
-    QString statement;
-    {
-        const QString value = Quoted(FromCodePage(document));
-        statement.reserve(head.size() + value.size() + tail.size());
-        statement += head;
-        statement += value;
-        statement += tail;
-    }
-    return db.Exec(statement, error);
+    return db.Exec(QStringLiteral("update tblFebriloInfo set BodyTempData=? where SerialNo=") +
+                       row.serialNo,
+                   {FromCodePage(document)}, error);
 }
 
 } // namespace kelvaro

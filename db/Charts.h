@@ -23,11 +23,10 @@ bool MakeChartRow(Database& db, const QString& databaseKind, const QString& pati
 bool ReadChartDocument(Database& db, const QString& patientId, std::optional<QByteArray>& document,
                        QString* error = nullptr);
 bool DeleteChartRows(Database& db, const QString& patientId, QString* error = nullptr);
-// Takes the patient's rows for update: a second writer waits for this transaction.
-bool ClaimChartRows(Database& db, const QString& patientId, QString* error = nullptr);
 // Takes the patient's registration row for update: a second change of his
 // chart waits for this transaction even while he has no chart row yet, so
-// that two first saves do not make two rows.
+// that two first saves do not make two rows. On SQLite the transaction itself
+// has taken the file.
 bool ClaimChart(Database& db, const QString& patientId, QString* error = nullptr);
 
 // The first chart row of a patient, as a save finds it.

@@ -113,12 +113,14 @@ QString ErrorText(const QSqlError& error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
-void Trace(const QString& sql)
+void Trace(const QString& sql, const QStringList& values = {})
 {
     const QString file = qEnvironmentVariable("KELVARO_SQL_TRACE");
     if (file.isEmpty())
         return;
-    QString line = sql;
+    QString line = ApplyColonRule(sql);
+    if (!values.isEmpty())
+        line = WriteInValues(line, values);
     line.replace(u'\\', QStringLiteral("\\\\"))
         .replace(u'\n', QStringLiteral("\\n"))
         .replace(u'\r', QStringLiteral("\\r"));
@@ -291,11 +293,19 @@ bool Database::ReconnectIfLost()
     return !suspect_;
 }
 
-bool Database::Execute(const QString& sql, Rows* rows, QString* error)
+bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error)
 {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
-    if (!query.exec(Rewrite(sql))) {
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(Rewrite(sql));
+    } else if (query.prepare(Rewrite(sql))) {
+        for (const QString& value : values)
+            query.addBindValue(CarriableText(value));
+        done = query.exec();
+    }
+    if (!done) {
         suspect_ = true;
         return ReportError(ErrorText(query.lastError()), error);
     }
@@ -314,20 +324,20 @@ bool Database::Execute(const QString& sql, Rows* rows, QString* error)
 // A read outside a transaction changes nothing, so one that met a dead
 // connection is run again on a new one; a statement that may have changed
 // something is never repeated.
-bool Database::Run(const QString& sql, Rows* rows, QString* error)
+bool Database::Run(const QString& sql, const QStringList& values, Rows* rows, QString* error)
 {
-    Trace(ApplyColonRule(sql));
+    Trace(sql, values);
     if (!EnsureConnected(error))
         return false;
     const bool repeatable = rows && !inTransaction_;
-    if (Execute(sql, rows, error))
+    if (Execute(sql, values, rows, error))
         return true;
-    return repeatable && ReconnectIfLost() && Execute(sql, rows, error);
+    return repeatable && ReconnectIfLost() && Execute(sql, values, rows, error);
 }
 
 bool Database::SelectInto(QSqlQueryModel& model, const QString& sql, QString* error)
 {
-    Trace(ApplyColonRule(sql));
+    Trace(sql);
     if (!EnsureConnected(error)) {
         model.clear();
         return false;
@@ -354,12 +364,17 @@ bool Database::FillModel(QSqlQueryModel& model, const QString& sql, QString* err
 
 bool Database::Exec(const QString& sql, QString* error)
 {
-    return Run(sql, nullptr, error);
+    return Run(sql, {}, nullptr, error);
+}
+
+bool Database::Exec(const QString& sql, const QStringList& values, QString* error)
+{
+    return Run(sql, values, nullptr, error);
 }
 
 bool Database::Select(const QString& sql, Rows& rows, QString* error)
 {
-    return Run(sql, &rows, error);
+    return Run(sql, {}, &rows, error);
 }
 
 // Nothing of a transaction has reached the server before its start: a start

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -52,8 +53,9 @@ using Rows = std::vector<Row>;
 // The one door to the database. Every statement goes through Exec or Select:
 // outside quotes "::" becomes ":", SQLite gets '…' for #…# date literals and
 // PostgreSQL names without square brackets; with KELVARO_SQL_TRACE=FILE each
-// statement is appended to FILE as it stands after the "::" rule, one line
-// each (a backslash written as two, line breaks as \n and \r).
+// statement is appended to FILE as it stands after the "::" rule, with its
+// values written in, one line each (a backslash written as two, line breaks
+// as \n and \r).
 // A failed statement on a server engine makes the next call check the
 // connection and reconnect when it was lost. A read outside a transaction and
 // the start of a transaction that meet a lost connection are run again on a
@@ -76,6 +78,10 @@ public:
     QString Rewrite(const QString& sql) const;
 
     bool Exec(const QString& sql, QString* error = nullptr);
+    // With each "?" of `sql` standing for the next of `values`, texts handed
+    // to the engine apart from the statement: a long one costs no quoting
+    // and no parsing. Left out of them is what Quoted leaves out.
+    bool Exec(const QString& sql, const QStringList& values, QString* error = nullptr);
     bool Select(const QString& sql, Rows& rows, QString* error = nullptr);
 
     bool Transaction(QString* error = nullptr);
@@ -96,8 +102,8 @@ public:
 
 private:
     bool OpenHandle();
-    bool Run(const QString& sql, Rows* rows, QString* error);
-    bool Execute(const QString& sql, Rows* rows, QString* error);
+    bool Run(const QString& sql, const QStringList& values, Rows* rows, QString* error);
+    bool Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error);
     bool FillModel(QSqlQueryModel& model, const QString& sql, QString* error);
     bool Begin(QString* error);
     // After a failure outside a transaction on a server: true when the

@@ -1,5 +1,7 @@
 #include "db/StatementText.h"
 
+#include "db/Database.h"
+
 #include <functional>
 
 namespace kelvaro
@@ -69,6 +71,18 @@ QString DropSquareBrackets(const QString& sql)
         return sql;
     return RewriteOutsideQuotes(sql, [](const QString& s, qsizetype i, QString& out) {
         if (s.at(i) != u'[' && s.at(i) != u']')
+            out += s.at(i);
+        return qsizetype(1);
+    });
+}
+
+QString WriteInValues(const QString& sql, const QStringList& values)
+{
+    qsizetype next = 0;
+    return RewriteOutsideQuotes(sql, [&](const QString& s, qsizetype i, QString& out) {
+        if (s.at(i) == u'?' && next < values.size())
+            out += u'\'' + Quoted(values.at(next++)) + u'\'';
+        else
             out += s.at(i);
         return qsizetype(1);
     });

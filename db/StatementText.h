@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace kelvaro
 {
@@ -13,5 +14,8 @@ QString ApplyColonRule(const QString& sql);
 QString QuoteDateLiterals(const QString& sql);
 // "[name]" becomes "name" for engines that do not know square brackets.
 QString DropSquareBrackets(const QString& sql);
+// Each "?" becomes the next of `values` as a quoted text, as the statement
+// would read with its values written in.
+QString WriteInValues(const QString& sql, const QStringList& values);
 
 } // namespace kelvaro

@@ -37,6 +37,12 @@ bool ChartContent::SetDocumentText(const QByteArray& text)
     return DocumentReader(DocumentText, PatientID, SerialNumber, Days);
 }
 
+void ChartContent::SetDocument(const QByteArray& text, TemperatureDataMap days)
+{
+    DocumentText = text;
+    Days = std::move(days);
+}
+
 int ChartContent::WeekCount(bool* ok) const
 {
     if (ok)

@@ -17,6 +17,8 @@ public:
     void ResetPatient();
     void ClearDays() { Days.clear(); }
     bool SetDocumentText(const QByteArray& text);
+    // The document text with the days it reads as, when the caller has both.
+    void SetDocument(const QByteArray& text, TemperatureDataMap days);
     const QByteArray& GetDocumentText() const { return DocumentText; }
     // Weeks spanned by the stored days; *ok is false when a key is not a date.
     int WeekCount(bool* ok = nullptr) const;

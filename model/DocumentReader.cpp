@@ -1,15 +1,13 @@
 #include "model/ChartDocument.h"
 
 #include "common/ErrorLog.h"
-#include "model/DayNodes.h"
 #include "model/DocumentFields.h"
-#include "model/_xmlutil.h"
+#include "model/NodeStream.h"
 
-#include <QSet>
-
-#include <algorithm>
-#include <exception>
-#include <vector>
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace kelvaro
 {
@@ -17,98 +15,237 @@ namespace kelvaro
 namespace
 {
 
-// libxml2 keeps a white-space-only text node in an element without other
-// children (the writer's empty log, the root of an empty document); it is
-// layout, not content, and must not count as a day, a slot or a log entry.
-bool IsLayout(const xmlNode* node)
-{
-    return node->type == XML_TEXT_NODE && xmlIsBlankNode(node);
-}
-
-std::vector<xmlNode*> ContentChildren(xmlNode* parent)
-{
-    std::vector<xmlNode*> children;
-    for (xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
-        if (!IsLayout(child))
-            children.push_back(child);
-    }
-    return children;
-}
-
 // Values repeat all over a chart (the same temperatures, "FALSE", the same
 // nurses' names): each is held once and shared by every day that has it.
+// Looked up by their bytes with the standard library's hash, which for such
+// short texts costs a fraction of Qt's.
 class SharedTexts
 {
 public:
-    QString operator()(const xmlNode* node, const char* name)
+    QString operator()(const QByteArray& utf8)
     {
-        const QString value = GetAttributeText(node, name);
-        if (value.isEmpty())
-            return value;
-        const auto known = texts_.constFind(value);
-        if (known != texts_.cend())
-            return *known;
-        texts_.insert(value);
-        return value;
+        if (utf8.isEmpty())
+            return {};
+        const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
+        const auto known = texts_.find(bytes);
+        if (known != texts_.end())
+            return known->second;
+        QString text = QString::fromUtf8(utf8);
+        texts_.emplace(bytes, text);
+        return text;
     }
 
 private:
-    QSet<QString> texts_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>()(bytes);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts_;
 };
 
-// Position alone decides the slot: names and Order of the children are not looked at.
-void ReadSlots(xmlNode* temperature, TemperatureData& day, SharedTexts& text)
+// Fills the days while the document is parsed, so that a long chart is never
+// held as nodes. Every child of the document element but comments is a day,
+// whatever its name. Of a day, the first "Temperature", "OtherData" and
+// "OperationLog" children count: every child of the first and of the last
+// fills the next slot or log entry, comments included, since position alone
+// decides the slot; of "OtherData", the first child of each value's name.
+class DayReader final : public NodeStream
 {
-    const std::vector<xmlNode*> children = ContentChildren(temperature);
-    const size_t count = std::min(children.size(), size_t(SlotCount));
-    for (size_t slot = 0; slot < count; ++slot) {
-        for (const SlotField& field : SlotFields)
-            (day.*field.texts)[slot] = text(children[slot], field.name);
+public:
+    DayReader(const QString& patientId, const QString& serialNumber, TemperatureDataMap& days)
+        : patientId_(patientId), serialNumber_(serialNumber), days_(days)
+    {
+    }
+    // The document names the expected patient and admission, and every day was read.
+    bool Whole() const { return identified_ && !stopped_; }
+
+private:
+    enum class Part { None, Slots, Daily, Log };
+
+    void Begin() override;
+    void StartElement(int depth, const StreamElement& element) override;
+    void EndElement(int depth) override;
+    void OtherNode(int depth, bool comment) override;
+
+    void Identify(const StreamElement& root);
+    void StartPart(const StreamElement& element);
+    void ReadItem(const StreamElement* element);
+    void ReadSlot(const StreamElement* element);
+    void ReadDaily(const StreamElement& element);
+    void AddDay(TemperatureData day);
+
+    const QString& patientId_;
+    const QString& serialNumber_;
+    TemperatureDataMap& days_;
+    SharedTexts text_;
+    bool identified_ = false;
+    bool stopped_ = false;
+
+    // The names, as the parse holds them.
+    const xmlChar* date_ = nullptr;
+    const xmlChar* value_ = nullptr;
+    std::array<const xmlChar*, 3> parts_{};
+    std::array<const xmlChar*, SlotFields.size()> slotNames_{};
+    std::array<const xmlChar*, DailyFields.size()> dailyNames_{};
+    std::array<const xmlChar*, 3> logNames_{};
+
+    // The day being read.
+    TemperatureData day_;
+    Part part_ = Part::None;
+    std::array<bool, 3> partsSeen_{};
+    int slot_ = 0;
+    std::array<bool, DailyFields.size()> dailySeen_{};
+};
+
+void DayReader::Begin()
+{
+    date_ = Name("Date");
+    value_ = Name("Value");
+    parts_ = {Name("Temperature"), Name("OtherData"), Name("OperationLog")};
+    for (size_t i = 0; i < SlotFields.size(); ++i)
+        slotNames_[i] = Name(SlotFields[i].name);
+    for (size_t i = 0; i < DailyFields.size(); ++i)
+        dailyNames_[i] = Name(DailyFields[i].name);
+    logNames_ = {Name("Type"), Name("Date"), Name("Operator")};
+}
+
+// A document of another patient or admission is never read.
+void DayReader::Identify(const StreamElement& root)
+{
+    identified_ = QString::fromUtf8(root.Value(Name("PatientID"))) == patientId_ &&
+                  QString::fromUtf8(root.Value(Name("SerialNumber"))) == serialNumber_;
+    if (!identified_)
+        Stop();
+}
+
+void DayReader::StartElement(int depth, const StreamElement& element)
+{
+    switch (depth) {
+    case 0:
+        Identify(element);
+        break;
+    case 1:
+        day_ = TemperatureData();
+        day_.Date = QString::fromUtf8(element.Value(date_));
+        part_ = Part::None;
+        partsSeen_ = {};
+        break;
+    case 2:
+        StartPart(element);
+        break;
+    case 3:
+        ReadItem(&element);
+        break;
+    default:
+        break;
     }
 }
 
-void ReadDailyValues(xmlNode* dayNode, TemperatureData& day, SharedTexts& text)
+void DayReader::EndElement(int depth)
 {
-    for (const DailyField& field : DailyFields) {
-        const QString path = QStringLiteral("OtherData|") + QLatin1String(field.name);
-        day.*field.text = text(FindNodeByPath(dayNode, path), "Value");
+    if (depth == 1)
+        AddDay(std::move(day_));
+    else if (depth == 2)
+        part_ = Part::None;
+}
+
+void DayReader::OtherNode(int depth, bool comment)
+{
+    if (depth == 1 && !comment)
+        AddDay(TemperatureData());
+    else if (depth == 3)
+        ReadItem(nullptr);
+}
+
+void DayReader::StartPart(const StreamElement& element)
+{
+    part_ = Part::None;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (element.Is(parts_[i]) && !partsSeen_[i]) {
+            partsSeen_[i] = true;
+            part_ = Part(i + 1);
+        }
+    }
+    slot_ = 0;
+    dailySeen_ = {};
+}
+
+// A child node of a day's part; one without attributes is null.
+void DayReader::ReadItem(const StreamElement* element)
+{
+    switch (part_) {
+    case Part::Slots:
+        ReadSlot(element);
+        break;
+    case Part::Daily:
+        if (element)
+            ReadDaily(*element);
+        break;
+    case Part::Log:
+        day_.OperationLog.push_back(element ? OperationLogInfo{text_(element->Value(logNames_[0])),
+                                                               text_(element->Value(logNames_[1])),
+                                                               text_(element->Value(logNames_[2]))}
+                                            : OperationLogInfo());
+        break;
+    case Part::None:
+        break;
     }
 }
 
-void ReadLog(xmlNode* log, OperationLogInfoVec& entries, SharedTexts& text)
+// Children after the sixth are passed over.
+void DayReader::ReadSlot(const StreamElement* element)
 {
-    for (const xmlNode* child : ContentChildren(log))
-        entries.push_back({text(child, "Type"), text(child, "Date"), text(child, "Operator")});
+    const int slot = slot_++;
+    if (!element || slot >= SlotCount)
+        return;
+    for (size_t i = 0; i < SlotFields.size(); ++i)
+        (day_.*SlotFields[i].texts)[size_t(slot)] = text_(element->Value(slotNames_[i]));
 }
 
-TemperatureData ReadDay(xmlNode* dayNode, SharedTexts& text)
+void DayReader::ReadDaily(const StreamElement& element)
 {
-    TemperatureData day;
-    day.Date = GetAttributeText(dayNode, "Date");
-    ReadSlots(FindNodeByPath(dayNode, QStringLiteral("Temperature")), day, text);
-    ReadDailyValues(dayNode, day, text);
-    ReadLog(FindNodeByPath(dayNode, QStringLiteral("OperationLog")), day.OperationLog, text);
-    return day;
-}
-
-// A document of another patient or admission is never read. A repeated day
-// stops the reading; the first of the two stays.
-bool ReadDays(DayNodes& nodes, const QString& patientId, const QString& serialNumber,
-              TemperatureDataMap& days)
-{
-    const xmlNode* root = nodes.Root();
-    if (!root || GetAttributeText(root, "PatientID") != patientId ||
-        GetAttributeText(root, "SerialNumber") != serialNumber)
-        return false;
-    SharedTexts text;
-    while (xmlNode* node = nodes.Next(true)) {
-        TemperatureData day = ReadDay(node, text);
-        const QString key = day.Date;
-        if (!days.try_emplace(key, std::move(day)).second)
-            return false;
+    for (size_t i = 0; i < DailyFields.size(); ++i) {
+        if (element.Is(dailyNames_[i]) && !dailySeen_[i]) {
+            dailySeen_[i] = true;
+            day_.*DailyFields[i].text = text_(element.Value(value_));
+        }
     }
-    return true;
 }
+
+// A repeated day stops the reading; the first of the two stays.
+void DayReader::AddDay(TemperatureData day)
+{
+    const QString key = day.Date;
+    if (days_.try_emplace(key, std::move(day)).second)
+        return;
+    stopped_ = true;
+    Mute();
+}
+
+// Counts the days, up to one past the limit.
+class DayCounter final : public NodeStream
+{
+public:
+    explicit DayCounter(qsizetype limit) : limit_(limit) {}
+    bool Exceeded() const { return count_ > limit_; }
+
+private:
+    void Begin() override {}
+    void StartElement(int depth, const StreamElement&) override { Count(depth, false); }
+    void EndElement(int) override {}
+    void OtherNode(int depth, bool comment) override { Count(depth, comment); }
+    void Count(int depth, bool comment)
+    {
+        if (depth == 1 && !comment && ++count_ > limit_)
+            Stop();
+    }
+
+    qsizetype limit_;
+    qsizetype count_ = 0;
+};
 
 } // namespace
 
@@ -116,33 +253,23 @@ bool DocumentReader(const QByteArray& text, const QString& patientId, const QStr
                     TemperatureDataMap& days)
 {
     days.clear();
-    // The document is read as it is parsed, one day at a time: a long chart
-    // is never held as nodes.
-    DayNodes nodes(text);
-    bool whole = false;
-    try {
-        whole = ReadDays(nodes, patientId, serialNumber, days);
-    } catch (const std::exception& error) {
-        LogError(QStringLiteral("设置体温单数据失败，错误原因：") +
-                 QString::fromLocal8Bit(error.what()));
-    }
+    DayReader reader(patientId, serialNumber, days);
+    const bool wellFormed = reader.Parse(text);
+    if (!reader.Failure().isEmpty())
+        LogError(QStringLiteral("设置体温单数据失败，错误原因：") + reader.Failure());
     // A text that is not well-formed is no document: none of it is read.
-    if ((whole || !days.empty()) && !nodes.WellFormed()) {
+    if (!wellFormed) {
         days.clear();
         return false;
     }
-    return whole;
+    return reader.Whole() && reader.Failure().isEmpty();
 }
 
 bool HasMoreDaysThan(const QByteArray& text, qsizetype limit)
 {
-    DayNodes nodes(text);
-    qsizetype count = 0;
-    while (nodes.Next(false)) {
-        if (++count > limit)
-            return true;
-    }
-    return false;
+    DayCounter counter(limit);
+    counter.Parse(text);
+    return counter.Exceeded();
 }
 
 } // namespace kelvaro

@@ -4,7 +4,9 @@
 #include "common/CodePage.h"
 #include "model/DocumentFields.h"
 
-#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace kelvaro
 {
@@ -38,71 +40,105 @@ QString Escaped(const QString& value)
     return out;
 }
 
-QString Attribute(const char* name, const QString& value)
+// Printable ASCII but & < " stands in the document as it is.
+bool IsPlain(const QString& value)
 {
-    return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), Escaped(value));
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F || c == u'&' || c == u'<' || c == u'"')
+            return false;
+    }
+    return true;
 }
 
-QString SlotLine(const TemperatureData& day, int slot)
+// The document is written as its code page bytes straight away: nearly every
+// value is plain ASCII, and a long chart is never held whole as characters.
+class DocumentBytes
 {
-    QString line = QStringLiteral("\t\t\t<Data Order=\"") + QString::number(slot) + u'"';
+public:
+    void Line(int tabs, std::string_view text)
+    {
+        bytes_ += '\n';
+        bytes_.append(size_t(tabs), '\t');
+        bytes_ += text;
+    }
+    void Text(std::string_view text) { bytes_ += text; }
+    void Attribute(std::string_view name, const QString& value)
+    {
+        bytes_ += ' ';
+        bytes_ += name;
+        bytes_ += "=\"";
+        if (IsPlain(value)) {
+            const size_t at = bytes_.size();
+            bytes_.resize(at + size_t(value.size()));
+            std::copy(value.utf16(), value.utf16() + value.size(), bytes_.begin() + qsizetype(at));
+        } else {
+            const QByteArray escaped = ToCodePage(Escaped(value));
+            bytes_.append(escaped.constData(), size_t(escaped.size()));
+        }
+        bytes_ += '"';
+    }
+    QByteArray Bytes() const { return QByteArray(bytes_.data(), qsizetype(bytes_.size())); }
+
+private:
+    std::string bytes_;
+};
+
+void WriteSlot(DocumentBytes& out, const TemperatureData& day, int slot)
+{
+    out.Line(3, "<Data Order=\"");
+    out.Text(std::string(1, char('0' + slot)));
+    out.Text("\"");
     for (const SlotField& field : SlotFields)
-        line += Attribute(field.name, (day.*field.texts)[size_t(slot)]);
-    return line + QStringLiteral(" />");
-}
-
-QString DailyLine(const TemperatureData& day, const DailyField& field)
-{
-    return QStringLiteral("\t\t\t<") + QLatin1String(field.name) +
-           Attribute("Value", day.*field.text) + QStringLiteral(" />");
-}
-
-QString LogLine(const OperationLogInfo& entry)
-{
-    return QStringLiteral("\t\t\t<Item") + Attribute("Type", entry.Type) +
-           Attribute("Date", entry.Date) + Attribute("Operator", entry.Operator) +
-           QStringLiteral(" />");
+        out.Attribute(field.name, (day.*field.texts)[size_t(slot)]);
+    out.Text(" />");
 }
 
 // The key, not the record's own Date, names the group: the reader files the
 // day under that attribute, so the document reads back into the same map.
-QString DayText(const QString& key, const TemperatureData& day)
+void WriteDay(DocumentBytes& out, const QString& key, const TemperatureData& day)
 {
-    QStringList lines;
-    lines << QStringLiteral("\t<Group") + Attribute("Date", key) + QStringLiteral(" >");
-    lines << QStringLiteral("\t\t<Temperature>");
+    out.Line(1, "<Group");
+    out.Attribute("Date", key);
+    out.Text(" >");
+    out.Line(2, "<Temperature>");
     for (int slot = 0; slot < SlotCount; ++slot)
-        lines << SlotLine(day, slot);
-    lines << QStringLiteral("\t\t</Temperature>");
-    lines << QStringLiteral("\t\t<OtherData>");
-    for (const DailyField& field : DailyFields)
-        lines << DailyLine(day, field);
-    lines << QStringLiteral("\t\t</OtherData>");
-    lines << QStringLiteral("\t\t<OperationLog>");
-    for (const OperationLogInfo& entry : day.OperationLog)
-        lines << LogLine(entry);
-    lines << QStringLiteral("\t\t</OperationLog>");
-    lines << QStringLiteral("\t</Group>");
-    return lines.join(u'\n');
+        WriteSlot(out, day, slot);
+    out.Line(2, "</Temperature>");
+    out.Line(2, "<OtherData>");
+    for (const DailyField& field : DailyFields) {
+        out.Line(3, "<");
+        out.Text(field.name);
+        out.Attribute("Value", day.*field.text);
+        out.Text(" />");
+    }
+    out.Line(2, "</OtherData>");
+    out.Line(2, "<OperationLog>");
+    for (const OperationLogInfo& entry : day.OperationLog) {
+        out.Line(3, "<Item");
+        out.Attribute("Type", entry.Type);
+        out.Attribute("Date", entry.Date);
+        out.Attribute("Operator", entry.Operator);
+        out.Text(" />");
+    }
+    out.Line(2, "</OperationLog>");
+    out.Line(1, "</Group>");
 }
 
 } // namespace
 
-// Encoded day by day: a long chart is never held whole as characters.
 QByteArray DocumentWriter(const QString& patientId, const QString& serialNumber,
                           const TemperatureDataMap& days)
 {
-    QByteArray document =
-        ToCodePage(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n\t<Root") +
-                   Attribute("PatientID", patientId) + Attribute("SerialNumber", serialNumber) +
-                   QStringLiteral(" >"));
-    for (const auto& [key, day] : days) {
-        document += '\n';
-        document += ToCodePage(DayText(key, day));
-    }
-    document += "\n\t</Root>";
-    document.squeeze();
-    return document;
+    DocumentBytes out;
+    out.Text("<?xml version=\"1.0\" encoding=\"GB2312\"?>");
+    out.Line(1, "<Root");
+    out.Attribute("PatientID", patientId);
+    out.Attribute("SerialNumber", serialNumber);
+    out.Text(" >");
+    for (const auto& [key, day] : days)
+        WriteDay(out, key, day);
+    out.Line(1, "</Root>");
+    return out.Bytes();
 }
 
 } // namespace kelvaro

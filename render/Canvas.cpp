@@ -1,7 +1,13 @@
 #include "render/Canvas.h"
 
+#include "render/EllipseSprites.h"
+#include "render/LaidOutTexts.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kelvaro
 {
@@ -50,17 +56,45 @@ QString MarkFace(QChar c)
     return c == u'※' ? referenceMark : QString();
 }
 
-// Splits a text into runs of characters drawn with the same face.
+// Splits a text into runs of characters drawn with the same face, telling
+// each whether it is the last; nearly every text is one run.
 template <typename Run> void ForEachFaceRun(const QString& text, Run run)
 {
+    if (!text.contains(u'※')) {
+        run(text, QString(), true);
+        return;
+    }
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
         const QString face = MarkFace(text.at(start));
         if (i == text.size() || MarkFace(text.at(i)) != face) {
-            run(text.mid(start, i - start), face);
+            run(text.mid(start, i - start), face, i == text.size());
             start = i;
         }
     }
+}
+
+// A stroke along a row or a column covers exactly the pixels of a rectangle,
+// which is filled far faster than the stroke is drawn: one pixel wide, from
+// the lesser end up to the greater, which is left out (a line of no length is
+// its one pixel); two pixels wide, the rows or columns on both sides of it.
+// Null for any other line.
+std::optional<QRect> AxisStrokeRect(const QPen& pen, QPoint from, QPoint to)
+{
+    const int width = pen.width();
+    if ((width != 1 && width != 2) || pen.style() != Qt::SolidLine ||
+        pen.capStyle() != Qt::FlatCap || (from.x() != to.x() && from.y() != to.y()))
+        return std::nullopt;
+    const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+    const int length = std::abs(to.x() - from.x()) + std::abs(to.y() - from.y());
+    const bool across = from.y() == to.y() && from.x() != to.x();
+    if (width == 1)
+        return across ? QRect(topLeft, QSize(length, 1))
+                      : QRect(topLeft, QSize(1, std::max(length, 1)));
+    if (length == 0)
+        return QRect(); // nothing to fill
+    return across ? QRect(topLeft - QPoint(0, 1), QSize(length, 2))
+                  : QRect(topLeft - QPoint(1, 0), QSize(2, length));
 }
 
 } // namespace
@@ -68,37 +102,43 @@ template <typename Run> void ForEachFaceRun(const QString& text, Run run)
 Canvas::Canvas(QImage& bitmap) : bitmap_(&bitmap), painter_(own_)
 {
     PrepareBitmap(bitmap);
+    pixels_ = bitmap.bits(); // the painter paints these same pixels
     painter_.begin(&bitmap);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    BeginPage();
+}
+
+Canvas::Canvas(QPicture& page) : painter_(own_)
+{
+    painter_.begin(&page);
+    BeginPage();
+}
+
+Canvas::Canvas(QPainter& device, int scale) : pagePixels_(false), painter_(device)
+{
+    painter_.save();
+    painter_.scale(scale, scale);
+    BeginPage();
+}
+
+Canvas::~Canvas()
+{
+    if (!pagePixels_)
+        painter_.restore();
+}
+
+// Page pixels are painted without antialiasing, a device's strokes and texts
+// with it; the font is the one measured on screen either way.
+void Canvas::BeginPage()
+{
+    painter_.setRenderHint(QPainter::Antialiasing, !pagePixels_);
+    painter_.setRenderHint(QPainter::TextAntialiasing, !pagePixels_);
     pen_ = QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     ApplyPen();
     ApplyBrush();
     font_ = QFont(TextFace());
     font_.setStyleStrategy(QFont::NoAntialias);
     font_.setPointSize(8);
-    ApplyFont(font_);
-}
-
-Canvas::Canvas(QPainter& device, int scale) : painter_(device)
-{
-    painter_.save();
-    painter_.scale(scale, scale);
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    pen_ = QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    ApplyPen();
-    ApplyBrush();
-    font_ = QFont(TextFace());
-    font_.setStyleStrategy(QFont::NoAntialias); // measured as on screen
-    font_.setPointSize(8);
     TakeFont();
-}
-
-Canvas::~Canvas()
-{
-    if (!bitmap_)
-        painter_.restore();
 }
 
 QString Canvas::TextFace()
@@ -180,9 +220,12 @@ void Canvas::MoveTo(int x, int y)
 void Canvas::LineTo(int x, int y)
 {
     const QPoint to(x, y);
-    if (bitmap_) {
+    if (pagePixels_) {
         // The flat cap leaves out the end point, as the page geometry expects.
-        painter_.drawLine(position_, to);
+        if (const std::optional<QRect> rect = AxisStrokeRect(pen_, position_, to))
+            painter_.fillRect(*rect, pen_.color());
+        else
+            painter_.drawLine(position_, to);
     } else {
         // Moved across its own direction only, so that its ends stay in place.
         const bool shiftX = position_.y() != y || position_.x() == x;
@@ -200,7 +243,7 @@ void Canvas::Line(int x1, int y1, int x2, int y2)
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (!bitmap_) {
+    if (!pagePixels_) {
         // The outline's outer edge on the rectangle's, as on screen.
         const qreal half = pen_.width() / 2.0;
         painter_.drawRect(QRectF(x1 + half, y1 + half, x2 - x1 - 2 * half, y2 - y1 - 2 * half));
@@ -212,43 +255,57 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2)
 {
-    if (!bitmap_) {
+    if (!pagePixels_) {
         const qreal half = pen_.width() / 2.0;
         painter_.drawEllipse(QRectF(x1 + half, y1 + half, x2 - x1 - 2 * half, y2 - y1 - 2 * half));
         return;
     }
-    painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    const QRect rect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    if (const QImage* sprite = EllipseSprite(rect.size(), painter_.pen(), painter_.brush()))
+        painter_.drawImage(rect.topLeft() - QPoint(SpritePad, SpritePad), *sprite);
+    else
+        painter_.drawEllipse(rect);
 }
 
 void Canvas::TextOut(int x, int y, const QString& text)
 {
-    const QFontMetrics metrics = Metrics();
+    const QFontMetrics& metrics = Metrics();
     if (brushStyle_ == BrushStyle::Solid) {
         int width = 0;
-        ForEachFaceRun(
-            text, [&](const QString& run, const QString& face) { width += RunWidth(run, face); });
+        ForEachFaceRun(text, [&](const QString& run, const QString& face, bool) {
+            width += RunWidth(run, face);
+        });
         painter_.fillRect(QRect(x, y, width, metrics.height()), brushColor_);
     }
     painter_.setPen(fontColor_);
     QPointF baseline(x, y + metrics.ascent());
-    ForEachFaceRun(text, [&](const QString& run, const QString& face) {
+    ForEachFaceRun(text, [&](const QString& run, const QString& face, bool last) {
         DrawTextRun(baseline, run, face);
-        baseline.rx() += RunWidth(run, face);
+        if (!last)
+            baseline.rx() += RunWidth(run, face);
     });
     painter_.setPen(pen_);
 }
 
+// The bitmap is RGB32: a pixel is read and written where it lies, as
+// QImage::pixel and setPixel would for that format.
+QRgb* Canvas::PixelAt(int x, int y) const
+{
+    if (!pixels_ || x < 0 || y < 0 || x >= bitmap_->width() || y >= bitmap_->height())
+        return nullptr;
+    return reinterpret_cast<QRgb*>(pixels_ + qsizetype(y) * bitmap_->bytesPerLine()) + x;
+}
+
 QRgb Canvas::Pixel(int x, int y) const
 {
-    if (!bitmap_ || !bitmap_->valid(x, y))
-        return qRgb(255, 255, 255);
-    return bitmap_->pixel(x, y);
+    const QRgb* pixel = PixelAt(x, y);
+    return pixel ? 0xff000000 | *pixel : qRgb(255, 255, 255);
 }
 
 void Canvas::SetPixel(int x, int y, QRgb color)
 {
-    if (bitmap_ && bitmap_->valid(x, y))
-        bitmap_->setPixel(x, y, color);
+    if (QRgb* pixel = PixelAt(x, y))
+        *pixel = 0xff000000 | color;
 }
 
 void Canvas::Stroke(QPointF from, QPointF to, const QColor& color, qreal width)
@@ -275,7 +332,7 @@ void Canvas::ApplyBrush()
 // already stands for: the font is given the size that makes its 96-dpi pixels.
 void Canvas::ApplyFont(const QFont& font)
 {
-    if (bitmap_) {
+    if (pagePixels_) {
         painter_.setFont(font);
         return;
     }
@@ -285,18 +342,19 @@ void Canvas::ApplyFont(const QFont& font)
     painter_.setFont(scaled);
 }
 
-// The canvas's font becomes the painter's, and on a device its 96-dpi metrics
+// The canvas's font becomes the painter's, and its 96-dpi metrics and key
 // are kept for the many texts that follow.
 void Canvas::TakeFont()
 {
     ApplyFont(font_);
-    if (!bitmap_)
-        deviceMetrics_.emplace(font_, PageMetricsDevice());
+    metrics_.emplace(font_, MetricsDevice());
+    fontKey_ = font_.key();
+    layoutAscent_ = QFontMetricsF(font_, MetricsDevice()).ascent();
 }
 
-QFontMetrics Canvas::Metrics() const
+QPaintDevice* Canvas::MetricsDevice() const
 {
-    return bitmap_ ? painter_.fontMetrics() : *deviceMetrics_;
+    return bitmap_ ? static_cast<QPaintDevice*>(bitmap_) : PageMetricsDevice();
 }
 
 QFont Canvas::FontWithFace(const QString& face) const
@@ -309,15 +367,29 @@ QFont Canvas::FontWithFace(const QString& face) const
 
 int Canvas::RunWidth(const QString& run, const QString& face) const
 {
-    if (face.isEmpty())
-        return Metrics().horizontalAdvance(run);
-    return QFontMetrics(FontWithFace(face),
-                        bitmap_ ? static_cast<QPaintDevice*>(bitmap_) : PageMetricsDevice())
-        .horizontalAdvance(run);
+    const QFont font = FontWithFace(face);
+    LaidOutText& text = LaidOut(face.isEmpty() ? fontKey_ : font.key(), run);
+    if (text.width < 0)
+        text.width = QFontMetrics(font, MetricsDevice()).horizontalAdvance(run);
+    return text.width;
 }
 
+// On a bitmap, a text is drawn from its layout made once; a layout's origin
+// is the top of its line, the font's exact ascent above the baseline.
 void Canvas::DrawTextRun(QPointF baseline, const QString& run, const QString& face)
 {
+    if (face.isEmpty() && bitmap_) {
+        LaidOutText& text = LaidOut(fontKey_, run);
+        if (!text.prepared) {
+            text.layout.setText(run);
+            text.layout.setTextFormat(Qt::PlainText);
+            text.layout.setPerformanceHint(QStaticText::AggressiveCaching);
+            text.layout.prepare(QTransform(), painter_.font());
+            text.prepared = true;
+        }
+        painter_.drawStaticText(baseline - QPointF(0, layoutAscent_), text.layout);
+        return;
+    }
     if (face.isEmpty()) {
         painter_.drawText(baseline, run);
         return;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QString>
 
 #include <optional>
@@ -17,7 +18,8 @@ namespace kelvaro
 // its character cell and gets an opaque background in the brush colour unless
 // the brush is clear.
 //
-// On a bitmap it paints 96-dpi pixels without antialiasing. On a device (a
+// On a bitmap it paints 96-dpi pixels without antialiasing; into a picture
+// it records that painting, for replaying onto bitmaps. On a device (a
 // printer, a PDF) it paints the same page pixels enlarged by a whole number of
 // dots: strokes and shapes stay vectors, texts stay text, and fonts keep their
 // 96-dpi sizes and metrics so that everything lands where it does on screen.
@@ -28,6 +30,8 @@ public:
 
     // The image is made RGB at 96 dpi when it is not; it must outlive the canvas.
     explicit Canvas(QImage& bitmap);
+    // Records the painting of a bitmap; the picture has no pixels to read.
+    explicit Canvas(QPicture& page);
     // An active painter of a device; one page pixel becomes `scale` × `scale`
     // dots. The painter's state is restored when the canvas goes.
     Canvas(QPainter& device, int scale);
@@ -61,7 +65,7 @@ public:
     void TextOut(int x, int y, const QString& text);
 
     // Whether the canvas has pixels of its own to read and blend; a device
-    // canvas has none.
+    // canvas and a picture have none.
     bool HasPixels() const { return bitmap_ != nullptr; }
     // Single pixels; positions outside the image read as white and are not written.
     QRgb Pixel(int x, int y) const;
@@ -74,24 +78,31 @@ public:
     static QString TitleFace();
 
 private:
+    void BeginPage();
+    QRgb* PixelAt(int x, int y) const;
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont(const QFont& font);
     void TakeFont();
-    QFontMetrics Metrics() const;
+    const QFontMetrics& Metrics() const { return *metrics_; }
+    QPaintDevice* MetricsDevice() const;
     QFont FontWithFace(const QString& face) const;
     int RunWidth(const QString& run, const QString& face) const;
     void DrawTextRun(QPointF baseline, const QString& run, const QString& face);
     QPointF StrokePoint(QPoint at, bool shiftX, bool shiftY) const;
 
     QImage* bitmap_ = nullptr;
+    uchar* pixels_ = nullptr; // the bitmap's
+    bool pagePixels_ = true;  // paints page pixels as a bitmap does; false on a device
     QPainter own_;
     QPainter& painter_;
     QPen pen_;
     QColor brushColor_ = Qt::white;
     BrushStyle brushStyle_ = BrushStyle::Solid;
     QFont font_;
-    std::optional<QFontMetrics> deviceMetrics_;
+    std::optional<QFontMetrics> metrics_; // of font_ at 96 dpi, kept for the many texts
+    QString fontKey_;                     // of font_
+    qreal layoutAscent_ = 0;              // of font_, exactly
     QColor fontColor_ = Qt::black;
     QPoint position_;
 };

@@ -49,6 +49,15 @@ void DrawChartPage(QImage& bitmap, const ChartContent& chart, int week,
     DrawPage(canvas, chart, week, settings);
 }
 
+void DrawChartPage(QPicture& page, const ChartContent& chart, int week,
+                   const ChartPageSettings& settings)
+{
+    if (chart.PatientID.isEmpty())
+        return;
+    Canvas canvas(page);
+    DrawPage(canvas, chart, week, settings);
+}
+
 void DrawChartPage(QPainter& device, int scale, const ChartContent& chart, int week,
                    const ChartPageSettings& settings)
 {

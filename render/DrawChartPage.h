@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 namespace kelvaro
 {
@@ -18,6 +19,10 @@ struct ChartPageSettings {
 // Draws page `week` (1 or more) of the chart into `bitmap`, resizing it to the
 // page. A chart without a patient key draws nothing and leaves the bitmap as it is.
 void DrawChartPage(QImage& bitmap, const ChartContent& chart, int week,
+                   const ChartPageSettings& settings);
+// Records the painting of the same page into a picture, to be replayed onto a
+// bitmap of the page's size; lines blended into pixels become strokes.
+void DrawChartPage(QPicture& page, const ChartContent& chart, int week,
                    const ChartPageSettings& settings);
 // Draws the same page onto a device from its painter's origin, each page pixel
 // `scale` × `scale` dots: lines and shapes as strokes, texts as text.

@@ -15,13 +15,13 @@ int Blend(int old, double keep, int colour)
 }
 
 // The pixel takes `keep` of what is there and the rest of `colour`.
-void BlendPixel(Canvas& canvas, int x, int y, double keep, const QColor& colour)
+void BlendPixel(Canvas& canvas, int x, int y, double keep, QRgb colour)
 {
     const QRgb old = canvas.Pixel(x, y);
     canvas.SetPixel(x, y,
-                    qRgb(Blend(qRed(old), keep, colour.red()),
-                         Blend(qGreen(old), keep, colour.green()),
-                         Blend(qBlue(old), keep, colour.blue())));
+                    qRgb(Blend(qRed(old), keep, qRed(colour)),
+                         Blend(qGreen(old), keep, qGreen(colour)),
+                         Blend(qBlue(old), keep, qBlue(colour))));
 }
 
 // Steps along the main axis; at each step the pixel on the line takes the
@@ -50,19 +50,20 @@ void DrawSmoothLine(Canvas& canvas, QPoint p1, QPoint p2, const QColor& color)
         canvas.Stroke(p1 + middle, p2 + middle, color, 2);
         return;
     }
+    const QRgb rgb = color.rgb();
     const int dx = p2.x() - p1.x();
     const int dy = p2.y() - p1.y();
     if (std::abs(dx) > std::abs(dy)) {
         if (dx < 0)
             std::swap(p1, p2);
         Walk(p1.x(), p2.x(), p1.y(), double(p2.y() - p1.y()) / (p2.x() - p1.x()),
-             [&](int x, int y, double keep) { BlendPixel(canvas, x, y, keep, color); });
+             [&](int x, int y, double keep) { BlendPixel(canvas, x, y, keep, rgb); });
     } else {
         if (dy < 0)
             std::swap(p1, p2);
         const double slope = dy == 0 ? 0.0 : double(p2.x() - p1.x()) / (p2.y() - p1.y());
         Walk(p1.y(), p2.y(), p1.x(), slope,
-             [&](int y, int x, double keep) { BlendPixel(canvas, x, y, keep, color); });
+             [&](int y, int x, double keep) { BlendPixel(canvas, x, y, keep, rgb); });
     }
 }
 

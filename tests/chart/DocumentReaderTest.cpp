@@ -16,6 +16,15 @@ QByteArray Document(const QString& days, const QString& serialNumber = QStringLi
                           .arg(serialNumber, days));
 }
 
+// The same with a DTD of its own.
+QByteArray DocumentWithDtd(const QString& declarations, const QString& days)
+{
+    return ToCodePage(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+                                     "<!DOCTYPE Root [%1]>"
+                                     "<Root PatientID=\"P1\" SerialNumber=\"S1\">%2</Root>")
+                          .arg(declarations, days));
+}
+
 QString Slot(const QString& memo, int order = 0)
 {
     return QStringLiteral("<Data Order=\"%1\" Memo=\"%2\"/>").arg(order).arg(memo);
@@ -100,6 +109,11 @@ TEST(DocumentReader, RejectsWithEmptyMap)
         {"no days, then broken", EmptyDocument("P1", "S1") + "<"},
         {"empty root element, then broken",
          "<Root PatientID=\"P1\" SerialNumber=\"S1\"/>" + QByteArray(100000, ' ') + "<"},
+        // Bytes that are no GB18030 end the text as if it ended there.
+        {"no GB18030 after the root", Document(twoDays) + "\x81<!-- c -->"},
+        {"no GB18030 in a day", Document(Day("2015-03-02", Slot("@"))).replace('@', "\x81 ")},
+        {"]]> in text", Document(Day("2015-03-02", QStringLiteral("]]>")))},
+        {"undeclared entity", Document(twoDays + QStringLiteral("&x;"))},
     };
     for (const auto& c : cases) {
         TemperatureDataMap days{{"stale", {}}};
@@ -221,6 +235,64 @@ TEST(DocumentReader, DayWithoutDateSortsFirst)
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days.begin()->first, QString());
     EXPECT_EQ(days.begin()->second.Memo[0], QStringLiteral("undated"));
+}
+
+// Every child node counts, as a tree holds it: a CDATA section even of
+// white space, adjacent sections as one, a processing instruction, text
+// other than white space (entities and character references included), an
+// entity reference that is not substituted.
+TEST(DocumentReader, EveryKindOfChildNodeTakesASlot)
+{
+    const struct {
+        const char* what;
+        QString dtd;
+        QString temperature;
+        std::array<const char*, 6> memos;
+    } cases[] = {
+        {"CDATA sections",
+         {},
+         "<![CDATA[a]]><![CDATA[b]]>" + Slot("1") + "<![CDATA[ ]]>" + Slot("2"),
+         {"", "1", "", "2", "", ""}},
+        {"processing instruction", {}, "<?pi data?>" + Slot("1"), {"", "1", "", "", "", ""}},
+        {"text and layout",
+         {},
+         " x " + Slot("1") + " \n\t " + Slot("2") + "&amp;" + Slot("3") + "&#32;" + Slot("4"),
+         {"", "1", "2", "", "3", "4"}},
+        {"entity reference",
+         "<!ENTITY e \"<Data Memo='in entity'/>\">",
+         "&e;" + Slot("1") + "&e;",
+         {"", "1", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        const QString day = Day("2015-03-02", c.temperature);
+        TemperatureDataMap days;
+        ASSERT_TRUE(DocumentReader(c.dtd.isEmpty() ? Document(day) : DocumentWithDtd(c.dtd, day),
+                                   "P1", "S1", days))
+            << c.what;
+        const TemperatureData& read = days.at("2015-03-02");
+        for (int slot = 0; slot < 6; ++slot)
+            EXPECT_EQ(read.Memo[slot], QString::fromUtf8(c.memos[slot])) << c.what << " " << slot;
+    }
+}
+
+// Attribute values are read as the tree gives them: entity references
+// resolved, and the DTD's default for an attribute left out.
+TEST(DocumentReader, AttributeValuesResolveEntitiesAndDefaults)
+{
+    const QString dtd = QStringLiteral("<!ENTITY t \"3&u;\"><!ENTITY u \"7.0\">"
+                                       "<!ATTLIST Data YB CDATA \"36.6\">");
+    const QString day = QStringLiteral("<Group Date=\"2015-03-02\"><Temperature>"
+                                       "<Data YB=\"&t;\" Memo=\"a&amp;b&#38;c&t;\"/><Data/>"
+                                       "</Temperature></Group>&t;");
+    TemperatureDataMap days;
+    ASSERT_TRUE(DocumentReader(DocumentWithDtd(dtd, day), "P1", "S1", days));
+    const TemperatureData& read = days.at("2015-03-02");
+    EXPECT_EQ(read.YB[0], QStringLiteral("37.0"));
+    EXPECT_EQ(read.Memo[0], QStringLiteral("a&b&c37.0"));
+    EXPECT_EQ(read.YB[1], QStringLiteral("36.6"));
+    // The reference after the day is a day of its own, without a date.
+    EXPECT_EQ(days.size(), 2u);
+    EXPECT_TRUE(days.count(QString()));
 }
 
 TEST(DocumentReader, DecodesCharactersBeyondGb2312)

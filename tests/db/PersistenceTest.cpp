@@ -257,6 +257,34 @@ TEST_P(PersistenceTest, TwoWorkstationsSavingDifferentDaysKeepBoth)
     EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-09")).Memo[0], awkward);
 }
 
+// A day save builds on the stored days, not on what the chart holds: a change
+// made only in memory is not stored with it. What the chart holds after a
+// save is what the stored document reads as, also when the typed day had
+// characters no document carries.
+TEST_P(PersistenceTest, DaySaveStoresItsDayOverTheStoredDays)
+{
+    auto chart = Open(fresh.db(), patient);
+    ASSERT_TRUE(chart->LoadChart());
+    const QDateTime now(QDate(2015, 3, 9), QTime(10, 0, 0));
+    for (const char* date : {"2015-03-07", "2015-03-08", "2015-03-08"})
+        ASSERT_TRUE(
+            SaveDay(fresh.db(), *chart, SampleDay(QString::fromLatin1(date), awkward, 0), "n", now)
+                .stored);
+    chart->Days[QStringLiteral("2015-03-07")].Memo[0] = QStringLiteral("only in memory");
+    const QString typed = QStringLiteral("a\u0007b") + QChar(0xD800);
+    ASSERT_TRUE(SaveDay(fresh.db(), *chart, SampleDay(QStringLiteral("2015-03-09"), typed, 0),
+                        QStringLiteral("n\u0001"), now)
+                    .stored);
+
+    auto reloaded = Open(fresh.db(), patient);
+    ASSERT_TRUE(reloaded->LoadChart());
+    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-07")).Memo[0], awkward);
+    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-08")).OperationLog.size(), 2u);
+    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-09")).Memo[0], QStringLiteral("ab"));
+    EXPECT_EQ(reloaded->Days, chart->Days);
+    EXPECT_EQ(reloaded->GetDocumentText(), chart->GetDocumentText());
+}
+
 // Nothing of the save had reached the server when it found the connection
 // lost, as after a server restart: it is made on a new connection.
 TEST_P(PersistenceTest, SaveAfterALostServerConnectionWorks)

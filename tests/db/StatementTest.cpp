@@ -178,5 +178,30 @@ TEST_P(StatementEngineTest, UncarriableTypedCharactersAreLeftOut)
     ExpectStoredAs(typed, kept);
 }
 
+// A text handed over apart from the statement is stored as typed, left out
+// what no statement carries, and the trace shows it written in.
+TEST_P(StatementEngineTest, ValuesApartFromTheStatementAreStoredAsTyped)
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.sql"));
+    const QString typed = QStringLiteral("王'喆 ? 1::2 #3# [4] 😀\u0001");
+    qputenv("KELVARO_SQL_TRACE", trace.toLocal8Bit());
+    QString error;
+    const bool stored = fresh.db().Exec(
+        QStringLiteral("insert into tblSectionInfo (SectionName) values (?)"), {typed}, &error);
+    qunsetenv("KELVARO_SQL_TRACE");
+    ASSERT_TRUE(stored) << error.toStdString();
+    Rows rows;
+    ASSERT_TRUE(fresh.db().Select(QStringLiteral("select SectionName from tblSectionInfo"), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text(QStringLiteral("SectionName")), typed.chopped(1));
+
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(),
+              QStringLiteral("insert into tblSectionInfo (SectionName) values ('") + Quoted(typed) +
+                  QStringLiteral("')"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StatementEngineTest, kelvaro::test::AllEngines(),
                          kelvaro::test::EngineName);

@@ -1,5 +1,7 @@
 #include "PageFixture.h"
 
+#include <QPainter>
+
 namespace kelvaro::test
 {
 namespace
@@ -78,6 +80,77 @@ TEST_F(CanvasTest, MeasuresTheCurrentFontAndReadsAndWritesPixels)
     canvas.SetPixel(3, 4, qRgb(1, 2, 3));
     EXPECT_EQ(canvas.Pixel(3, 4), qRgb(1, 2, 3));
     EXPECT_EQ(canvas.Pixel(-1, 4), qRgb(255, 255, 255));
+}
+
+// The canvas goes round QPainter's slower roads: lines along a row or a
+// column are filled rectangles, ellipses copies of one drawn once, texts laid
+// out once. The pixels must be those QPainter's own drawing gives.
+TEST_F(CanvasTest, ShortcutsPaintWhatQPainterPaints)
+{
+    const struct {
+        int pen;
+        QPoint from, to;
+        bool ellipse;
+        bool brush;
+    } shapes[] = {
+        {1, {3, 4}, {40, 4}, false, false},   {1, {40, 6}, {3, 6}, false, false},
+        {1, {5, 30}, {5, 2}, false, false},   {1, {7, 7}, {7, 7}, false, false},
+        {1, {-5, 9}, {70, 9}, false, false},  {2, {3, 12}, {41, 12}, false, false},
+        {2, {41, 14}, {3, 14}, false, false}, {2, {9, 35}, {9, 3}, false, false},
+        {2, {8, 8}, {8, 8}, false, false},    {2, {3, 3}, {30, 20}, false, false},
+        {1, {4, 4}, {15, 15}, true, true},    {2, {7, 5}, {18, 16}, true, false},
+        {2, {20, 9}, {33, 22}, true, true},   {2, {51, 31}, {65, 45}, true, true},
+        {1, {11, 3}, {16, 8}, true, false},   {2, {5, 5}, {5, 5}, true, true},
+    };
+    for (const auto& shape : shapes) {
+        QImage direct = image;
+        {
+            QPainter painter(&direct);
+            painter.setPen(QPen(Qt::red, shape.pen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.setBrush(shape.brush ? QBrush(Qt::blue) : QBrush());
+            if (shape.ellipse)
+                painter.drawEllipse(QRect(shape.from, shape.to - QPoint(2, 2)));
+            else
+                painter.drawLine(shape.from, shape.to);
+        }
+        QImage drawn = image;
+        {
+            Canvas canvas(drawn);
+            canvas.SetPenColor(Qt::red);
+            canvas.SetPenWidth(shape.pen);
+            canvas.SetBrushColor(Qt::blue);
+            if (!shape.brush)
+                canvas.SetBrushStyle(Canvas::BrushStyle::Clear);
+            if (shape.ellipse)
+                canvas.Ellipse(shape.from.x(), shape.from.y(), shape.to.x(), shape.to.y());
+            else
+                canvas.Line(shape.from.x(), shape.from.y(), shape.to.x(), shape.to.y());
+        }
+        EXPECT_EQ(drawn, direct) << shape.from.x() << "," << shape.from.y() << " " << shape.to.x()
+                                 << "," << shape.to.y() << " pen " << shape.pen;
+    }
+    for (const QString& text : {QStringLiteral("36.5"), QStringLiteral("体温 120/80")}) {
+        QImage direct = image;
+        {
+            QPainter painter(&direct);
+            QFont font(Canvas::TextFace());
+            font.setStyleStrategy(QFont::NoAntialias);
+            font.setPointSize(8);
+            painter.setFont(font);
+            painter.setPen(Qt::red);
+            painter.drawText(QPointF(3, 5 + painter.fontMetrics().ascent()), text);
+        }
+        for (int time = 0; time < 2; ++time) { // the second from the layout made the first time
+            QImage drawn = image;
+            {
+                Canvas canvas(drawn);
+                canvas.SetBrushStyle(Canvas::BrushStyle::Clear);
+                canvas.SetFontColor(Qt::red);
+                canvas.TextOut(3, 5, text);
+            }
+            EXPECT_EQ(drawn, direct) << text.toStdString() << " " << time;
+        }
+    }
 }
 
 } // namespace

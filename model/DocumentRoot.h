@@ -7,20 +7,16 @@
 namespace kelvaro
 {
 
-// Walks the days of a chart document while it is parsed, so that only one day
-// is ever held as nodes: every child of the document element except comments
-// and layout white space is a day.
-class DayNodes
+// The document element of a chart document, read before the rest of the text
+// is parsed: what a document names can be told without reading its days.
+class DocumentRoot
 {
 public:
-    explicit DayNodes(const QByteArray& text);
+    explicit DocumentRoot(const QByteArray& text);
 
     // The document element with its attributes (its children are not parsed
     // yet); null when the text has none.
     const xmlNode* Root() const { return root_; }
-    // The next day, whole when `expand`, else only its start; null after the
-    // last one. A day lives until the next call.
-    xmlNode* Next(bool expand);
     // Parses the rest of the text; false when the text is not a well-formed
     // document, whatever was read of it.
     bool WellFormed();
@@ -29,12 +25,10 @@ private:
     struct ReaderFree {
         void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
     };
-    bool SkipsLayout();
 
     std::unique_ptr<xmlTextReader, ReaderFree> reader_;
     xmlNode* root_ = nullptr;
     int status_ = -1; // of the last step: 1 on a node, 0 at the end, -1 broken
-    bool started_ = false;
 };
 
 } // namespace kelvaro

@@ -1,0 +1,36 @@
+#include "model/CarriedDay.h"
+
+#include "common/CarriableText.h"
+#include "model/DocumentFields.h"
+
+namespace kelvaro
+{
+
+namespace
+{
+
+void Carry(QString& text)
+{
+    text = CarriableText(text);
+}
+
+} // namespace
+
+TemperatureData CarriedDay(TemperatureData day)
+{
+    Carry(day.Date);
+    for (const SlotField& field : SlotFields) {
+        for (QString& text : day.*field.texts)
+            Carry(text);
+    }
+    for (const DailyField& field : DailyFields)
+        Carry(day.*field.text);
+    for (OperationLogInfo& entry : day.OperationLog) {
+        Carry(entry.Type);
+        Carry(entry.Date);
+        Carry(entry.Operator);
+    }
+    return day;
+}
+
+} // namespace kelvaro
