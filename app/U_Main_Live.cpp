@@ -42,8 +42,9 @@ std::optional<OperationLogInfo> NewestChange(const TemperatureDataMap& before,
     return newest;
 }
 
-QString ClockText(const QDateTime& when)
+QString ClockText(const QDateTime& moment)
 {
+    const QDateTime when = moment.toLocalTime();
     return when.toString(when.date() == QDate::currentDate()
                              ? QStringLiteral("HH:mm:ss")
                              : QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -12,6 +12,7 @@
 #include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 #include "common/ProgramHome.h"
+#include "db/Charts.h"
 #include "db/DatabaseWatch.h"
 #include "db/Dialect.h"
 #include "db/Patients.h"
@@ -67,6 +68,7 @@ struct Patient {
 struct Outcome {
     std::map<std::pair<QString, QString>, QString> saved;
     std::vector<double> ms;
+    std::vector<double> sharedMs; // of the saves on the shared chart alone
     int failed = 0;
     int heard = 0;
     QString error;
@@ -160,8 +162,10 @@ private:
     {
         const Patient& patient = own_[size_t(round_ % kOwnPatients)];
         Save(db, patient, admission.addDays(round_ / kOwnPatients % kOwnDays));
-        if (shared_)
+        if (shared_) {
             Save(db, *shared_, admission.addDays(number_ * kSharedDays + round_ % kSharedDays));
+            outcome_.sharedMs.push_back(outcome_.ms.back());
+        }
         ++round_;
     }
 
@@ -223,6 +227,12 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
     return lost;
 }
 
+qint64 SharedChartKiB(Database& db, const Patient& shared)
+{
+    std::optional<QByteArray> document;
+    return ReadChartDocument(db, shared.id, document) && document ? document->size() / 1024 : 0;
+}
+
 double Percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
@@ -272,13 +282,14 @@ int Run(const Options& options)
     for (const auto& thread : threads)
         thread->wait();
 
-    std::vector<double> ms;
+    std::vector<double> ms, sharedMs;
     int failed = 0;
     int heard = 0;
     for (const Outcome& outcome : outcomes) {
         if (!outcome.error.isEmpty())
             out << "a workstation failed: " << outcome.error << "\n";
         ms.insert(ms.end(), outcome.ms.begin(), outcome.ms.end());
+        sharedMs.insert(sharedMs.end(), outcome.sharedMs.begin(), outcome.sharedMs.end());
         failed += outcome.failed;
         heard += outcome.heard;
     }
@@ -292,8 +303,13 @@ int Run(const Options& options)
     out << "lost days: " << LostDays(db, outcomes) << "\n";
     out << "failed saves: " << failed << "\n";
     out << "save p50: " << QString::number(Percentile(ms, 0.50), 'f', 1) << " ms\n";
-    out << "save p99: " << QString::number(Percentile(ms, 0.99), 'f', 1)
-        << " ms (aim: under 100 ms)\n";
+    out << "save p99: " << QString::number(Percentile(ms, 0.99), 'f', 1) << " ms\n";
+    // The shared chart's saves queue on its one row while its document grows.
+    out << "shared chart save p50: " << QString::number(Percentile(sharedMs, 0.50), 'f', 1)
+        << " ms\n";
+    out << "shared chart save p99: " << QString::number(Percentile(sharedMs, 0.99), 'f', 1)
+        << " ms\n";
+    out << "shared chart size: " << SharedChartKiB(db, shared) << " KiB\n";
     out << "notices heard: " << heard << "\n";
     return 0;
 }

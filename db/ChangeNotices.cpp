@@ -11,8 +11,6 @@ namespace kelvaro
 namespace
 {
 
-const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 bool Notify(Database& db, const QString& channel, const QString& payload, QString* error)
 {
     if (db.engine() != Engine::PostgreSQL)
@@ -38,7 +36,7 @@ QString ChartNoticePayload(const ChartNotice& notice)
 {
     const QJsonObject object{{QStringLiteral("patient"), notice.patientId},
                              {QStringLiteral("operator"), notice.operatorName},
-                             {QStringLiteral("time"), notice.when.toString(timeFormat)}};
+                             {QStringLiteral("time"), notice.when.toMSecsSinceEpoch()}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -48,9 +46,11 @@ std::optional<ChartNotice> ReadChartNotice(const QString& payload)
     const QString patientId = object.value(QStringLiteral("patient")).toString();
     if (patientId.isEmpty())
         return std::nullopt;
+    // The moment as a number: reading it takes no time zone lookup, which
+    // matters on a busy ward where every save reaches every workstation.
     return ChartNotice{
         patientId, object.value(QStringLiteral("operator")).toString(),
-        QDateTime::fromString(object.value(QStringLiteral("time")).toString(), timeFormat)};
+        QDateTime::fromMSecsSinceEpoch(object.value(QStringLiteral("time")).toInteger(), Qt::UTC)};
 }
 
 bool AnnounceChartSaved(Database& db, const ChartNotice& notice, QString* error)
