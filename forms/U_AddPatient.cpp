@@ -44,6 +44,15 @@ void SelectItem(QComboBox* box, const QString& text)
     box->setCurrentIndex(box->findText(text));
 }
 
+// A sex the hospital system sent (其他, 未知) is no item of the dialog's own;
+// it is offered as one more, so that changing the bed does not erase it.
+void SelectOrOffer(QComboBox* box, const QString& text)
+{
+    if (!text.isEmpty() && box->findText(text) < 0)
+        box->addItem(text);
+    SelectItem(box, text);
+}
+
 } // namespace
 
 TF_AddPatientInfo::TF_AddPatientInfo(Database& db, const Dialect& dialect, QWidget* parent)
@@ -160,7 +169,7 @@ void TF_AddPatientInfo::LoadPatient()
     TxtAge->setText(patient->Age);
     TxtBedNo->setText(patient->BedNo);
     SelectItem(CBoxAgeUnit, patient->AgeUnit);
-    SelectItem(CBoxSex, patient->Sex);
+    SelectOrOffer(CBoxSex, patient->Sex);
     SelectItem(CBoxSectionList, patient->InHospitalSection);
     // Cut to the minute the picker shows.
     const QDateTime admitted =

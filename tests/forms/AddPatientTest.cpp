@@ -212,6 +212,23 @@ TEST_P(AddPatientTest, ModificationKeepsTheKey)
     EXPECT_TRUE(Find<QLineEdit>(*dialog, "TxtSN")->text().isEmpty());
 }
 
+// The hospital system also sends 其他 and 未知, which the dialog itself does
+// not offer: a change of the bed keeps them.
+TEST_P(AddPatientTest, ASexTheDialogDoesNotOfferIsKeptOnModification)
+{
+    auto adding = Open();
+    Fill(*adding, Zhang);
+    Register(*adding);
+    ASSERT_TRUE(db().Exec(QStringLiteral("update tblInPatientInfo set Sex='未知'")));
+
+    auto dialog = Open(Stored()[0].text("ContentID"));
+    EXPECT_EQ(Find<QComboBox>(*dialog, "CBoxSex")->currentText(), QStringLiteral("未知"));
+    Find<QLineEdit>(*dialog, "TxtBedNo")->setText(QStringLiteral("8"));
+    Register(*dialog);
+    EXPECT_EQ(Stored()[0].text("Sex"), QStringLiteral("未知"));
+    EXPECT_EQ(Stored()[0].text("BedNo"), QStringLiteral("8"));
+}
+
 TEST_P(AddPatientTest, APatientWhoseSectionIsGoneMustBeGivenOne)
 {
     auto adding = Open();
