@@ -296,6 +296,10 @@ bool Database::EnsureConnected(QString* error)
         }
         suspect_ = false;
     }
+    // A transaction goes with its connection: what follows must not run on a
+    // new one outside it, and its commit must not seem to succeed there.
+    if (inTransaction_ && !db_.isOpen())
+        return ReportError(LostConnectionText(settings_), error);
     if (!db_.isOpen() && !OpenHandle())
         return ReportError(ErrorText(db_.lastError()), error);
     return true;

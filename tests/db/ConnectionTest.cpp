@@ -350,4 +350,26 @@ TEST_F(DroppedConnectionTest, StatementsThatMayHaveReachedTheServerAreNotRepeate
     EXPECT_EQ(Versions(), 1);
 }
 
+// A statement of a transaction that meets the lost connection ends the
+// transaction: nothing after it runs on a new connection outside it, and
+// the commit fails instead of seeming to store half of it.
+TEST_F(DroppedConnectionTest, ATransactionLostHalfwayIsNotFinishedOnANewConnection)
+{
+    QString error;
+    ASSERT_TRUE(db().Transaction(&error)) << error.toStdString();
+    ASSERT_TRUE(
+        db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('1')"), &error));
+    ASSERT_NO_FATAL_FAILURE(Drop());
+    EXPECT_FALSE(
+        db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('2')"), &error));
+    EXPECT_FALSE(
+        db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('3')"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("连接已断开"))) << error.toStdString();
+    EXPECT_FALSE(db().Commit(&error));
+    EXPECT_EQ(Versions(), 0);
+    EXPECT_TRUE(db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('4')"), &error))
+        << error.toStdString();
+    EXPECT_EQ(Versions(), 1);
+}
+
 } // namespace
