@@ -24,8 +24,8 @@ struct CommandEntry {
 
 const std::array<CommandEntry, 9> commandTable = {{
     {"init-db",
-     "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST --user USER --password PW "
-     "--database NAME]",
+     "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
+     "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
     {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
      "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
@@ -65,8 +65,8 @@ QString CommandsText()
     for (const CommandEntry& entry : commandTable)
         text += QStringLiteral("  %1\n      %2\n")
                     .arg(CommandSynopsis(entry), QLatin1String(entry.summary));
-    text += QStringLiteral("\nFiles named with --in and --out are relative to the current "
-                           "directory.\nSee kelvaro(1).\n");
+    text += QStringLiteral("\nFiles named with --in, --out and --ssl-ca are relative to the "
+                           "current directory.\nSee kelvaro(1).\n");
     return text;
 }
 

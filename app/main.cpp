@@ -25,7 +25,7 @@ int RunWindow(QApplication& app)
 QStringList WithTypedPaths(QStringList args, const QDir& typedIn)
 {
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (args.at(i) == u"--in" || args.at(i) == u"--out") {
+        if (args.at(i) == u"--in" || args.at(i) == u"--out" || args.at(i) == u"--ssl-ca") {
             ++i;
             if (!args.at(i).isEmpty())
                 args[i] = typedIn.absoluteFilePath(args.at(i));
