@@ -14,5 +14,9 @@ constexpr QFileDevice::Permissions PrivateFile = QFileDevice::ReadOwner | QFileD
 bool MakePrivateFolder(const QString& path);
 // Makes the empty file `path` (0600); false when it exists or cannot be made.
 bool CreatePrivateFile(const QString& path, QString* error = nullptr);
+// Takes every permission of group and others from the home, the program's own
+// files in it, its folders "Log" and "DBBak" and what they hold, and writes one
+// line to the error log when that changed anything.
+void KeepHomePrivate(const QString& home);
 
 } // namespace kelvaro
