@@ -26,7 +26,7 @@ const char* const HomeFolders[] = {"Log", "DBBak"};
 // Whether the entry (never followed when a link) lost group or other permissions.
 bool Tightened(const QString& path)
 {
-    struct stat status {};
+    struct stat status = {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &status) != 0 || S_ISLNK(status.st_mode) ||
         (status.st_mode & 077) == 0)

@@ -159,7 +159,8 @@ TEST_F(MaintenanceCommand, KilledBackupLeavesNoBrokenNewestBackup)
     ASSERT_EQ(again.exitCode, 0) << again;
     EXPECT_EQ(NewestBackupFile(Path(QStringLiteral("h"))), again.out.trimmed());
     EXPECT_TRUE(WholeCopy(again.out.trimmed(), 80));
-    EXPECT_EQ(BackupFolder(), QStringList{QFileInfo(again.out.trimmed()).fileName()});
+    EXPECT_EQ(BackupFolder().join(u' ').toStdString(),
+              QFileInfo(again.out.trimmed()).fileName().toStdString());
 }
 
 // A 2 MiB file system on DBBak, as root can make one, for the copy of a larger database.
@@ -199,7 +200,8 @@ TEST_F(MaintenanceCommand, FailedBackupLeavesNothingBehind)
         EXPECT_TRUE(outcome.err.contains(QStringLiteral("备份数据库失败，请重试! 错误原因：")))
             << what << "\n"
             << outcome;
-        EXPECT_EQ(BackupFolder(), QStringList()) << what;
+        EXPECT_TRUE(BackupFolder().isEmpty())
+            << what << ": " << BackupFolder().join(u' ').toStdString();
     };
 
     // Files of at most 1 MiB, as a full disk would stop the copy.

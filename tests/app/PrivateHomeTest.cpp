@@ -42,7 +42,8 @@ protected:
     std::vector<std::pair<QString, int>> HomeModes(int folderMode, int fileMode) const
     {
         std::vector<std::pair<QString, int>> modes;
-        for (const QString& folder : {QString(), QStringLiteral("/Log"), QStringLiteral("/DBBak")}) {
+        for (const QString& folder :
+             {QString(), QStringLiteral("/Log"), QStringLiteral("/DBBak")}) {
             const QDir dir(Path(QStringLiteral("h") + folder));
             modes.emplace_back(dir.path(), folderMode);
             for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
@@ -73,9 +74,9 @@ TEST_F(PrivateHome, WhatTheProgramWritesIsItsOwnersAlone)
         ASSERT_TRUE(db.Open(settings));
         ASSERT_TRUE(db.Exec(QStringLiteral("drop table tblFebriloInfo")));
     }
-    const Outcome exported = InHome({QStringLiteral("export"), QStringLiteral("--serial"),
-                                     QStringLiteral("20240101"), QStringLiteral("--out"),
-                                     QStringLiteral("x.QDB")});
+    const Outcome exported =
+        InHome({QStringLiteral("export"), QStringLiteral("--serial"), QStringLiteral("20240101"),
+                QStringLiteral("--out"), QStringLiteral("x.QDB")});
     EXPECT_EQ(exported.exitCode, 1) << exported;
     ASSERT_FALSE(LogLines().isEmpty());
     EXPECT_FALSE(LogLines().join(u'\n').contains(Tightening)) << "nothing was open to tighten";

@@ -26,8 +26,8 @@ inline std::vector<DoctypeChart> DoctypeCharts(const QString& patientId,
                             QByteArray("&m;").repeated(800) + "\" /></Temperature></Group>";
     return {
         {"an entity of 48,000 characters used 800 times",
-         declaration + "<!DOCTYPE Root [<!ENTITY m \"" + QByteArray(48000, '3') + "\">]>\n" +
-             root + memo + "</Root>"},
+         declaration + "<!DOCTYPE Root [<!ENTITY m \"" + QByteArray(48000, '3') + "\">]>\n" + root +
+             memo + "</Root>"},
         {"a declaration without entities",
          declaration + "<!DOCTYPE Root>\n" + root + "<Group Date=\"2015-03-09\" /></Root>"},
     };

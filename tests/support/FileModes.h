@@ -24,7 +24,7 @@ private:
 // The permission bits of `path` (not followed when a link); -1 when it is missing.
 inline int Mode(const QString& path)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return -1;
     return int(status.st_mode & 07777);
