@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/U_Main.h"
+#include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "common/ui/Application.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
                             << ResolveProgramHome(line.home) << "\n";
         return 1;
     }
+    KeepHomePrivate(ProgramHome());
     if (!line.command)
         return RunWindow(app);
     return line.command(commandArgs);
