@@ -45,8 +45,10 @@ bool ReadNumber(const Values& values, const QString& name, int lowest, int highe
     bool ok = false;
     const int read = given->second.toInt(&ok);
     if (!ok || read < lowest || read > highest) {
-        error = QStringLiteral("%1 needs a whole number from %2 to %3").arg(name).arg(lowest).arg(
-            highest);
+        error = QStringLiteral("%1 needs a whole number from %2 to %3")
+                    .arg(name)
+                    .arg(lowest)
+                    .arg(highest);
         return false;
     }
     number = read;
@@ -98,10 +100,10 @@ bool ReadAdtListenOptions(const QStringList& args, AdtListenOptions& options, QS
                          QStringLiteral("--idle-timeout"), QStringLiteral("--tls-cert"),
                          QStringLiteral("--tls-key"), QStringLiteral("--tls-ca")}) &&
            ReadPort(values, options.port, error) && ReadBind(values, options.address, error) &&
-           ReadNumber(values, QStringLiteral("--max-connections"), 1, 100000,
-                      server.maxConnections, error) &&
-           ReadNumber(values, QStringLiteral("--idle-timeout"), 1, 86400,
-                      server.limits.idleSeconds, error) &&
+           ReadNumber(values, QStringLiteral("--max-connections"), 1, 100000, server.maxConnections,
+                      error) &&
+           ReadNumber(values, QStringLiteral("--idle-timeout"), 1, 86400, server.limits.idleSeconds,
+                      error) &&
            ReadTls(values, server.tls, error);
 }
 

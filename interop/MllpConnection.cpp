@@ -23,8 +23,7 @@ QString PeerText(const QTcpSocket& socket)
 } // namespace
 
 MllpConnection::MllpConnection(QTcpSocket* socket, const MllpConnectionLimits& limits,
-                               MllpAnswer answer, const CollapsingLog::Writer& log,
-                               QObject* parent)
+                               MllpAnswer answer, const CollapsingLog::Writer& log, QObject* parent)
     : QObject(parent), socket_(socket), limits_(limits), answer_(std::move(answer)),
       peerAddress_(socket->peerAddress()), peer_(PeerText(*socket)), write_(log), log_(log),
       framer_(limits.frameBytes)
@@ -35,9 +34,8 @@ MllpConnection::MllpConnection(QTcpSocket* socket, const MllpConnectionLimits& l
     heard_.start();
     idle_.setSingleShot(true);
     idle_.setInterval(limits.idleSeconds * 1000);
-    connect(&idle_, &QTimer::timeout, this, [this] {
-        Close(QStringLiteral("closed: idle for %1 s").arg(limits_.idleSeconds));
-    });
+    connect(&idle_, &QTimer::timeout, this,
+            [this] { Close(QStringLiteral("closed: idle for %1 s").arg(limits_.idleSeconds)); });
     idle_.start();
     connect(socket_, &QIODevice::readyRead, this, &MllpConnection::Serve);
     connect(socket_, &QIODevice::bytesWritten, this, &MllpConnection::Serve);

@@ -73,7 +73,7 @@ private:
     CollapsingLog::Writer write_;
     CollapsingLog log_;
     MllpFramer framer_;
-    QByteArray unread_;     // read from the socket
+    QByteArray unread_;    // read from the socket
     qsizetype framed_ = 0; // of unread_, passed to the framer
     QElapsedTimer heard_;
     QTimer idle_;

@@ -29,8 +29,8 @@ protected:
         Signed("server", "127.0.0.1");
         Signed("engine", "interface engine");
         OpenSsl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                 "-nodes", "-keyout", "stranger.key", "-out", "stranger.pem", "-days", "2",
-                 "-subj", "/CN=stranger"});
+                 "-nodes", "-keyout", "stranger.key", "-out", "stranger.pem", "-days", "2", "-subj",
+                 "/CN=stranger"});
     }
 
     void OpenSsl(const QStringList& args)
@@ -66,7 +66,8 @@ protected:
         client.setWorkingDirectory(shell.path());
         QStringList args = {"s_client", "-connect", "127.0.0.1:" + listener.port, "-quiet"};
         if (!name.isEmpty())
-            args << "-cert" << name + ".pem" << "-key" << name + ".key";
+            args << "-cert" << name + ".pem"
+                 << "-key" << name + ".key";
         client.start(QStringLiteral("openssl"), args);
         client.write(Admission(control));
         client.closeWriteChannel();
@@ -102,8 +103,9 @@ protected:
 
 TEST_F(ListenerAccessTest, OverTlsMessagesAreAnsweredAndPlainOnesAreNot)
 {
-    ASSERT_TRUE(listener.Start("h", {"--tls-cert", "server.pem", "--tls-key", "server.key",
-                                           "--bind", "0.0.0.0"}, shell.path()));
+    ASSERT_TRUE(listener.Start(
+        "h", {"--tls-cert", "server.pem", "--tls-key", "server.key", "--bind", "0.0.0.0"},
+        shell.path()));
     EXPECT_TRUE(SentOverTls("T1").contains(Accepted("T1")));
     EXPECT_FALSE(SentPlainly("P1").contains("MSA|"));
     const QString log = listener.WaitForLog(QStringLiteral("refused 127.0.0.1: TLS: "));
@@ -114,8 +116,9 @@ TEST_F(ListenerAccessTest, OverTlsMessagesAreAnsweredAndPlainOnesAreNot)
 
 TEST_F(ListenerAccessTest, WithAnAuthorityOnlyClientsItSignedAreAnswered)
 {
-    ASSERT_TRUE(listener.Start("h", {"--tls-cert", "server.pem", "--tls-key", "server.key",
-                                           "--tls-ca", "ca.pem"}, shell.path()));
+    ASSERT_TRUE(listener.Start(
+        "h", {"--tls-cert", "server.pem", "--tls-key", "server.key", "--tls-ca", "ca.pem"},
+        shell.path()));
     struct Case {
         const char* control;
         const char* certificate;
@@ -131,7 +134,8 @@ TEST_F(ListenerAccessTest, WithAnAuthorityOnlyClientsItSignedAreAnswered)
 
 TEST_F(ListenerAccessTest, OnlyAllowedAddressesAreServed)
 {
-    ASSERT_TRUE(listener.Start("h", {"--allow", "127.0.0.2", "--allow", "127.0.0.8/30"}, shell.path()));
+    ASSERT_TRUE(
+        listener.Start("h", {"--allow", "127.0.0.2", "--allow", "127.0.0.8/30"}, shell.path()));
     EXPECT_TRUE(SentPlainly("A1", "127.0.0.2").contains(Accepted("A1")));
     EXPECT_TRUE(SentPlainly("A2", "127.0.0.9").contains(Accepted("A2")));
     EXPECT_TRUE(SentPlainly("A3", "127.0.0.1").isEmpty());
