@@ -45,10 +45,16 @@ void MllpServer::incomingConnection(qintptr descriptor)
     log_.Flush();
     if (connections_.size() >= settings_.maxConnections)
         MakeRoom();
-    if (auto* tls = qobject_cast<QSslSocket*>(socket.get())) {
+    Serve(std::move(socket));
+}
+
+// The connection listens to its socket before a TLS handshake starts, so
+// that it hears the handshake fail.
+void MllpServer::Serve(std::unique_ptr<QTcpSocket> socket)
+{
+    auto* tls = qobject_cast<QSslSocket*>(socket.get());
+    if (tls)
         tls->setSslConfiguration(*settings_.tls);
-        tls->startServerEncryption();
-    }
     auto* connection =
         new MllpConnection(socket.release(), settings_.limits, answer_, write_, this);
     connections_.append(connection);
@@ -57,11 +63,17 @@ void MllpServer::incomingConnection(qintptr descriptor)
     connect(connection, &MllpConnection::Refused, this, [this, connection](const QString& reason) {
         Refuse(connection->PeerAddress(), QStringLiteral("TLS: ") + reason);
     });
+    if (tls)
+        tls->startServerEncryption();
 }
 
 std::unique_ptr<QTcpSocket> MllpServer::Socket(qintptr descriptor) const
 {
-    std::unique_ptr<QTcpSocket> socket(settings_.tls ? new QSslSocket : new QTcpSocket);
+    std::unique_ptr<QTcpSocket> socket;
+    if (settings_.tls)
+        socket = std::make_unique<QSslSocket>();
+    else
+        socket = std::make_unique<QTcpSocket>();
     if (socket->setSocketDescriptor(descriptor))
         return socket;
     ::close(int(descriptor));

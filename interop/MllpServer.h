@@ -49,6 +49,7 @@ protected:
 
 private:
     std::unique_ptr<QTcpSocket> Socket(qintptr descriptor) const;
+    void Serve(std::unique_ptr<QTcpSocket> socket);
     void Refuse(const QHostAddress& peer, const QString& reason);
     void MakeRoom();
 
