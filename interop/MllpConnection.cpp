@@ -1,5 +1,6 @@
 #include "interop/MllpConnection.h"
 
+#include <QScopedValueRollback>
 #include <QSslSocket>
 
 namespace kelvaro
@@ -63,6 +64,10 @@ void MllpConnection::Close(const QString& why)
 // sending stalls until it reads.
 void MllpConnection::Serve()
 {
+    // A signal during an answer must not start a second loop on the same bytes.
+    if (serving_)
+        return;
+    const QScopedValueRollback serving(serving_, true);
     while (!finished_) {
         if (UnsentBytes() >= limits_.unsentAnswerBytes) {
             // Past the collapsing log: the repeated answers go on counting.

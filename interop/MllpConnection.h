@@ -78,6 +78,7 @@ private:
     QElapsedTimer heard_;
     QTimer idle_;
     bool toldUnread_ = false;
+    bool serving_ = false;
     bool finished_ = false;
 };
 
