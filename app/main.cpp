@@ -25,8 +25,11 @@ int RunWindow(QApplication& app)
 // them, though the program works in its home.
 QStringList WithTypedPaths(QStringList args, const QDir& typedIn)
 {
+    static const QStringList fileOptions = {
+        QStringLiteral("--in"),       QStringLiteral("--out"),     QStringLiteral("--ssl-ca"),
+        QStringLiteral("--tls-cert"), QStringLiteral("--tls-key"), QStringLiteral("--tls-ca")};
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (args.at(i) == u"--in" || args.at(i) == u"--out" || args.at(i) == u"--ssl-ca") {
+        if (fileOptions.contains(args.at(i))) {
             ++i;
             if (!args.at(i).isEmpty())
                 args[i] = typedIn.absoluteFilePath(args.at(i));

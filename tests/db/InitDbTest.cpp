@@ -4,6 +4,7 @@
 #include "db/InitDb.h"
 #include "db/Login.h"
 #include "db/PasswordHash.h"
+#include "db/Schema.h"
 #include "db/StoredConnection.h"
 
 #include <QDir>
@@ -120,6 +121,19 @@ TEST_P(InitDbTest, RefusesAnExistingDatabaseAndLeavesItAlone)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(CheckPassword(rows[0].text(QStringLiteral("Pwd")), options.adminPassword),
               PasswordCheck::Right);
+}
+
+// Those made on first use in older databases too, so that a new one never
+// needs a schema change while programs start on it.
+TEST_P(InitDbTest, MakesEveryTableTheProgramNeeds)
+{
+    Database db;
+    QString error;
+    ASSERT_TRUE(InitDatabase(options, db, &error)) << error.toStdString();
+    int count = 0;
+    ASSERT_TRUE(CountTables(db, SchemaTableNames(), count, &error)) << error.toStdString();
+    EXPECT_EQ(count, SchemaTableNames().size());
+    EXPECT_TRUE(SchemaTableNames().contains(QStringLiteral("tblAdtMessage")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InitDbTest, kelvaro::test::AllEngines(),
