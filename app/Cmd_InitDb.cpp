@@ -57,11 +57,15 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
     return true;
 }
 
+// A password given on the command line is not written back where logs keep it.
 void Report(const InitDbOptions& options, bool demo)
 {
+    const bool standard = options.adminPassword == InitDbOptions().adminPassword;
     QTextStream out(stdout);
     out << "kelvaro: made a new " << InstalledDatabaseKind() << " database in " << ProgramHome()
-        << "\n  log in as admin with the password " << options.adminPassword << "\n";
+        << "\n  log in as admin with the password "
+        << (standard ? options.adminPassword : QStringLiteral("given with --admin-password"))
+        << "\n";
     if (demo)
         out << "  demo nurses " << DemoNurses().join(QStringLiteral(", ")) << " with the password "
             << DemoNursePassword << "\n";

@@ -5,6 +5,7 @@
 #include "common/ContentId.h"
 #include "common/Scramble.h"
 #include "db/DemoRows.h"
+#include "db/Users.h"
 #include "model/ChartDocument.h"
 
 #include <QStringList>
@@ -76,8 +77,8 @@ bool AddAccounts(Database& db, QString* error)
             return false;
     }
     for (int i = 0; i < DemoNurses().size(); ++i) {
-        if (!InsertDemoUser(db, DemoNurses().at(i), QString::fromLatin1(DemoNursePassword),
-                            sections.at(i), error))
+        if (!AddUser(db, DemoNurses().at(i), QString::fromLatin1(DemoNursePassword), sections.at(i),
+                     error))
             return false;
     }
     return true;

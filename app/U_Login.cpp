@@ -129,12 +129,12 @@ void TF_Login::BtnModifyClick()
 
 int TF_Login::VerifyUser(const QString& code, const QString& password)
 {
-    std::optional<QString> section;
-    if (!FindLogin(db_, code, password, section) || !section)
+    LoginOutcome outcome;
+    if (!VerifyLogin(db_, code, password, outcome) || outcome.result != LoginOutcome::Accepted)
         return NotVerified;
     const bool admin = code == QLatin1String("admin");
     values_.UserNumber = code;
-    values_.UserSection = admin ? QString() : *section;
+    values_.UserSection = admin ? QString() : outcome.section;
     return admin || !values_.UserSection.isEmpty() ? LoggedIn : NoSection;
 }
 

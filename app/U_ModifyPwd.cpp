@@ -81,17 +81,17 @@ void TF_ModifyPwd::BtnModifyClick()
 
 void TF_ModifyPwd::StorePassword()
 {
-    std::optional<int> serialNo;
-    if (!FindAccount(db_, TxtUserID->text(), TxtPwd->text(), serialNo)) {
+    std::optional<AccountMatch> account;
+    if (!FindAccount(db_, TxtUserID->text(), TxtPwd->text(), account)) {
         MessageBox::Warning(this, DatabaseFailure);
         return;
     }
-    if (!serialNo) {
+    if (!account) {
         MessageBox::Information(this, QStringLiteral("没有用户代码或者用户密码错误!"));
         TxtUserID->setFocus();
         return;
     }
-    if (!SetPassword(db_, *serialNo, TxtNewPwd->text())) {
+    if (!SetPassword(db_, account->serialNo, TxtNewPwd->text())) {
         MessageBox::Warning(this, DatabaseFailure);
         TxtPwd->setFocus();
         return;

@@ -48,7 +48,8 @@ chart one week per page on screen and on paper. It works on a local SQLite
 file or on a shared PostgreSQL server.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The libraries the linker sees come from dpkg-shlibdeps; what Qt loads at run
+# The libraries the linker sees come from dpkg-shlibdeps (Qt, libxml2, libsodium
+# for the password hashes; scripts/package checks them); what Qt loads at run
 # time, the chart's CJK faces, Qt's Chinese texts and printing are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

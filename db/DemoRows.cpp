@@ -1,7 +1,5 @@
 #include "db/DemoRows.h"
 
-#include "common/Scramble.h"
-
 namespace kelvaro
 {
 
@@ -20,15 +18,6 @@ bool InsertDemoSection(Database& db, const QString& name, QString* error)
     return db.Exec(
         QStringLiteral("insert into tblSectionInfo (SectionName) values (%1)").arg(Literal(name)),
         error);
-}
-
-bool InsertDemoUser(Database& db, const QString& number, const QString& password,
-                    const QString& section, QString* error)
-{
-    return db.Exec(QStringLiteral("insert into tblUserInfo ([Number], Pwd, SectionName) "
-                                  "values (%1, %2, %3)")
-                       .arg(Literal(number), Literal(Scramble(password)), Literal(section)),
-                   error);
 }
 
 bool InsertDemoPatient(Database& db, const Dialect& dialect, const QString& contentID,

@@ -4,9 +4,9 @@
 #include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "common/ReportError.h"
-#include "common/Scramble.h"
 #include "db/Connection.h"
 #include "db/NewAppConfig.h"
+#include "db/PasswordHash.h"
 #include "db/Schema.h"
 #include "db/StoredConnection.h"
 
@@ -42,11 +42,11 @@ bool ServerSettings(const InitDbOptions& options, ConnectionSettings& settings, 
     return true;
 }
 
-QStringList FirstRows(Engine engine, const QString& adminPassword)
+QStringList FirstRows(Engine engine, const QString& adminHash)
 {
     QStringList statements = {
         QStringLiteral("insert into tblUserInfo ([Number], Pwd, SectionName) values ('admin', '") +
-            Quoted(Scramble(adminPassword)) + QStringLiteral("', '')"),
+            Quoted(adminHash) + QStringLiteral("', '')"),
         QStringLiteral(
             "insert into tblSystemConfig (ItemName, ItemValue) values ('体温单起始时间', '2')"),
         QStringLiteral(
@@ -77,10 +77,11 @@ bool Refuse(Database& db, QString* error)
 
 bool Fill(Database& db, const QString& adminPassword, QString* error)
 {
-    if (!db.Transaction(error))
+    QString adminHash;
+    if (!HashPassword(adminPassword, adminHash, error) || !db.Transaction(error))
         return false;
     bool ok = CreateSchema(db, error);
-    for (const QString& statement : FirstRows(db.engine(), adminPassword)) {
+    for (const QString& statement : FirstRows(db.engine(), adminHash)) {
         if (ok)
             ok = db.Exec(statement, error);
     }

@@ -1,21 +1,25 @@
 #include "db/Login.h"
 
-#include "common/Scramble.h"
+#include "common/ErrorLog.h"
+#include "db/Users.h"
 
 namespace kelvaro
 {
 
-bool FindLogin(Database& db, const QString& code, const QString& password,
-               std::optional<QString>& section, QString* error)
+bool VerifyLogin(Database& db, const QString& code, const QString& password, LoginOutcome& outcome,
+                 QString* error)
 {
-    Rows rows;
-    const QString sql = "select [Number],[SectionName] from tblUserInfo where Pwd='" +
-                        Quoted(Scramble(password)) + "' and [Number]='" + Quoted(code) + "'";
-    if (!db.Select(sql, rows, error))
+    std::optional<AccountMatch> account;
+    if (!FindAccount(db, code, password, account, error))
         return false;
-    section.reset();
-    if (!rows.empty())
-        section = rows.front().text(QStringLiteral("SectionName"));
+    outcome = {};
+    if (!account)
+        return true;
+    outcome = {LoginOutcome::Accepted, account->section};
+    QString reason;
+    if (account->outdated && !ReplaceOutdatedPassword(db, *account, password, &reason))
+        LogError(QStringLiteral("the password of %1 is still stored in its old form: %2")
+                     .arg(code, reason));
     return true;
 }
 

@@ -1,14 +1,50 @@
 #include "db/Users.h"
 
-#include "common/Scramble.h"
+#include "db/PasswordColumn.h"
+#include "db/PasswordHash.h"
 #include "db/RowExists.h"
 
 namespace kelvaro
 {
 
+namespace
+{
+
+// The literal of a new hash of `password`, the column made wide enough first.
+bool HashLiteral(Database& db, const QString& password, QString& literal, QString* error)
+{
+    QString hash;
+    if (!HashPassword(password, hash, error) || !WidenPasswordColumn(db, error))
+        return false;
+    literal = u'\'' + Quoted(hash) + u'\'';
+    return true;
+}
+
+// A condition that holds while the password is still stored as `stored`. An
+// old scrambled form is recognised without being written into the statement,
+// which would carry it to traces and server logs.
+QString StillStoredAs(const QString& stored)
+{
+    if (IsPasswordHash(stored))
+        return "Pwd='" + Quoted(stored) + u'\'';
+    return QStringLiteral("Pwd not like '$argon2%'");
+}
+
+bool StorePassword(Database& db, int serialNo, const QString& password, const QString& condition,
+                   QString* error)
+{
+    QString hash;
+    return HashLiteral(db, password, hash, error) &&
+           db.Exec("update tblUserInfo set Pwd=" + hash +
+                       " where SerialNo=" + QString::number(serialNo) + condition,
+                   error);
+}
+
+} // namespace
+
 QString UserListStatement()
 {
-    return QStringLiteral("select SerialNo,[Number],Pwd,SectionName from tblUserInfo \t\t\twhere "
+    return QStringLiteral("select SerialNo,[Number],SectionName from tblUserInfo \t\t\twhere "
                           "[Number]<>'admin' order by [Number]");
 }
 
@@ -21,16 +57,22 @@ bool UserNumberTaken(Database& db, const QString& number, bool& taken, QString* 
 bool AddUser(Database& db, const QString& number, const QString& password, const QString& section,
              QString* error)
 {
-    return db.Exec("insert into tblUserInfo([Number],Pwd,SectionName) Values('" + Quoted(number) +
-                       "','" + Quoted(Scramble(password)) + "','" + Quoted(section) + "')",
+    QString hash;
+    return HashLiteral(db, password, hash, error) &&
+           db.Exec("insert into tblUserInfo([Number],Pwd,SectionName) Values('" + Quoted(number) +
+                       "'," + hash + ",'" + Quoted(section) + "')",
                    error);
 }
 
-bool UpdateUser(Database& db, int serialNo, const QString& password, const QString& section,
-                QString* error)
+bool UpdateUser(Database& db, int serialNo, const std::optional<QString>& password,
+                const QString& section, QString* error)
 {
-    return db.Exec("update tblUserInfo set Pwd='" + Quoted(Scramble(password)) + "',SectionName='" +
-                       Quoted(section) + "' where SerialNo=" + QString::number(serialNo),
+    QString hash;
+    if (password && !HashLiteral(db, *password, hash, error))
+        return false;
+    return db.Exec("update tblUserInfo set " + (password ? "Pwd=" + hash + u',' : QString()) +
+                       "SectionName='" + Quoted(section) +
+                       "' where SerialNo=" + QString::number(serialNo),
                    error);
 }
 
@@ -40,24 +82,37 @@ bool DeleteUser(Database& db, int serialNo, QString* error)
 }
 
 bool FindAccount(Database& db, const QString& number, const QString& password,
-                 std::optional<int>& serialNo, QString* error)
+                 std::optional<AccountMatch>& account, QString* error)
 {
     Rows rows;
-    if (!db.Select("select SerialNo from tblUserInfo where [Number]='" + Quoted(number) +
-                       "' and Pwd='" + Quoted(Scramble(password)) + "'",
+    if (!db.Select("select SerialNo,SectionName,Pwd from tblUserInfo where [Number]='" +
+                       Quoted(number) + "' order by SerialNo",
                    rows, error))
         return false;
-    serialNo.reset();
-    if (!rows.empty())
-        serialNo = rows.front().value(QStringLiteral("SerialNo")).toInt();
+    account.reset();
+    for (const Row& row : rows) {
+        const QString stored = row.text(QStringLiteral("Pwd"));
+        const PasswordCheck check = CheckPassword(stored, password);
+        if (check != PasswordCheck::Wrong) {
+            account = AccountMatch{row.value(QStringLiteral("SerialNo")).toInt(),
+                                   row.text(QStringLiteral("SectionName")), stored,
+                                   check == PasswordCheck::RightButOutdated};
+            return true;
+        }
+    }
     return true;
 }
 
 bool SetPassword(Database& db, int serialNo, const QString& password, QString* error)
 {
-    return db.Exec("update tblUserInfo set Pwd='" + Quoted(Scramble(password)) +
-                       "' where SerialNo=" + QString::number(serialNo),
-                   error);
+    return StorePassword(db, serialNo, password, {}, error);
+}
+
+bool ReplaceOutdatedPassword(Database& db, const AccountMatch& account, const QString& password,
+                             QString* error)
+{
+    return StorePassword(db, account.serialNo, password, " and " + StillStoredAs(account.stored),
+                         error);
 }
 
 } // namespace kelvaro

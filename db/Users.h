@@ -6,22 +6,37 @@
 namespace kelvaro
 {
 
-// The accounts of tblUserInfo. Passwords are given as typed and stored scrambled.
+// The accounts of tblUserInfo. Passwords are given as typed and stored as
+// hashes (db/PasswordHash.h); no statement carries a password or compares one.
 
-// For the account grid: every account but admin's, by number.
+// For the account grid: every account but admin's, by number, without passwords.
 QString UserListStatement();
 
 bool UserNumberTaken(Database& db, const QString& number, bool& taken, QString* error = nullptr);
 bool AddUser(Database& db, const QString& number, const QString& password, const QString& section,
              QString* error = nullptr);
-// An account keeps its number: only password and section change.
-bool UpdateUser(Database& db, int serialNo, const QString& password, const QString& section,
-                QString* error = nullptr);
+// An account keeps its number: only the section changes, and the password
+// when one is given.
+bool UpdateUser(Database& db, int serialNo, const std::optional<QString>& password,
+                const QString& section, QString* error = nullptr);
 bool DeleteUser(Database& db, int serialNo, QString* error = nullptr);
 
-// The SerialNo of the account with this number and password; none when they do not match.
+// The account a number and its password name.
+struct AccountMatch {
+    int serialNo = 0;
+    QString section;
+    QString stored;        // the stored form of the password
+    bool outdated = false; // that form is to be replaced by a new hash
+};
+
+// The account with this number (letter case aside) whose password `password`
+// is; none when there is no such account or the password is wrong.
 bool FindAccount(Database& db, const QString& number, const QString& password,
-                 std::optional<int>& serialNo, QString* error = nullptr);
+                 std::optional<AccountMatch>& account, QString* error = nullptr);
 bool SetPassword(Database& db, int serialNo, const QString& password, QString* error = nullptr);
+// Stores a new hash of `password`, the account's password, in place of the
+// outdated form found; a password changed meanwhile is left as it is.
+bool ReplaceOutdatedPassword(Database& db, const AccountMatch& account, const QString& password,
+                             QString* error = nullptr);
 
 } // namespace kelvaro

@@ -1,6 +1,5 @@
 #include "forms/U_UserInfo.h"
 
-#include "common/Scramble.h"
 #include "common/ui/FieldFocus.h"
 #include "common/ui/MessageBox.h"
 #include "db/Sections.h"
@@ -15,6 +14,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace kelvaro
 {
@@ -107,6 +108,7 @@ void TF_UserInfo::BtnRegisterClick()
 {
     TxtNumber->clear();
     TxtPwd->clear();
+    TxtPwd->setPlaceholderText({});
     modify_ = false;
     serialNo_ = 0;
 }
@@ -118,16 +120,19 @@ void TF_UserInfo::UserListDblClick()
     modify_ = true;
     serialNo_ = UserList->CurrentValue(QStringLiteral("SerialNo")).toInt();
     TxtNumber->setText(UserList->CurrentValue(QStringLiteral("Number")).toString());
-    TxtPwd->setText(Unscramble(UserList->CurrentValue(QStringLiteral("Pwd")).toString()));
+    ShowPasswordKept();
     CBoxSectionList->setCurrentIndex(CBoxSectionList->findText(
         UserList->CurrentValue(QStringLiteral("SectionName")).toString()));
 }
 
 void TF_UserInfo::BtnSaveClick()
 {
-    for (QLineEdit* required : {TxtNumber, TxtPwd}) {
-        if (required->text().isEmpty()) {
-            required->setFocus();
+    std::vector<QLineEdit*> required{TxtNumber};
+    if (!modify_)
+        required.push_back(TxtPwd); // a changed account keeps its password when none is typed
+    for (QLineEdit* field : required) {
+        if (field->text().isEmpty()) {
+            field->setFocus();
             return;
         }
     }
@@ -151,8 +156,24 @@ bool TF_UserInfo::SaveUser()
 {
     const QString section = CBoxSectionList->currentText();
     if (modify_)
-        return UpdateUser(db_, serialNo_, TxtPwd->text(), section);
+        return UpdateUser(db_, serialNo_, TypedPassword(), section);
     return AddUser(db_, TxtNumber->text(), TxtPwd->text(), section);
+}
+
+// Stored passwords are hashes, which nobody can turn back into the password:
+// an account being changed shows an empty password field, and keeps its
+// password unless a new one is typed there.
+void TF_UserInfo::ShowPasswordKept()
+{
+    TxtPwd->clear();
+    TxtPwd->setPlaceholderText(QStringLiteral("不修改密码请留空"));
+}
+
+std::optional<QString> TF_UserInfo::TypedPassword() const
+{
+    if (TxtPwd->text().isEmpty())
+        return std::nullopt;
+    return TxtPwd->text();
 }
 
 // Mode and edits stay as they were, so that the user can try again.

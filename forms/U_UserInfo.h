@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +14,7 @@ namespace kelvaro
 
 class QueryGrid;
 
-// Keeps the accounts that may log in: number, scrambled password, section.
+// Keeps the accounts that may log in: number, password, section.
 // The built-in "admin" is never listed, so it is neither changed nor deleted
 // here; a new account may not take its number either.
 class TF_UserInfo : public QDialog
@@ -35,6 +37,8 @@ private:
     void FillSections();
     bool SaveUser();
     void SaveFailed();
+    void ShowPasswordKept();
+    std::optional<QString> TypedPassword() const;
 
     Database& db_;
     bool modify_ = false; // change mode: changing account serialNo_

@@ -4,6 +4,7 @@
 #include "common/Scramble.h"
 #include "common/ui/DialogRunner.h"
 #include "common/ui/MessageBox.h"
+#include "db/PasswordHash.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDialog>
@@ -13,8 +14,9 @@
 namespace kelvaro::test
 {
 
-// A fresh database with the accounts the login cases need, message boxes
-// scripted and modal dialogs counted instead of run.
+// A fresh database with the accounts the login cases need, their passwords
+// scrambled as an older installation stored them; message boxes scripted and
+// modal dialogs counted instead of run.
 class LoginFixture : public testing::TestWithParam<Engine>
 {
 protected:
@@ -39,12 +41,18 @@ protected:
                               "')"));
     }
 
-    QString StoredPassword(const QString& code)
+    QString Stored(const QString& code)
     {
         Rows rows;
         EXPECT_TRUE(
             db().Select("select Pwd from tblUserInfo where [Number]='" + Quoted(code) + "'", rows));
-        return rows.empty() ? QString() : Unscramble(rows.front().text("Pwd"));
+        return rows.empty() ? QString() : rows.front().text("Pwd");
+    }
+
+    // How the stored password of `code` answers to `password`: Right only for a hash.
+    PasswordCheck StoredCheck(const QString& code, const QString& password)
+    {
+        return CheckPassword(Stored(code), password);
     }
 
     static QLineEdit* Edit(QDialog& dialog, const char* name)

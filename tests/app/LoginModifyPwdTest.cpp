@@ -56,7 +56,8 @@ TEST_P(ModifyPwdTest, RefusesWithOneMessageAndChangesNothing)
         EXPECT_EQ(MessageBox::ShownTexts(), c.messages);
         EXPECT_EQ(dialog.focusWidget(), Edit(dialog, c.focus));
     }
-    EXPECT_EQ(StoredPassword(QStringLiteral("n01")), QStringLiteral("pw  "));
+    EXPECT_EQ(StoredCheck(QStringLiteral("n01"), QStringLiteral("pw  ")),
+              PasswordCheck::RightButOutdated);
 }
 
 TEST_P(ModifyPwdTest, StoresTheNewPasswordAfterTheQuestion)
@@ -65,20 +66,34 @@ TEST_P(ModifyPwdTest, StoresTheNewPasswordAfterTheQuestion)
     MessageBox::SetNextAnswers({false});
     EXPECT_FALSE(Modify(dialog, {"N01", "pw  ", "neu 1 ", "neu 1 "}));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{Question});
-    EXPECT_EQ(StoredPassword(QStringLiteral("n01")), QStringLiteral("pw  "));
+    EXPECT_EQ(StoredCheck(QStringLiteral("n01"), QStringLiteral("pw  ")),
+              PasswordCheck::RightButOutdated);
 
     MessageBox::ClearShown();
     MessageBox::SetNextAnswers({true});
     EXPECT_TRUE(Modify(dialog, {"N01", "pw  ", "neu 1 ", "neu 1 "}));
     EXPECT_EQ(MessageBox::ShownTexts(),
               (QStringList{Question, QStringLiteral("密码修改成功，请使用新密码登录!")}));
-    EXPECT_EQ(StoredPassword(QStringLiteral("n01")), QStringLiteral("neu 1 "));
-    EXPECT_EQ(StoredPassword(QStringLiteral("admin")), QStringLiteral("admin"));
+    EXPECT_EQ(StoredCheck(QStringLiteral("n01"), QStringLiteral("neu 1 ")), PasswordCheck::Right);
+    EXPECT_EQ(StoredCheck(QStringLiteral("n01"), QStringLiteral("pw  ")), PasswordCheck::Wrong);
+    EXPECT_EQ(StoredCheck(QStringLiteral("admin"), QStringLiteral("admin")),
+              PasswordCheck::RightButOutdated);
 
     TF_ModifyPwd quoted(db());
     MessageBox::SetNextAnswers({true});
     EXPECT_TRUE(Modify(quoted, {"o'hara", "it's", "new'", "new'"}));
-    EXPECT_EQ(StoredPassword(QStringLiteral("o'hara")), QStringLiteral("new'"));
+    EXPECT_EQ(StoredCheck(QStringLiteral("o'hara"), QStringLiteral("new'")), PasswordCheck::Right);
+
+    // Now checked against the hash: only the new password opens the account.
+    TF_ModifyPwd again(db());
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswers({true, true});
+    EXPECT_FALSE(Modify(again, {"o'hara", "it's", "x", "x"}));
+    EXPECT_TRUE(Modify(again, {"o'hara", "new'", "x", "x"}));
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              (QStringList{Question, QStringLiteral("没有用户代码或者用户密码错误!"), Question,
+                           QStringLiteral("密码修改成功，请使用新密码登录!")}));
+    EXPECT_EQ(StoredCheck(QStringLiteral("o'hara"), QStringLiteral("x")), PasswordCheck::Right);
 }
 
 TEST_P(ModifyPwdTest, ADatabaseFailureKeepsTheDialogOpen)
@@ -112,7 +127,7 @@ TEST_P(ModifyPwdTest, EnterWalksTheEditsAndConfirmsAtTheEnd)
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(StoredPassword(QStringLiteral("n01")), QStringLiteral("x"));
+    EXPECT_EQ(StoredCheck(QStringLiteral("n01"), QStringLiteral("x")), PasswordCheck::Right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ModifyPwdTest, AllEngines(), EngineName);

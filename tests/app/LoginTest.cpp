@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "StartupFixture.h"
 
 #include "app/U_Login.h"
 #include "app/U_ModifyPwd.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +45,14 @@ protected:
 
     // The dialog's result, or -1 while it is still open.
     int Outcome() const { return finished->isEmpty() ? -1 : finished->front().front().toInt(); }
+
+    // A new login window typed into as a user would; its outcome.
+    int Typed(const QString& code, const QString& password)
+    {
+        auto login = Open();
+        LogIn(*login, code, password);
+        return Outcome();
+    }
 
     std::unique_ptr<QSignalSpy> finished;
 };
@@ -193,6 +203,51 @@ TEST_P(LoginTest, ThePasswordDialogRunsWhileTheLoginWaitsHidden)
     EXPECT_EQ(login->exec(), 42);
     EXPECT_EQ(modalDialogs.size(), 1u);
     EXPECT_FALSE(loginVisible);
+}
+
+// The fixture's passwords are stored as an older installation stored them;
+// on the server, in a column too narrow for a hash.
+TEST_P(LoginTest, AScrambledPasswordLogsInOnceAndIsReplacedByItsHash)
+{
+    if (GetParam() == Engine::PostgreSQL) {
+        ASSERT_TRUE(db().Exec(QStringLiteral("alter table tblUserInfo alter column Pwd type "
+                                             "varchar(40)")));
+    }
+    const QString scrambled = Stored(QStringLiteral("n01"));
+    EXPECT_EQ(Typed(QStringLiteral("n01"), QStringLiteral("pw")), -1);
+    EXPECT_EQ(Stored(QStringLiteral("n01")), scrambled);
+
+    EXPECT_EQ(Typed(QStringLiteral("n01"), QStringLiteral("pw  ")), int(QDialog::Accepted));
+    const QString hash = Stored(QStringLiteral("n01"));
+    EXPECT_TRUE(IsPasswordHash(hash)) << hash.toStdString();
+    EXPECT_EQ(CheckPassword(hash, QStringLiteral("pw  ")), PasswordCheck::Right);
+
+    // From now on the hash answers, and stays as it is.
+    EXPECT_EQ(Typed(QStringLiteral("N01"), QStringLiteral("pw  ")), int(QDialog::Accepted));
+    EXPECT_EQ(Typed(QStringLiteral("n01"), QStringLiteral("pw")), -1);
+    EXPECT_EQ(Stored(QStringLiteral("n01")), hash);
+    EXPECT_EQ(MessageBox::ShownTexts(), (QStringList{WrongLogin, WrongLogin}));
+}
+
+// A trace of the statements (like a server's statement log) is a file too.
+TEST_P(LoginTest, NoStatementCarriesAPasswordOrItsScrambledForm)
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.sql"));
+    qputenv("KELVARO_SQL_TRACE", trace.toLocal8Bit());
+    const int wrong = Typed(QStringLiteral("o'hara"), QStringLiteral("xq7z"));
+    const int right = Typed(QStringLiteral("o'hara"), QStringLiteral("it's"));
+    qunsetenv("KELVARO_SQL_TRACE");
+    EXPECT_EQ(wrong, -1);
+    EXPECT_EQ(right, int(QDialog::Accepted));
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString statements = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(statements.contains(QStringLiteral("o''hara"))) << statements.toStdString();
+    for (const QString& secret :
+         {QStringLiteral("it''s"), QStringLiteral("xq7z"), Scramble(QStringLiteral("it's")),
+          Scramble(QStringLiteral("xq7z"))})
+        EXPECT_FALSE(statements.contains(secret)) << statements.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, AllEngines(), EngineName);

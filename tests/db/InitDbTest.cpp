@@ -1,8 +1,9 @@
 #include "Engines.h"
 
 #include "common/ConfigStore.h"
-#include "common/Scramble.h"
 #include "db/InitDb.h"
+#include "db/Login.h"
+#include "db/PasswordHash.h"
 #include "db/Schema.h"
 #include "db/StoredConnection.h"
 
@@ -43,17 +44,18 @@ TEST_P(InitDbTest, NewDatabaseLetsAdminLogInInCapitals)
     QString error;
     ASSERT_TRUE(InitDatabase(options, db, &error)) << error.toStdString();
 
-    // The login's own statement, with the code typed in capitals.
-    Rows rows;
-    ASSERT_TRUE(db.Select(QStringLiteral("select [Number],[SectionName] from tblUserInfo where "
-                                         "Pwd='") +
-                              Quoted(Scramble(options.adminPassword)) +
-                              QStringLiteral("' and [Number]='ADMIN'"),
-                          rows, &error))
+    // The login's own check, with the code typed in capitals.
+    LoginOutcome login;
+    ASSERT_TRUE(VerifyLogin(db, QStringLiteral("ADMIN"), options.adminPassword, login, &error))
         << error.toStdString();
+    EXPECT_EQ(login.result, LoginOutcome::Accepted);
+    EXPECT_EQ(login.section, QString());
+    Rows rows;
+    ASSERT_TRUE(db.Select(QStringLiteral("select Pwd from tblUserInfo where [Number]='admin'"),
+                          rows, &error));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text(QStringLiteral("Number")), QStringLiteral("admin"));
-    EXPECT_EQ(rows[0].text(QStringLiteral("SectionName")), QString());
+    EXPECT_EQ(CheckPassword(rows[0].text(QStringLiteral("Pwd")), options.adminPassword),
+              PasswordCheck::Right);
 
     ASSERT_TRUE(db.Select(QStringLiteral("select ItemValue from [tblSystemConfig] where "
                                          "ItemName='体温单起始时间' or ItemName='体温单打印模式' "
@@ -114,9 +116,11 @@ TEST_P(InitDbTest, RefusesAnExistingDatabaseAndLeavesItAlone)
     Database check;
     ASSERT_TRUE(check.Open(fresh.settings(), &error)) << error.toStdString();
     EXPECT_EQ(Count(check, QStringLiteral("select count(*) from tblSectionInfo")), 1);
-    EXPECT_EQ(Count(check, QStringLiteral("select count(*) from tblUserInfo where Pwd='") +
-                               Quoted(Scramble(options.adminPassword)) + u'\''),
-              1);
+    Rows rows;
+    ASSERT_TRUE(check.Select(QStringLiteral("select Pwd from tblUserInfo"), rows, &error));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(CheckPassword(rows[0].text(QStringLiteral("Pwd")), options.adminPassword),
+              PasswordCheck::Right);
 }
 
 // Those made on first use in older databases too, so that a new one never

@@ -1,12 +1,17 @@
 #include "forms/AdminDialogFixture.h"
 
 #include "common/Scramble.h"
+#include "db/PasswordHash.h"
 #include "forms/U_UserInfo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 
 #include <memory>
+#include <string_view>
 
 namespace kelvaro
 {
@@ -16,6 +21,17 @@ namespace
 struct Account {
     QString Number, Password, SectionName;
 };
+
+bool operator==(const Account& a, const Account& b)
+{
+    return std::tie(a.Number, a.Password, a.SectionName) ==
+           std::tie(b.Number, b.Password, b.SectionName);
+}
+
+void PrintTo(const Account& a, std::ostream* os)
+{
+    *os << QStringList{a.Number, a.Password, a.SectionName}.join('|').toStdString();
+}
 
 class UserInfoTest : public test::AdminDialogTest
 {
@@ -31,6 +47,7 @@ protected:
         AddAccount({"admin", "admin", ""});
     }
 
+    // As an older installation stored it: scrambled.
     void AddAccount(const Account& a)
     {
         Exec("insert into tblUserInfo([Number],Pwd,SectionName) values('" + Quoted(a.Number) +
@@ -44,7 +61,8 @@ protected:
         return dialog;
     }
 
-    // Every account, "admin" included, by number; passwords unscrambled.
+    // Every account, "admin" included, in the order added; the stored form
+    // of the password in place of the password.
     std::vector<Account> Stored()
     {
         Rows rows;
@@ -53,9 +71,18 @@ protected:
             rows));
         std::vector<Account> accounts;
         for (const Row& row : rows)
-            accounts.push_back(
-                {row.text("Number"), Unscramble(row.text("Pwd")), row.text("SectionName")});
+            accounts.push_back({row.text("Number"), row.text("Pwd"), row.text("SectionName")});
         return accounts;
+    }
+    // The stored accounts are `expected`, each password opening its account.
+    void ExpectStored(std::vector<Account> expected)
+    {
+        std::vector<Account> stored = Stored();
+        for (size_t i = 0; i < std::min(stored.size(), expected.size()); ++i) {
+            if (CheckPassword(stored[i].Password, expected[i].Password) != PasswordCheck::Wrong)
+                stored[i].Password = expected[i].Password;
+        }
+        EXPECT_EQ(stored, expected);
     }
     QStringList StoredPwd()
     {
@@ -75,17 +102,6 @@ protected:
         Click(d, "BtnSave");
     }
 };
-
-bool operator==(const Account& a, const Account& b)
-{
-    return std::tie(a.Number, a.Password, a.SectionName) ==
-           std::tie(b.Number, b.Password, b.SectionName);
-}
-
-void PrintTo(const Account& a, std::ostream* os)
-{
-    *os << QStringList{a.Number, a.Password, a.SectionName}.join('|').toStdString();
-}
 
 const QString Exists = QStringLiteral("账号已经存在，不能重复添加，请确认!");
 
@@ -122,34 +138,73 @@ TEST_P(UserInfoTest, AddsNewNumbersOnlyAndStoresTextsAsTyped)
         Save(*dialog, typed);
         EXPECT_EQ(MessageBox::ShownTexts(), messages) << typed.Number.toStdString();
     }
-    EXPECT_EQ(Stored(), std::vector<Account>({{"admin", "admin", ""}, {"o'neil", "p'w", "外科"}}));
+    ExpectStored({{"admin", "admin", ""}, {"o'neil", "p'w", "外科"}});
     EXPECT_EQ(GridColumn(Grid(*dialog), QStringLiteral("账号")), QStringList{"o'neil"});
     // A refused number stays in the edits for correcting.
     EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("o'neil"));
     EXPECT_EQ(Pwd(*dialog)->text(), QStringLiteral("other"));
 }
 
-TEST_P(UserInfoTest, ChangingKeepsTheNumberAndTheScrambledPassword)
+// No one, the administrator included, can read a password back: the dialog
+// shows none, and keeps the stored one unless a new one is typed.
+TEST_P(UserInfoTest, ChangingKeepsTheNumberAndThePasswordUnlessOneIsTyped)
 {
     AddAccount({"n1", "秘密1", "外科"});
     auto dialog = Open();
     const QStringList before = StoredPwd();
     DoubleClickRow(Grid(*dialog), 0);
     EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n1"));
-    EXPECT_EQ(Pwd(*dialog)->text(), QStringLiteral("秘密1"));
+    EXPECT_TRUE(Pwd(*dialog)->text().isEmpty());
     EXPECT_EQ(Section(*dialog)->currentText(), QStringLiteral("外科"));
 
-    Number(*dialog)->setText(QStringLiteral("renamed")); // ignored
-    Click(*dialog, "BtnSave");
+    QTest::keyClicks(Number(*dialog), QStringLiteral("renamed")); // ignored
+    QTest::mouseClick(Find<QPushButton>(*dialog, "BtnSave"), Qt::LeftButton);
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
     EXPECT_EQ(StoredPwd(), before);
-    EXPECT_EQ(Stored().back(), (Account{"n1", "秘密1", "外科"}));
+    ExpectStored({{"admin", "admin", ""}, {"n1", "秘密1", "外科"}});
     EXPECT_TRUE(Number(*dialog)->text().isEmpty()); // back in new mode
     EXPECT_TRUE(Pwd(*dialog)->text().isEmpty());
 
     DoubleClickRow(Grid(*dialog), 0);
-    Save(*dialog, {"n1", "new'pw", "内科"});
-    EXPECT_EQ(Stored().back(), (Account{"n1", "new'pw", "内科"}));
+    QTest::keyClicks(Pwd(*dialog), QStringLiteral("new'pw"));
+    Section(*dialog)->setCurrentIndex(Section(*dialog)->findText(QStringLiteral("内科")));
+    QTest::mouseClick(Find<QPushButton>(*dialog, "BtnSave"), Qt::LeftButton);
+    ExpectStored({{"admin", "admin", ""}, {"n1", "new'pw", "内科"}});
+    EXPECT_EQ(CheckPassword(StoredPwd().back(), QStringLiteral("秘密1")), PasswordCheck::Wrong);
+    EXPECT_EQ(CheckPassword(StoredPwd().back(), QStringLiteral("new'pw")), PasswordCheck::Right);
+}
+
+TEST_P(UserInfoTest, NoPasswordReachesTheDialog)
+{
+    AddAccount({"n1", "秘密1", "外科"});
+    auto dialog = Open();
+    const auto* query = dynamic_cast<const QSqlQueryModel*>(Grid(*dialog)->model());
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->record().indexOf(QStringLiteral("Pwd")), -1);
+    DoubleClickRow(Grid(*dialog), 0);
+    EXPECT_TRUE(Pwd(*dialog)->text().isEmpty());
+    EXPECT_EQ(Pwd(*dialog)->echoMode(), QLineEdit::Password);
+}
+
+// Two accounts with one password: two hashes, neither telling the password.
+TEST_P(UserInfoTest, NewAccountsAreStoredAsHashesEachOfItsOwn)
+{
+    auto dialog = Open();
+    auto* save = Find<QPushButton>(*dialog, "BtnSave");
+    for (const char* number : {"n1", "n2", "n3"}) {
+        QTest::keyClicks(Number(*dialog), QString::fromLatin1(number));
+        if (number != std::string_view("n3")) // no password: the new account waits for one
+            QTest::keyClicks(Pwd(*dialog), QStringLiteral("123456"));
+        QTest::mouseClick(save, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog->focusWidget(), Pwd(*dialog));
+    ExpectStored({{"admin", "admin", ""}, {"n1", "123456", "内科"}, {"n2", "123456", "内科"}});
+    const QStringList stored = StoredPwd().mid(1);
+    EXPECT_NE(stored[0], stored[1]);
+    for (const QString& value : stored) {
+        EXPECT_TRUE(IsPasswordHash(value)) << value.toStdString();
+        EXPECT_FALSE(value.contains(Scramble(QStringLiteral("123456"))));
+    }
 }
 
 TEST_P(UserInfoTest, AnAccountOfADeletedSectionOpensWithoutSection)
@@ -160,7 +215,7 @@ TEST_P(UserInfoTest, AnAccountOfADeletedSectionOpensWithoutSection)
     EXPECT_EQ(Section(*dialog)->currentIndex(), -1);
     EXPECT_TRUE(Section(*dialog)->currentText().isEmpty());
     Click(*dialog, "BtnSave");
-    EXPECT_EQ(Stored().back(), (Account{"n1", "pw", ""}));
+    ExpectStored({{"admin", "admin", ""}, {"n1", "pw", ""}});
 }
 
 TEST_P(UserInfoTest, DeletesTheGridsCurrentRowAfterTheQuestion)
@@ -180,7 +235,7 @@ TEST_P(UserInfoTest, DeletesTheGridsCurrentRowAfterTheQuestion)
     Click(*dialog, "BtnDel");
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList({"确认删除选中的账号?", "确认删除选中的账号?", "删除账号信息成功!"}));
-    EXPECT_EQ(Stored(), std::vector<Account>({{"admin", "admin", ""}, {"n1", "a", "内科"}}));
+    ExpectStored({{"admin", "admin", ""}, {"n1", "a", "内科"}});
     EXPECT_EQ(GridColumn(Grid(*dialog), QStringLiteral("账号")), QStringList{"n1"});
     EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n1")); // the edits are untouched
 }
