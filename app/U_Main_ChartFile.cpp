@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
 #include "chart/ChartFile.h"
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 #include <QSpinBox>
 #include <QTreeWidget>

@@ -1,9 +1,9 @@
 #include "app/U_Main.h"
 
 #include "chart/PatientBaseInfo.h"
-#include "common/ui/EventHook.h"
-#include "common/ui/MessageBox.h"
 #include "render/DrawChartPage.h"
+#include "ui/EventHook.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "app/U_Main.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_EditData.h"
 #include "forms/U_EditOption.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {

@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Maintenance.h"
 #include "db/PatientLifecycle.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {

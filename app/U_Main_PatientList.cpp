@@ -2,8 +2,8 @@
 #include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/PatientListQuery.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,12 +1,12 @@
 #include "app/U_Main.h"
 #include "app/U_Main_Controls.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
 #include "render/WriteChartPdf.h"
 #include "render/print/PrintChart.h"
 #include "render/print/PrintJob.h"
+#include "ui/DialogRunner.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_AddPatient.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {

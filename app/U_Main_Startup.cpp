@@ -5,13 +5,13 @@
 #include "common/LocalSettings.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "db/HomeDatabase.h"
 #include "db/Maintenance.h"
 #include "db/SystemParameters.h"
-#include "db/ui/U_DBConfig.h"
 #include "model/ChartTitle.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
+#include "ui/U_DBConfig.h"
 
 #include <QAction>
 #include <QCoreApplication>

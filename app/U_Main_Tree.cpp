@@ -2,8 +2,8 @@
 #include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
-#include "common/ui/EventHook.h"
-#include "common/ui/TreePath.h"
+#include "ui/EventHook.h"
+#include "ui/TreePath.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/U_Main.h"
 #include "common/ProgramHome.h"
-#include "common/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QDir>

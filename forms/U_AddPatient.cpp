@@ -1,10 +1,10 @@
 #include "forms/U_AddPatient.h"
 
 #include "common/ContentId.h"
-#include "common/ui/FieldFocus.h"
-#include "common/ui/MessageBox.h"
 #include "db/Patients.h"
 #include "db/Sections.h"
+#include "ui/FieldFocus.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

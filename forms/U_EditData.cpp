@@ -1,6 +1,6 @@
 #include "forms/U_EditData.h"
 
-#include "common/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QDateEdit>
 #include <QShowEvent>

@@ -1,8 +1,8 @@
 #include "forms/U_SectionInfo.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Sections.h"
 #include "forms/QueryGrid.h"
+#include "ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "forms/U_SetParams.h"
 
 #include "common/ConfigStore.h"
-#include "common/ui/MessageBox.h"
 #include "db/SystemParameters.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,11 +1,11 @@
 #include "forms/U_UserInfo.h"
 
 #include "common/Scramble.h"
-#include "common/ui/FieldFocus.h"
-#include "common/ui/MessageBox.h"
 #include "db/Sections.h"
 #include "db/Users.h"
 #include "forms/QueryGrid.h"
+#include "ui/FieldFocus.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QFormLayout>

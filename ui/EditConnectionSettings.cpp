@@ -1,6 +1,6 @@
-#include "common/ui/DialogRunner.h"
 #include "db/StoredConnection.h"
-#include "db/ui/U_DBConfig.h"
+#include "ui/DialogRunner.h"
+#include "ui/U_DBConfig.h"
 
 namespace kelvaro
 {

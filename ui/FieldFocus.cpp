@@ -1,4 +1,4 @@
-#include "common/ui/FieldFocus.h"
+#include "ui/FieldFocus.h"
 
 #include <QEvent>
 #include <QKeyEvent>

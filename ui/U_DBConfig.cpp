@@ -1,8 +1,8 @@
-#include "db/ui/U_DBConfig.h"
+#include "ui/U_DBConfig.h"
 
 #include "common/ProgramHome.h"
-#include "common/ui/FieldFocus.h"
-#include "common/ui/MessageBox.h"
+#include "ui/FieldFocus.h"
+#include "ui/MessageBox.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

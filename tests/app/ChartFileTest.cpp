@@ -2,7 +2,7 @@
 
 #include "chart/PatientBaseInfo.h"
 #include "common/CodePage.h"
-#include "common/ui/FileDialog.h"
+#include "ui/FileDialog.h"
 
 #include <QFile>
 #include <QSpinBox>

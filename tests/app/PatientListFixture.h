@@ -3,9 +3,9 @@
 
 #include "app/U_Main.h"
 #include "common/ProgramHome.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "db/Dialect.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>

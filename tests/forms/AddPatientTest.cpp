@@ -1,9 +1,9 @@
 #include "db/Engines.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Dialect.h"
 #include "forms/U_AddPatient.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -2,10 +2,10 @@
 #include "db/Engines.h"
 
 #include "chart/ChartRow.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_EditData.h"
 #include "model/ChartDocument.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QDateEdit>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "db/Engines.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/InitDb.h"
 #include "db/OptionConfig.h"
 #include "forms/U_EditOption.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
