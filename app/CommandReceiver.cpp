@@ -8,7 +8,7 @@ namespace kelvaro
 bool OpenCommandReceiver(CommandReceiver& target, QString& error)
 {
     AdtSettings settings;
-    if (!ReadAdtSettings(settings, error))
+    if (!ReadAdtSettings(settings, &error))
         return false;
     if (!OpenHomeDatabase(target.db, &error)) {
         error = QStringLiteral("连接数据库失败：") + error;

@@ -71,7 +71,6 @@ void TF_Main::N13Click()
     if (file.isEmpty())
         return;
     _TemperatureData chart(&DBConnect);
-    chart.DatabaseKind = ChartData->DatabaseKind;
     chart.Operator = ChartData->Operator;
     QString error;
     MessageBox::Information(this,

@@ -21,7 +21,6 @@ QByteArray RunEntryDialog(TF_Main& main)
     dialog.Operator = main.UserNumber;
     dialog.PatientID = chart.PatientID;
     dialog.SerialNumber = chart.SerialNumber;
-    dialog.DatabaseKind = main.DatabaseKind;
     dialog.DocumentText = chart.GetDocumentText();
     dialog.StartHour = main.StartHour;
     RunModal(dialog);

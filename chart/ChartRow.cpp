@@ -5,7 +5,6 @@
 #include "common/ErrorLog.h"
 #include "db/ChangeNotices.h"
 #include "db/Database.h"
-#include "db/Dialect.h"
 #include "model/ChartDocument.h"
 #include "model/DocumentRoot.h"
 #include "model/_xmlutil.h"
@@ -42,7 +41,7 @@ bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QStrin
         return false;
     if (row.found)
         return true;
-    return MakeChartRow(db, chart.DatabaseKind, chart.PatientID, chart.Operator, error) &&
+    return MakeChartRow(db, chart.PatientID, chart.Operator, error) &&
            ReadChartRow(db, chart.PatientID, row, error);
 }
 

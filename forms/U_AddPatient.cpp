@@ -55,9 +55,8 @@ void SelectOrOffer(QComboBox* box, const QString& text)
 
 } // namespace
 
-TF_AddPatientInfo::TF_AddPatientInfo(Database& db, const Dialect& dialect, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      dialect_(dialect)
+TF_AddPatientInfo::TF_AddPatientInfo(Database& db, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db)
 {
     setObjectName(QStringLiteral("F_AddPatientInfo"));
     setWindowTitle(QStringLiteral("添加病人信息"));
@@ -224,7 +223,7 @@ bool TF_AddPatientInfo::InsertPatient()
         MessageBox::Information(this, QStringLiteral("住院号已经占用，不能重复使用，请确认!"));
         return false;
     }
-    if (!kelvaro::InsertPatient(db_, dialect_, NewContentID(), Typed()))
+    if (!kelvaro::InsertPatient(db_, NewContentID(), Typed()))
         return RegisterFailed();
     MessageBox::Information(this, QStringLiteral("病人信息登记成功!"));
     return true;
@@ -232,7 +231,7 @@ bool TF_AddPatientInfo::InsertPatient()
 
 bool TF_AddPatientInfo::UpdatePatient()
 {
-    if (!kelvaro::UpdatePatient(db_, dialect_, contentID_, Typed()))
+    if (!kelvaro::UpdatePatient(db_, contentID_, Typed()))
         return RegisterFailed();
     MessageBox::Information(this, QStringLiteral("病人信息修改成功!"));
     return true;

@@ -56,7 +56,6 @@ protected:
     void StoreDays(const QString& patientId, const QString& memo)
     {
         _TemperatureData chart(&db());
-        chart.DatabaseKind = fresh.kind();
         ASSERT_TRUE(OpenPatientChart(db(), chart, patientId));
         for (const QString date : {"2015-03-07", "2015-03-08"}) {
             TemperatureData& day = chart.Days[date];
@@ -73,7 +72,6 @@ protected:
     TemperatureDataMap StoredDays(const QString& patientId)
     {
         _TemperatureData chart(&db());
-        chart.DatabaseKind = fresh.kind();
         EXPECT_TRUE(OpenPatientChart(db(), chart, patientId));
         return chart.Days;
     }

@@ -58,7 +58,6 @@ protected:
         chart.PatientID = patientId;
         chart.SerialNumber = patientId.mid(2);
         chart.Operator = who;
-        chart.DatabaseKind = fresh.kind();
         TemperatureData day;
         day.Date = date;
         day.YB[0] = yb;
@@ -68,8 +67,7 @@ protected:
     {
         const PatientRegistration patient{serialNumber, name,   "男", "40",
                                           "岁",         "内科", "1",  March7};
-        ASSERT_TRUE(
-            InsertPatient(db(), DialectForKind(fresh.kind()), "ID" + serialNumber, patient));
+        ASSERT_TRUE(InsertPatient(db(), "ID" + serialNumber, patient));
     }
 
     TemperatureDataMap StoredDays()
@@ -223,8 +221,7 @@ TEST_P(LiveTest, WhenTheSelectedPatientIsDeletedElsewhereNobodyIsSelected)
 
 TEST_P(LiveTest, APatientDischargedElsewhereCannotBeEnteredAnyMore)
 {
-    ASSERT_TRUE(DischargePatient(db(), DialectForKind(fresh.kind()), QStringLiteral("IDA1"),
-                                 March7.addDays(1)));
+    ASSERT_TRUE(DischargePatient(db(), QStringLiteral("IDA1"), March7.addDays(1)));
     const QStringList moved{QStringLiteral("出院病人"), QStringLiteral("内科"),
                             QStringLiteral("王一[A1]")};
     ASSERT_TRUE(QTest::qWaitFor([&] { return Node(moved) != nullptr; }, kWithinMs));
