@@ -5,6 +5,7 @@
 #include "db/Sections.h"
 #include "ui/FieldFocus.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -24,12 +25,6 @@ namespace
 {
 
 const QString MinuteFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-
-template <class Field> Field* Named(Field* field, const char* name)
-{
-    field->setObjectName(name);
-    return field;
-}
 
 QComboBox* ListBox(QWidget* parent, const char* name, const QStringList& items)
 {
@@ -98,10 +93,8 @@ void TF_AddPatientInfo::BuildControls()
     addRow(QStringLiteral("床号："), TxtBedNo);
     addRow(QStringLiteral("入院日期："), DTInHosDate);
 
-    BtnRegister = Named(new QPushButton(QStringLiteral("登记(&R)"), this), "BtnRegister");
-    BtnExit = Named(new QPushButton(QStringLiteral("退出(&X)"), this), "BtnExit");
-    for (QPushButton* button : {BtnRegister, BtnExit})
-        button->setAutoDefault(false); // Enter belongs to the fields' chain
+    BtnRegister = NamedButton(QStringLiteral("BtnRegister"), QStringLiteral("登记(&R)"), this);
+    BtnExit = NamedButton(QStringLiteral("BtnExit"), QStringLiteral("退出(&X)"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnRegister);

@@ -3,6 +3,7 @@
 #include "common/ProgramHome.h"
 #include "ui/FieldFocus.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -31,18 +32,7 @@ Engine ServerEngine(Engine given)
 
 QLineEdit* NamedEdit(const char* name, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    // Enter follows the field chain, never a default button.
-    button->setAutoDefault(false);
-    return button;
+    return Named(new QLineEdit(parent), name);
 }
 
 } // namespace
