@@ -1,6 +1,7 @@
 #include "TreeFixture.h"
 
 #include "chart/DaySave.h"
+#include "db/DatabaseWatch.h"
 #include "db/PatientLifecycle.h"
 #include "db/Patients.h"
 
@@ -20,6 +21,8 @@ namespace
 
 // What another workstation stores shows within this time.
 constexpr int kWithinMs = 2000;
+// The tests need not wait for the window's watch to look once a second.
+constexpr int kLookMs = 50;
 
 const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
 const QString FirstDay = QStringLiteral("2015-03-07");
@@ -47,6 +50,9 @@ protected:
         ASSERT_NE(leaf, nullptr);
         DoubleClickNode(leaf);
         ASSERT_EQ(window->ChartData->PatientID, QStringLiteral("IDA1"));
+        auto* watch = window->findChild<DatabaseWatch*>();
+        ASSERT_NE(watch, nullptr);
+        watch->SetLookInterval(kLookMs);
     }
 
     // A day saved on the other workstation by `who`, its first slot's

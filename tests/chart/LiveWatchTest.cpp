@@ -21,6 +21,8 @@ namespace
 
 // What another workstation stores must be heard within this time.
 constexpr int kWithinMs = 2000;
+// The tests need not wait for the watch's second.
+constexpr int kLookMs = 50;
 
 // The watch on the fixture's connection, and a second connection standing in
 // for another workstation.
@@ -34,6 +36,7 @@ protected:
             return;
         ASSERT_TRUE(other.Open(fresh.settings()));
         watch = std::make_unique<DatabaseWatch>(fresh.db());
+        watch->SetLookInterval(kLookMs);
         watch->Start();
         charts = std::make_unique<QSignalSpy>(watch.get(), &DatabaseWatch::ChartSaved);
         patients = std::make_unique<QSignalSpy>(watch.get(), &DatabaseWatch::PatientsChanged);

@@ -271,6 +271,7 @@ TEST_P(AdtReceiverTest, EveryAppliedEventIsHeardByAnotherWorkstation)
     Database other;
     ASSERT_TRUE(other.Open(fresh.settings()));
     DatabaseWatch watch(other);
+    watch.SetLookInterval(50); // the test need not wait for the watch's second
     watch.Start();
     const bool server = GetParam() == Engine::PostgreSQL;
     QSignalSpy heard(&watch,
