@@ -70,7 +70,7 @@ bool _TemperatureData::SaveChart()
         return false;
     const QByteArray text = DocumentWriter(PatientID, SerialNumber, Days);
     const auto keepUnreadable = [this, &text](const QByteArray& stored, QByteArray& next,
-                                              QString& reason) {
+                                              QString* reason) {
         TemperatureDataMap storedDays;
         next = text;
         return ReadBeforeSave(stored, *this, storedDays, reason);
