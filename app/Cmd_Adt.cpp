@@ -4,7 +4,6 @@
 #include "app/CommandReceiver.h"
 
 #include <QFile>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -16,12 +15,6 @@ namespace
 
 // A file of more messages than this is no day's admissions.
 constexpr qint64 MaxAdtFileBytes = 64 * 1024 * 1024;
-
-int Fail(const QString& message)
-{
-    QTextStream(stderr) << "kelvaro: adt: " << message << "\n";
-    return 1;
-}
 
 bool ReadMessages(const QString& path, QList<QByteArray>& messages, QString& error)
 {
@@ -49,18 +42,16 @@ bool ReadMessages(const QString& path, QList<QByteArray>& messages, QString& err
 
 int RunAdtCommand(const QStringList& args)
 {
+    CommandReceiver target(QStringLiteral("adt"));
     std::map<QString, QString> values;
     QString error;
     QList<QByteArray> messages;
     if (!ParseOptions(args, {QStringLiteral("--in")}, values, error) ||
-        !ReadMessages(values[QStringLiteral("--in")], messages, error))
-        return Fail(error);
-    CommandReceiver target;
-    if (!OpenCommandReceiver(target, error))
-        return Fail(error);
+        !ReadMessages(values[QStringLiteral("--in")], messages, error) || !target.Open(error))
+        return target.Fail(error);
     int refused = 0;
     for (const QByteArray& message : messages) {
-        const AdtReceipt receipt = target.receiver->Receive(message);
+        const AdtReceipt receipt = target.receiver().Receive(message);
         const QByteArray ack = AckBytes(receipt.header, receipt.answer, AckForm::Terminal);
         std::fwrite(ack.constData(), 1, size_t(ack.size()), stdout);
         std::fflush(stdout);
@@ -68,7 +59,7 @@ int RunAdtCommand(const QStringList& args)
             ++refused;
     }
     if (refused > 0)
-        return Fail(
+        return target.Fail(
             QStringLiteral("%1 of %2 messages not applied").arg(refused).arg(messages.size()));
     return 0;
 }

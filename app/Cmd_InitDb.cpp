@@ -30,6 +30,8 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
         {QStringLiteral("--user"), &options.server.DBUser},
         {QStringLiteral("--password"), &options.server.DBPassword},
         {QStringLiteral("--database"), &options.server.DBName},
+        {QStringLiteral("--ssl-mode"), &options.server.sslMode},
+        {QStringLiteral("--ssl-ca"), &options.server.sslCaFile},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--demo")) {

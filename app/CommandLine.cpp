@@ -20,12 +20,26 @@ struct CommandEntry {
     const char* synopsis;
     const char* summary;
     int (*run)(const QStringList&);
+    const char* options = nullptr; // what the command's --help adds
 };
+
+const char* const adtListenOptions =
+    "\nOptions:\n"
+    "  --port N                the port; 0 takes a free one (printed as \"listening on\")\n"
+    "  --bind ADDR             the address to listen on (default 127.0.0.1; 0.0.0.0: every\n"
+    "                          interface)\n"
+    "  --allow ADDR[/BITS]     serve only clients of this address or network (repeatable)\n"
+    "  --max-connections N     connections at once (default 64); beyond, a new client takes\n"
+    "                          the place of the connection quiet longest\n"
+    "  --idle-timeout SECONDS  close a connection that sends nothing this long (default 60)\n"
+    "  --tls-cert FILE         MLLP over TLS with this certificate (PEM)\n"
+    "  --tls-key FILE          and its private key (PEM, not encrypted)\n"
+    "  --tls-ca FILE           serve only clients with a certificate this authority signed\n";
 
 const std::array<CommandEntry, 9> commandTable = {{
     {"init-db",
-     "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST --user USER --password PW "
-     "--database NAME]",
+     "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
+     "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
     {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
      "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
@@ -37,8 +51,11 @@ const std::array<CommandEntry, 9> commandTable = {{
     {"compact", "", "compact the local database in place", RunCompactCommand},
     {"adt", "--in FILE", "apply the HL7 v2 ADT messages of a file, an ACK for each on stdout",
      RunAdtCommand},
-    {"adt-listen", "--port N [--bind ADDR]",
-     "receive HL7 v2 ADT messages over MLLP and answer each with an ACK", RunAdtListenCommand},
+    {"adt-listen",
+     "--port N [--bind ADDR] [--allow ADDR[/BITS]]... [--max-connections N] "
+     "[--idle-timeout SECONDS] [--tls-cert FILE --tls-key FILE [--tls-ca FILE]]",
+     "receive HL7 v2 ADT messages over MLLP (or MLLP over TLS) and answer each with an ACK",
+     RunAdtListenCommand, adtListenOptions},
     {"fhir", "--serial SN --out FILE.json", "write a patient's vital signs as a FHIR R4 Bundle",
      RunFhirCommand},
 }};
@@ -65,8 +82,8 @@ QString CommandsText()
     for (const CommandEntry& entry : commandTable)
         text += QStringLiteral("  %1\n      %2\n")
                     .arg(CommandSynopsis(entry), QLatin1String(entry.summary));
-    text += QStringLiteral("\nFiles named with --in and --out are relative to the current "
-                           "directory.\nSee kelvaro(1).\n");
+    text += QStringLiteral("\nFiles named with --in, --out and --ssl-ca are relative to the "
+                           "current directory.\nSee kelvaro(1).\n");
     return text;
 }
 
@@ -80,8 +97,9 @@ QString UsageText(const QCommandLineParser& parser)
 
 QString CommandHelpText(const CommandEntry& entry)
 {
-    return QStringLiteral("Usage: kelvaro [--home DIR] %1\n%2\n")
-        .arg(CommandSynopsis(entry), QLatin1String(entry.summary));
+    return QStringLiteral("Usage: kelvaro [--home DIR] %1\n%2\n%3")
+        .arg(CommandSynopsis(entry), QLatin1String(entry.summary),
+             QLatin1String(entry.options ? entry.options : ""));
 }
 
 // The answer to a line that asks for no work: printed, and the exit code.

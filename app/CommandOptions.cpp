@@ -27,4 +27,21 @@ bool ParseOptions(const QStringList& args, const QStringList& required,
     return true;
 }
 
+bool TakeRepeatedOption(QStringList& args, const QString& name, QStringList& values, QString& error)
+{
+    for (qsizetype i = 0; i < args.size();) {
+        if (args.at(i) != name) {
+            i += 2;
+            continue;
+        }
+        if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        values << args.at(i + 1);
+        args.remove(i, 2);
+    }
+    return true;
+}
+
 } // namespace kelvaro

@@ -13,4 +13,10 @@ bool ParseOptions(const QStringList& args, const QStringList& required,
                   std::map<QString, QString>& values, QString& error,
                   const QStringList& optional = {});
 
+// Takes every "NAME VALUE" of an option that may be given more than once out
+// of `args` into `values`, before ParseOptions reads the rest. False with the
+// reason when NAME has no value.
+bool TakeRepeatedOption(QStringList& args, const QString& name, QStringList& values,
+                        QString& error);
+
 } // namespace kelvaro

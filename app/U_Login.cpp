@@ -1,6 +1,7 @@
 #include "app/U_Login.h"
 
 #include "app/U_ModifyPwd.h"
+#include "db/Connection.h"
 #include "db/Login.h"
 #include "ui/DialogRunner.h"
 #include "ui/FieldFocus.h"
@@ -85,10 +86,7 @@ void TF_Login::EditConnection()
     if (!EditConnectionSettings(values_.connection, this))
         return;
     ConnectionSettings settings = db_.settings();
-    settings.ServerName = values_.connection.ServerName;
-    settings.DBUser = values_.connection.DBUser;
-    settings.DBPassword = values_.connection.DBPassword;
-    settings.DBName = values_.connection.DBName;
+    CopyServerValues(values_.connection, settings);
     db_.Close();
     db_.Open(settings);
 }

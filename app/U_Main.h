@@ -244,9 +244,11 @@ private:
     // and tree take what they store, keeping the week, the selection and the
     // scroll positions; the status bar says whose save is shown.
     void StartLiveWatch();
-    void FollowChart(const std::optional<ChartNotice>& notice);
+    // True when the chart on view took days stored elsewhere (and said so).
+    bool FollowChart(const std::optional<ChartNotice>& notice);
     void FollowLists();
     void FollowLostConnection();
+    void FollowRestoredConnection(const QDateTime& when);
     void ShowLiveStatus(const QString& text);
     void RefreshPatientListInPlace();
     void RefreshTreeInPlace();

@@ -84,30 +84,33 @@ void TF_Main::StartLiveWatch()
         FollowChart(std::nullopt);
     });
     connect(liveWatch_, &DatabaseWatch::ConnectionLost, this, &TF_Main::FollowLostConnection);
+    connect(liveWatch_, &DatabaseWatch::ConnectionRestored, this,
+            &TF_Main::FollowRestoredConnection);
     liveWatch_->Start();
 }
 
 // The chart on view takes what is stored now, in the week shown. Nothing is
 // drawn when nothing changed, and a patient whose chart row is gone (deleted
 // meanwhile) keeps his chart on view rather than getting an empty row made.
-void TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
+bool TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
 {
     if (!ChartData || ChartData->PatientID.isEmpty())
-        return;
+        return false;
     std::optional<QByteArray> document;
     if (!ReadChartDocument(DBConnect, ChartData->PatientID, document) || !document)
-        return;
+        return false;
     _TemperatureData stored = *ChartData;
     ReadPatientBaseInfo(DBConnect, stored);
     stored.TakeStoredDocument(*document);
     const bool daysChanged = stored.Days != ChartData->Days;
     if (!daysChanged && SameHeader(stored, *ChartData))
-        return;
+        return false;
     const std::optional<OperationLogInfo> entry = NewestChange(ChartData->Days, stored.Days);
     *ChartData = std::move(stored);
     DrawCurrentWeek();
     if (daysChanged)
         ShowLiveStatus(TakenOverText(notice, entry));
+    return daysChanged;
 }
 
 void TF_Main::FollowLists()
@@ -125,6 +128,17 @@ void TF_Main::ShowPatientChange()
 void TF_Main::FollowLostConnection()
 {
     ShowLiveStatus(lostText);
+}
+
+// Whatever was stored while the window could not hear it is taken up at
+// once: the lists, and the chart on view in the week shown.
+void TF_Main::FollowRestoredConnection(const QDateTime& when)
+{
+    const QString back = QStringLiteral("与数据库服务器的连接已于 %1 恢复").arg(ClockText(when));
+    ShowLiveStatus(back);
+    FollowLists();
+    if (FollowChart(std::nullopt))
+        ShowLiveStatus(back + QStringLiteral("，") + StatusPanels[2]->text());
 }
 
 void TF_Main::ShowLiveStatus(const QString& text)

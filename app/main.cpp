@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/U_Main.h"
+#include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "ui/Application.h"
 
@@ -24,8 +25,11 @@ int RunWindow(QApplication& app)
 // them, though the program works in its home.
 QStringList WithTypedPaths(QStringList args, const QDir& typedIn)
 {
+    static const QStringList fileOptions = {
+        QStringLiteral("--in"),       QStringLiteral("--out"),     QStringLiteral("--ssl-ca"),
+        QStringLiteral("--tls-cert"), QStringLiteral("--tls-key"), QStringLiteral("--tls-ca")};
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (args.at(i) == u"--in" || args.at(i) == u"--out") {
+        if (fileOptions.contains(args.at(i))) {
             ++i;
             if (!args.at(i).isEmpty())
                 args[i] = typedIn.absoluteFilePath(args.at(i));
@@ -72,6 +76,7 @@ int main(int argc, char* argv[])
                             << ResolveProgramHome(line.home) << "\n";
         return 1;
     }
+    KeepHomePrivate(ProgramHome());
     if (!line.command)
         return RunWindow(app);
     return line.command(commandArgs);

@@ -37,6 +37,8 @@ QString DocumentDamage(const QByteArray& text, const _TemperatureData& chart)
         return QStringLiteral("文件是空的");
     xmlResetLastError();
     DocumentRoot nodes(text);
+    if (nodes.TypeDeclared())
+        return QStringLiteral("含有文档类型声明DOCTYPE");
     // The root's attributes are read before the rest of the text is parsed past it.
     const xmlNode* root = nodes.Root();
     const bool isChart =

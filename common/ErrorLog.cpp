@@ -2,6 +2,7 @@
 
 #include "common/CodePage.h"
 #include "common/DaysBefore.h"
+#include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 
 #include <QDateTime>
@@ -30,7 +31,7 @@ void AppendMessage(const QDir& logDir, const QDateTime& now, const QString& mess
 {
     QFile file(logDir.filePath(QStringLiteral("Error") + now.toString(u"yyyyMMddHHmmss") +
                                QStringLiteral(".log")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, PrivateFile))
         file.write(ToCodePage(message + QStringLiteral("\r\n")));
 }
 
@@ -39,7 +40,7 @@ void AppendMessage(const QDir& logDir, const QDateTime& now, const QString& mess
 void LogError(const QString& message)
 {
     const QDir logDir(ProgramHome() + QStringLiteral("/Log"));
-    if (!logDir.mkpath(QStringLiteral(".")))
+    if (!MakePrivateFolder(logDir.path()))
         return;
     const QDateTime now = QDateTime::currentDateTime();
     RemoveFilesOfThreeDaysAgo(logDir, now);

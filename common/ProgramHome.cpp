@@ -1,6 +1,7 @@
 #include "common/ProgramHome.h"
 
 #include "common/ConfigStore.h"
+#include "common/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ bool EnterProgramHome(const QString& home)
         return false;
     // Made absolute before the working directory changes under a relative name.
     const QString absolute = QDir::cleanPath(QFileInfo(home).absoluteFilePath());
-    if (!QDir().mkpath(absolute) || !QDir::setCurrent(absolute))
+    if (!MakePrivateFolder(absolute) || !QDir::setCurrent(absolute))
         return false;
     EnteredHome() = absolute;
     return true;

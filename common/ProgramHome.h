@@ -8,7 +8,8 @@ namespace kelvaro
 // `explicitHome` when given, else $KELVARO_HOME, else $XDG_DATA_HOME/kelvaro
 // (~/.local/share/kelvaro).
 QString ResolveProgramHome(const QString& explicitHome);
-// Creates the home when missing, makes it the working directory and remembers it.
+// Creates the home (0700) when missing, makes it the working directory and
+// remembers it.
 bool EnterProgramHome(const QString& home);
 // The home entered last (absolute, without trailing slash).
 QString ProgramHome();

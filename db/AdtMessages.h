@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Database.h"
+#include "db/TableOnFirstUse.h"
 
 #include <QDateTime>
 #include <optional>
@@ -26,8 +27,10 @@ struct AppliedAdtMessage {
     QDateTime ReceivedDate;
 };
 
-// Makes the table and its unique key when the database has none yet: databases
-// made before the interface existed get it on first use.
+// The table and its unique key, as init-db makes them.
+TableDefinition AdtMessageTable(Engine engine);
+// Makes them when the database has none yet: databases made before the
+// interface existed get them on first use.
 bool EnsureAdtMessageTable(Database& db, QString* error = nullptr);
 
 bool FindAppliedAdtMessage(Database& db, const AdtMessageKey& key,

@@ -21,6 +21,29 @@ QString After(const QString& item, const QString& key)
     return item.mid(item.indexOf(key) + key.size());
 }
 
+// A value of a libpq connection option as libpq reads it. QPSQL turns every
+// ";" of its options into a blank, so a value cannot carry one (Open refuses it).
+QString OptionValue(const QString& value)
+{
+    return u'\'' +
+           QString(value)
+               .replace(u'\\', QStringLiteral("\\\\"))
+               .replace(u'\'', QStringLiteral("\\'")) +
+           u'\'';
+}
+
+// libpq takes one port per host; an empty one is the default port.
+QString PortList(const std::vector<ServerAddress>& servers)
+{
+    QStringList ports;
+    bool any = false;
+    for (const ServerAddress& server : servers) {
+        ports << (server.port > 0 ? QString::number(server.port) : QString());
+        any = any || server.port > 0;
+    }
+    return any ? ports.join(u',') : QString();
+}
+
 // ODBC values in braces may hold ";" and "="; a "}" is written twice.
 QString OdbcValue(const QString& value)
 {
@@ -70,6 +93,16 @@ void ParseConnectionText(const QString& text, ConnectionSettings& settings)
     }
 }
 
+void CopyServerValues(const ConnectionSettings& from, ConnectionSettings& to)
+{
+    to.ServerName = from.ServerName;
+    to.DBUser = from.DBUser;
+    to.DBPassword = from.DBPassword;
+    to.DBName = from.DBName;
+    to.sslMode = from.sslMode;
+    to.sslCaFile = from.sslCaFile;
+}
+
 ConnectionSettings SettingsForKind(const QString& databaseKind, const QString& programDirectory)
 {
     ConnectionSettings settings;
@@ -87,6 +120,51 @@ ServerAddress SplitServerName(const QString& serverName)
     if (!ok || port <= 0 || port > 65535)
         return {serverName, -1};
     return {serverName.left(colon), port};
+}
+
+std::vector<ServerAddress> SplitServerNames(const QString& serverName)
+{
+    std::vector<ServerAddress> servers;
+    for (const QString& name : serverName.split(u','))
+        servers.push_back(SplitServerName(name.trimmed()));
+    return servers;
+}
+
+QStringList SslModes()
+{
+    return {QStringLiteral("disable"), QStringLiteral("require"), QStringLiteral("verify-full")};
+}
+
+PostgresTarget PostgresTargetOf(const ConnectionSettings& settings)
+{
+    const std::vector<ServerAddress> servers = SplitServerNames(settings.ServerName);
+    PostgresTarget target;
+    QStringList options;
+    // A server that stops answering mid-session (a host gone dead, no reset)
+    // is noticed within seconds: TCP keepalives while idle, and unanswered
+    // data given up after 15 s, instead of the system's minutes.
+    if (settings.timeoutSeconds > 0)
+        options << QStringLiteral("connect_timeout=%1").arg(settings.timeoutSeconds)
+                << QStringLiteral("keepalives_idle=10;keepalives_interval=5;keepalives_count=3")
+                << QStringLiteral("tcp_user_timeout=15000");
+    if (servers.size() == 1) {
+        target.host = servers.front().host;
+        target.port = servers.front().port;
+    } else {
+        QStringList hosts;
+        for (const ServerAddress& server : servers)
+            hosts << server.host;
+        target.host = hosts.join(u',');
+        if (const QString ports = PortList(servers); !ports.isEmpty())
+            options << QStringLiteral("port=") + OptionValue(ports);
+        options << QStringLiteral("target_session_attrs=read-write");
+    }
+    if (!settings.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + OptionValue(settings.sslMode);
+    if (!settings.sslCaFile.isEmpty())
+        options << QStringLiteral("sslrootcert=") + OptionValue(settings.sslCaFile);
+    target.options = options.join(u';');
+    return target;
 }
 
 QString OdbcConnectionString(const ConnectionSettings& settings)

@@ -1,6 +1,9 @@
 #pragma once
 #include "db/Database.h"
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace kelvaro
 {
@@ -20,6 +23,10 @@ QString TestConnectionText(const ConnectionSettings& settings);
 // four are "" first, so an empty text leaves them empty.
 void ParseConnectionText(const QString& text, ConnectionSettings& settings);
 
+// What the connection settings dialog edits: the four server values and the
+// SSL settings, copied from `from` to `to`.
+void CopyServerValues(const ConnectionSettings& from, ConnectionSettings& to);
+
 // Where `databaseKind` connects: the engine, and for the local kind the file
 // "QMDB.mdb" in `programDirectory`. Server values are left empty.
 ConnectionSettings SettingsForKind(const QString& databaseKind, const QString& programDirectory);
@@ -30,6 +37,22 @@ struct ServerAddress {
     int port = -1; // -1: the engine's default
 };
 ServerAddress SplitServerName(const QString& serverName);
+// ServerName may name several servers, "host[:port],host[:port]": libpq
+// connects to the first of them that takes writes.
+std::vector<ServerAddress> SplitServerNames(const QString& serverName);
+
+// The SSL modes the settings offer (besides "", libpq's default).
+QStringList SslModes();
+
+// How QPSQL reaches the server: the host (several joined by ","), the port
+// of a single host, and libpq's further options (connect timeout, the ports
+// and read-write target of several hosts, SSL mode and CA file).
+struct PostgresTarget {
+    QString host;
+    int port = -1;
+    QString options;
+};
+PostgresTarget PostgresTargetOf(const ConnectionSettings& settings);
 
 // What the ODBC driver manager gets for Microsoft SQL Server through FreeTDS.
 QString OdbcConnectionString(const ConnectionSettings& settings);

@@ -144,15 +144,13 @@ void Configure(QSqlDatabase& db, const ConnectionSettings& s)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
                                  .arg((timeout > 0 ? timeout : 10) * 1000));
     } else if (s.engine == Engine::PostgreSQL) {
-        const ServerAddress address = SplitServerName(s.ServerName);
-        db.setHostName(address.host);
-        if (address.port > 0)
-            db.setPort(address.port);
+        const PostgresTarget target = PostgresTargetOf(s);
+        db.setHostName(target.host);
+        db.setPort(target.port);
         db.setUserName(s.DBUser);
         db.setPassword(s.DBPassword);
         db.setDatabaseName(s.DBName);
-        if (timeout > 0)
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
+        db.setConnectOptions(target.options);
     } else {
         db.setDatabaseName(OdbcConnectionString(s));
         if (timeout > 0)
@@ -187,6 +185,18 @@ Row ReadRow(const QSqlQuery& query)
     return Row(std::move(names), std::move(values));
 }
 
+// Said before the server's own words when an action took the server
+// connection with it: the action did not happen, and the next one connects
+// anew, with several servers to whichever of them takes writes now.
+QString LostConnectionText(const ConnectionSettings& settings)
+{
+    return SplitServerNames(settings.ServerName).size() > 1
+               ? QStringLiteral("与数据库服务器的连接已断开，此次操作没有完成，"
+                                "重试时将连接另一台服务器。")
+               : QStringLiteral("与数据库服务器的连接已断开，此次操作没有完成，"
+                                "重试时将重新连接服务器。");
+}
+
 } // namespace
 
 Database::Database() : connectionName_(NextConnectionName()) {}
@@ -218,6 +228,10 @@ bool Database::Open(const ConnectionSettings& settings, QString* error)
     if (settings.engine == Engine::SQLite && !settings.createFile &&
         !QFileInfo(settings.file).isFile())
         return ReportError(QStringLiteral("数据库文件不存在：%1").arg(settings.file), error);
+    if (settings.sslCaFile.contains(u';'))
+        return ReportError(QStringLiteral("CA证书文件的路径不能含有分号，请换一个位置：%1")
+                               .arg(settings.sslCaFile),
+                           error);
     // A different engine needs a different driver: start the connection afresh.
     if (db_.isValid() && db_.driverName() != DriverFor(settings.engine)) {
         db_ = QSqlDatabase();
@@ -260,6 +274,15 @@ QString Database::Rewrite(const QString& sql) const
     return text;
 }
 
+// The driver tells a lost PostgreSQL connection by its status; other engines
+// keep their words.
+QString Database::Failure(const QSqlError& error) const
+{
+    if (settings_.engine != Engine::PostgreSQL || db_.isOpen())
+        return ErrorText(error);
+    return LostConnectionText(settings_) + ErrorText(error);
+}
+
 bool Database::EnsureConnected(QString* error)
 {
     if (!db_.isValid())
@@ -273,6 +296,10 @@ bool Database::EnsureConnected(QString* error)
         }
         suspect_ = false;
     }
+    // A transaction goes with its connection: what follows must not run on a
+    // new one outside it, and its commit must not seem to succeed there.
+    if (inTransaction_ && !db_.isOpen())
+        return ReportError(LostConnectionText(settings_), error);
     if (!db_.isOpen() && !OpenHandle())
         return ReportError(ErrorText(db_.lastError()), error);
     return true;
@@ -307,7 +334,7 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
     }
     if (!done) {
         suspect_ = true;
-        return ReportError(ErrorText(query.lastError()), error);
+        return ReportError(Failure(query.lastError()), error);
     }
     if (rows) {
         rows->clear();
@@ -315,7 +342,7 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
             rows->push_back(ReadRow(query));
         if (query.lastError().isValid()) {
             suspect_ = true;
-            return ReportError(ErrorText(query.lastError()), error);
+            return ReportError(Failure(query.lastError()), error);
         }
     }
     return true;
@@ -355,7 +382,7 @@ bool Database::FillModel(QSqlQueryModel& model, const QString& sql, QString* err
         model.fetchMore();
     if (model.lastError().isValid()) {
         suspect_ = true;
-        const QString message = ErrorText(model.lastError());
+        const QString message = Failure(model.lastError());
         model.clear();
         return ReportError(message, error);
     }
@@ -396,11 +423,11 @@ bool Database::Begin(QString* error)
         QSqlQuery begin(db_);
         ok = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!ok && error)
-            *error = ErrorText(begin.lastError());
+            *error = Failure(begin.lastError());
     } else {
         ok = db_.transaction();
         if (!ok && error)
-            *error = ErrorText(db_.lastError());
+            *error = Failure(db_.lastError());
     }
     suspect_ = !ok;
     return ok;
@@ -412,7 +439,7 @@ bool Database::Commit(QString* error)
     if (db_.commit())
         return true;
     suspect_ = true;
-    const QString message = ErrorText(db_.lastError());
+    const QString message = Failure(db_.lastError());
     db_.rollback();
     return ReportError(message, error);
 }

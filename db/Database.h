@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <vector>
 
+class QSqlError;
 class QSqlQueryModel;
 
 namespace kelvaro
@@ -29,6 +30,9 @@ struct ConnectionSettings {
     QString ServerName, DBUser, DBPassword, DBName; // server kinds
     int timeoutSeconds = 0;                         // 0: the driver's default
     bool createFile = false; // SQLite: make the file when missing (only init-db does)
+    // PostgreSQL over SSL: the mode ("" leaves libpq's default) and the file
+    // of the CA that signed the server's certificate.
+    QString sslMode, sslCaFile;
 };
 
 // One row of a result, columns by position or by name (case-insensitive).
@@ -110,6 +114,8 @@ private:
     bool Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error);
     bool FillModel(QSqlQueryModel& model, const QString& sql, QString* error);
     bool Begin(QString* error);
+    // The text of a failed action; it says so when the server connection was lost.
+    QString Failure(const QSqlError& error) const;
     // After a failure outside a transaction on a server: true when the
     // connection was found lost and is open again.
     bool ReconnectIfLost();

@@ -14,6 +14,7 @@ DatabaseWatch::DatabaseWatch(Database& db, QObject* parent) : QObject(parent), d
     gather_.setSingleShot(true);
     connect(&look_, &QTimer::timeout, this, &DatabaseWatch::Look);
     connect(&gather_, &QTimer::timeout, this, &DatabaseWatch::Tell);
+    connect(&probe_, &ServerProbe::Reachable, this, &DatabaseWatch::Reconnect);
 }
 
 void DatabaseWatch::Start()
@@ -58,6 +59,7 @@ void DatabaseWatch::LookAtSubscription()
     if (!db_.IsOpen()) {
         if (!std::exchange(lost_, true))
             Q_EMIT ConnectionLost();
+        probe_.Start(db_.settings());
         return;
     }
     const QSqlDriver* driver = db_.handle().driver();
@@ -65,6 +67,15 @@ void DatabaseWatch::LookAtSubscription()
     if (driver != driver_ || !subscribed.contains(ChartChannel()) ||
         !subscribed.contains(PatientsChannel()))
         Subscribe();
+}
+
+// The server answers again, so connecting is quick now. Never inside a
+// transaction: its statements must not go on without it on a new connection.
+void DatabaseWatch::Reconnect()
+{
+    if (!db_.IsOpen() && !db_.InTransaction() && !db_.EnsureConnected())
+        probe_.Start(db_.settings()); // gone again meanwhile
+    LookAtSubscription();
 }
 
 bool DatabaseWatch::Subscribe()
@@ -81,11 +92,13 @@ bool DatabaseWatch::Subscribe()
     if (!driver->subscribeToNotification(ChartChannel()) ||
         !driver->subscribeToNotification(PatientsChannel()))
         return false;
-    lost_ = false;
+    probe_.Stop();
     if (std::exchange(subscribedOnce_, true)) {
         everything_ = true;
         gather_.start();
     }
+    if (std::exchange(lost_, false))
+        Q_EMIT ConnectionRestored(QDateTime::currentDateTime());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/ChangeNotices.h"
+#include "db/ServerProbe.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,9 +16,9 @@ namespace kelvaro
 // Tells what other workstations have changed in the database: on PostgreSQL
 // from the server's notifications (db/ChangeNotices), on SQLite from the
 // file's data version, looked at once a second unless SetLookInterval says
-// otherwise. What this very connection
-// changed is not told; its owner knows it already. Notifications that arrive
-// together are told once, a moment later.
+// otherwise. What this very connection changed is not told; its owner knows
+// it already. Notifications that arrive together are told once, a moment
+// later.
 class DatabaseWatch : public QObject
 {
     Q_OBJECT
@@ -41,14 +42,19 @@ Q_SIGNALS:
     // may have missed notifications.
     void DatabaseChanged();
     // The server connection was found lost: nothing is heard until it is made
-    // anew (by the next statement), which DatabaseChanged then tells.
+    // anew, by the next statement or by the watch itself as soon as the
+    // server answers again (tried in the background, ServerProbe).
     void ConnectionLost();
+    // The lost connection is made anew and listened on again, at `when`;
+    // DatabaseChanged follows, as anything may have changed meanwhile.
+    void ConnectionRestored(const QDateTime& when);
 
 private:
     void Look();
     void LookAtDataVersion();
     void LookAtSubscription();
     bool Subscribe();
+    void Reconnect();
     void Notified(const QString& channel, QSqlDriver::NotificationSource source,
                   const QVariant& payload);
     void Tell();
@@ -58,6 +64,7 @@ private:
     QTimer gather_;
     std::optional<qint64> version_;
     QPointer<QSqlDriver> driver_;
+    ServerProbe probe_;
     bool subscribedOnce_ = false;
     bool lost_ = false;
     // Waiting to be told: the newest notice per chart, and whether the

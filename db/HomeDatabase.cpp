@@ -7,12 +7,23 @@
 namespace kelvaro
 {
 
+namespace
+{
+
+// A server that does not answer (a dead host) is given up after this long,
+// for each server named, rather than hold the window up.
+constexpr int serverConnectTimeoutSeconds = 5;
+
+} // namespace
+
 ConnectionSettings HomeConnectionSettings()
 {
     const QString kind = InstalledDatabaseKind();
     ConnectionSettings settings = SettingsForKind(kind, ProgramHome());
-    if (IsServerKind(kind))
+    if (IsServerKind(kind)) {
         LoadStoredConnection(settings);
+        settings.timeoutSeconds = serverConnectTimeoutSeconds;
+    }
     return settings;
 }
 

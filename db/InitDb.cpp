@@ -1,6 +1,7 @@
 #include "db/InitDb.h"
 
 #include "common/ConfigStore.h"
+#include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "common/ReportError.h"
 #include "common/Scramble.h"
@@ -89,6 +90,14 @@ bool Fill(Database& db, const QString& adminPassword, QString* error)
     return false;
 }
 
+// A local file that could not be made into the database goes again.
+void Discard(Database& db, const ConnectionSettings& settings)
+{
+    db.Close();
+    if (settings.engine == Engine::SQLite)
+        QFile::remove(settings.file);
+}
+
 bool CreateDatabase(const ConnectionSettings& settings, const QString& adminPassword, Database& db,
                     QString* error)
 {
@@ -97,16 +106,19 @@ bool CreateDatabase(const ConnectionSettings& settings, const QString& adminPass
         return ReportError(QStringLiteral("%1 already exists; init-db never overwrites a database")
                                .arg(QDir::toNativeSeparators(settings.file)),
                            error);
+    // Made empty and private first: SQLite would make it as the umask says.
+    if (local && !CreatePrivateFile(settings.file, error))
+        return false;
     QString reason;
-    if (!db.Open(settings, &reason))
+    if (!db.Open(settings, &reason)) {
+        Discard(db, settings);
         return ReportError(QStringLiteral("cannot connect to the database: %1").arg(reason), error);
+    }
     if (!local && Refuse(db, error))
         return false;
     if (Fill(db, adminPassword, &reason))
         return true;
-    db.Close();
-    if (local)
-        QFile::remove(settings.file);
+    Discard(db, settings);
     return ReportError(QStringLiteral("cannot make the database: %1").arg(reason), error);
 }
 

@@ -1,12 +1,13 @@
 #include "db/Maintenance.h"
 
+#include "common/PrivateFiles.h"
 #include "common/ReportError.h"
+#include "db/BackupCopy.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kelvaro
 {
@@ -19,17 +20,6 @@ QString DatabaseFile(const QString& home)
     return home + QLatin1Char('/') + QString::fromUtf16(DatabaseFileName);
 }
 
-// Writes a compacted, consistent copy of the database file to `target`.
-bool VacuumInto(const QString& source, const QString& target, QString* error)
-{
-    ConnectionSettings settings;
-    settings.engine = Engine::SQLite;
-    settings.file = source;
-    Database db;
-    return db.Open(settings, error) &&
-           db.Exec(QStringLiteral("VACUUM INTO '") + Quoted(target) + QLatin1Char('\''), error);
-}
-
 } // namespace
 
 QString BackupFileName(const QString& home, bool marker, const QDateTime& when)
@@ -38,11 +28,14 @@ QString BackupFileName(const QString& home, bool marker, const QDateTime& when)
            (marker ? QStringLiteral("[删除备份]") : QString()) + QStringLiteral(".bak");
 }
 
+// Only a name a finished copy carries: a copy being written has another.
 QString NewestBackupFile(const QString& home)
 {
+    static const QRegularExpression backup(QStringLiteral("^QMDB\\d{14}(\\[删除备份\\])?\\.bak$"));
     const QDir folder(home + QStringLiteral("/DBBak"));
     // The names differ only in the time they carry, so the greatest is the newest.
     QStringList names = folder.entryList({QStringLiteral("QMDB*.bak")}, QDir::Files);
+    names = names.filter(backup);
     names.sort();
     return names.isEmpty() ? QString() : folder.filePath(names.last());
 }
@@ -51,16 +44,14 @@ bool PrepareBackupFile(bool marker, QString& file, QString* error, const QString
                        const QDateTime& when)
 {
     file = BackupFileName(home, marker, when);
-    if (!QDir(home).mkpath(QStringLiteral("DBBak")))
+    if (!MakePrivateFolder(home + QStringLiteral("/DBBak")))
         return ReportError(QStringLiteral("不能建立备份目录"), error);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        return ReportError(QStringLiteral("不能替换同名的备份文件"), error);
     return true;
 }
 
 bool CopyDatabase(const QString& file, QString* error, const QString& home)
 {
-    return VacuumInto(DatabaseFile(home), file, error);
+    return WriteWholeCopy(DatabaseFile(home), file, error);
 }
 
 bool BackupDatabase(bool marker, QString& file, QString* error, const QString& home,

@@ -13,17 +13,19 @@ class Database;
 // folder "DBBak", named by the second they were taken.
 QString BackupFileName(const QString& home, bool marker, const QDateTime& when);
 
-// The newest copy in the home's "DBBak" (by the time in its name); "" for none.
+// The newest finished copy in the home's "DBBak" (by the time in its name);
+// "" for none.
 QString NewestBackupFile(const QString& home = ProgramHome());
 
-// Makes room for the copy named by the second and the marker: the folder
-// "DBBak" is made when missing and an earlier copy of that name removed.
-// `file` is the copy's name either way.
+// Names the copy by the second and the marker, and makes the folder "DBBak"
+// (0700) when missing. `file` is the copy's name either way.
 bool PrepareBackupFile(bool marker, QString& file, QString* error = nullptr,
                        const QString& home = ProgramHome(),
                        const QDateTime& when = QDateTime::currentDateTime());
 // A consistent copy into `file`, taken while the program's connection stays
-// open. Fails when there is no database file or the engine refuses.
+// open, that appears under its name only when whole (WriteWholeCopy), in
+// place of an earlier copy of that name. Fails when there is no database
+// file, the engine refuses or the disk does.
 bool CopyDatabase(const QString& file, QString* error = nullptr,
                   const QString& home = ProgramHome());
 // Both steps; a copy of the same second and marker replaces the earlier file.

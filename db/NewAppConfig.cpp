@@ -1,6 +1,7 @@
 #include "db/NewAppConfig.h"
 
 #include "common/CodePage.h"
+#include "common/PrivateFiles.h"
 #include "common/ReportError.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ QString ConfigText(const QString& databaseKind, const QString& hospitalName)
 bool CreateAppConfig(const QString& databaseKind, const QString& hospitalName, QString* error)
 {
     QFile file(QStringLiteral("AppConfig.xml"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFile) ||
         file.write(ToCodePage(ConfigText(databaseKind, hospitalName))) < 0 || !file.flush()) {
         return ReportError(QStringLiteral("cannot write AppConfig.xml: %1").arg(file.errorString()),
                            error);

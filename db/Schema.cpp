@@ -1,5 +1,7 @@
 #include "db/Schema.h"
 
+#include "db/AdtMessages.h"
+
 namespace kelvaro
 {
 
@@ -84,34 +86,23 @@ QString ViewStatement()
         "CurrentStatus from tblInPatientInfo");
 }
 
-QString TableCountStatement(Engine engine)
-{
-    const QString names = u'\'' + SchemaTableNames().join(QStringLiteral("','")) + u'\'';
-    switch (engine) {
-    case Engine::PostgreSQL:
-        return QStringLiteral("select count(*) as N from information_schema.tables where "
-                              "table_schema = current_schema() and lower(table_name) in (%1)")
-            .arg(names.toLower());
-    case Engine::SQLServer:
-        return QStringLiteral(
-                   "select count(*) as N from INFORMATION_SCHEMA.TABLES where TABLE_NAME in (%1)")
-            .arg(names);
-    case Engine::SQLite:
-        break;
-    }
-    return QStringLiteral("select count(*) as N from sqlite_master where type = 'table' and "
-                          "name collate nocase in (%1)")
-        .arg(names);
-}
-
 } // namespace
 
 QStringList SchemaTableNames()
 {
-    return {QStringLiteral("tblInPatientInfo"), QStringLiteral("tblFebriloInfo"),
-            QStringLiteral("tblSectionInfo"),   QStringLiteral("tblUserInfo"),
-            QStringLiteral("tblSystemConfig"),  QStringLiteral("tblOptionConfig"),
-            QStringLiteral("tblDBVersion")};
+    QStringList names = {QStringLiteral("tblInPatientInfo"), QStringLiteral("tblFebriloInfo"),
+                         QStringLiteral("tblSectionInfo"),   QStringLiteral("tblUserInfo"),
+                         QStringLiteral("tblSystemConfig"),  QStringLiteral("tblOptionConfig"),
+                         QStringLiteral("tblDBVersion")};
+    // A table's name is the same on every engine.
+    for (const TableDefinition& table : FirstUseTables(Engine::SQLite))
+        names << table.name;
+    return names;
+}
+
+std::vector<TableDefinition> FirstUseTables(Engine engine)
+{
+    return {AdtMessageTable(engine)};
 }
 
 QStringList SchemaStatements(Engine engine)
@@ -122,6 +113,8 @@ QStringList SchemaStatements(Engine engine)
     statements << TableStatements(TypesFor(engine)) << IndexStatements();
     if (engine != Engine::SQLite)
         statements << ViewStatement();
+    for (const TableDefinition& table : FirstUseTables(engine))
+        statements << table.statements;
     return statements;
 }
 
@@ -136,10 +129,10 @@ bool CreateSchema(Database& db, QString* error)
 
 bool HasProgramTables(Database& db, bool& found, QString* error)
 {
-    Rows rows;
-    if (!db.Select(TableCountStatement(db.engine()), rows, error))
+    int count = 0;
+    if (!CountTables(db, SchemaTableNames(), count, error))
         return false;
-    found = !rows.empty() && rows.front().value(QStringLiteral("N")).toInt() > 0;
+    found = count > 0;
     return true;
 }
 

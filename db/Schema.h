@@ -1,6 +1,9 @@
 #pragma once
 #include "db/Database.h"
+#include "db/TableOnFirstUse.h"
+
 #include <QStringList>
+#include <vector>
 
 namespace kelvaro
 {
@@ -8,9 +11,14 @@ namespace kelvaro
 // The program's tables, in the order they are made.
 QStringList SchemaTableNames();
 
-// The statements that make the tables, the indexes on the searched keys and,
-// on the server engines, the view ViewInPatientInfo. Text compares without
-// regard to letter case on every engine.
+// The tables added after the first schema, which a database made before them
+// gets on first use (EnsureTable). Another such table goes here.
+std::vector<TableDefinition> FirstUseTables(Engine engine);
+
+// The statements that make the tables (those of FirstUseTables too), the
+// indexes on the searched keys and, on the server engines, the view
+// ViewInPatientInfo. Text compares without regard to letter case on every
+// engine.
 QStringList SchemaStatements(Engine engine);
 
 // Runs SchemaStatements on `db`; stops at the first failure.

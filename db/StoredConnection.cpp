@@ -12,6 +12,10 @@ namespace
 
 const QString connectPath = QStringLiteral("BaseConfig|DBConnect");
 const QString valueAttribute = QStringLiteral("Value");
+// Beside the scrambled text, in the clear: nothing secret. Missing in older
+// files, which keeps libpq's default.
+const QString sslModeAttribute = QStringLiteral("SSLMode");
+const QString sslCaAttribute = QStringLiteral("SSLRootCert");
 
 } // namespace
 
@@ -20,11 +24,15 @@ void LoadStoredConnection(ConnectionSettings& settings)
     bool ok = false;
     const QString text = Unscramble(ReadConfig(connectPath, valueAttribute), &ok);
     ParseConnectionText(ok ? text : QString(), settings);
+    settings.sslMode = ReadConfig(connectPath, sslModeAttribute);
+    settings.sslCaFile = ReadConfig(connectPath, sslCaAttribute);
 }
 
 bool SaveStoredConnection(const ConnectionSettings& settings)
 {
-    return WriteConfig(connectPath, valueAttribute, Scramble(StoredConnectionText(settings)));
+    return WriteConfig(connectPath, valueAttribute, Scramble(StoredConnectionText(settings))) &&
+           WriteConfig(connectPath, sslModeAttribute, settings.sslMode) &&
+           WriteConfig(connectPath, sslCaAttribute, settings.sslCaFile);
 }
 
 } // namespace kelvaro

@@ -110,7 +110,9 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
     Hl7Problem problem;
     if (!ApplyAdtEvent(db_, event, outcome, problem)) {
         db_.Rollback();
-        return Refused(header, problem);
+        // What the refusal saw may be this very message, applied meanwhile by
+        // another listener: it committed the record of its control ID with it.
+        return Repeated(header, digest, receipt) ? receipt : Refused(header, problem);
     }
     const AppliedAdtMessage applied{KeyOf(header),
                                     QStringLiteral("ADT^") + event.event,

@@ -14,33 +14,37 @@ constexpr qsizetype KeptOfOversized = 4096;
 
 MllpFramer::MllpFramer(qsizetype limit) : limit_(limit) {}
 
-QList<MllpFrame> MllpFramer::Feed(const QByteArray& data)
+bool MllpFramer::Next(QByteArrayView& data, MllpFrame& frame)
 {
-    QList<MllpFrame> done;
-    for (char byte : data)
-        Take(byte, done);
-    return done;
+    qsizetype used = 0;
+    bool ended = false;
+    while (!ended && used < data.size())
+        ended = Take(data[used++]);
+    data = data.sliced(used);
+    if (ended) {
+        frame = std::move(frame_);
+        frame_ = MllpFrame();
+    }
+    return ended;
 }
 
 // A start block inside a frame begins the frame again: the sender gave up on
 // the one before.
-void MllpFramer::Take(char byte, QList<MllpFrame>& done)
+bool MllpFramer::Take(char byte)
 {
     if (byte == StartBlock) {
         inFrame_ = true;
         sawEnd_ = false;
         frame_ = MllpFrame();
-        return;
+        return false;
     }
     if (!inFrame_)
-        return;
+        return false;
     if (sawEnd_) {
         sawEnd_ = false;
         if (byte == CarriageReturn) {
             inFrame_ = false;
-            done.append(std::move(frame_));
-            frame_ = MllpFrame();
-            return;
+            return true;
         }
         Append(EndBlock);
     }
@@ -48,6 +52,7 @@ void MllpFramer::Take(char byte, QList<MllpFrame>& done)
         sawEnd_ = true;
     else
         Append(byte);
+    return false;
 }
 
 void MllpFramer::Append(char byte)

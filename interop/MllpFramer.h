@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 
 namespace kelvaro
 {
@@ -20,13 +20,15 @@ class MllpFramer
 public:
     explicit MllpFramer(qsizetype limit);
 
-    // The frames that `data` completes, in order.
-    QList<MllpFrame> Feed(const QByteArray& data);
+    // Takes bytes from the front of `data` until a frame ends: true with the
+    // frame in `frame`; false when `data` is used up without an end.
+    bool Next(QByteArrayView& data, MllpFrame& frame);
     // Whether a frame has begun and not ended (a client leaving now drops it).
     bool InFrame() const { return inFrame_; }
 
 private:
-    void Take(char byte, QList<MllpFrame>& done);
+    // True when `byte` ends a frame, which is then in frame_.
+    bool Take(char byte);
     void Append(char byte);
 
     qsizetype limit_;

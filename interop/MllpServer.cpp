@@ -2,37 +2,103 @@
 
 #include "common/ReportError.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <memory>
+#include <unistd.h>
 
 namespace kelvaro
 {
 
-MllpServer::MllpServer(Answer answer, qsizetype frameLimit, QObject* parent)
-    : QObject(parent), answer_(std::move(answer)), frameLimit_(frameLimit)
+MllpServer::MllpServer(MllpAnswer answer, CollapsingLog::Writer log, MllpServerSettings settings,
+                       QObject* parent)
+    : QTcpServer(parent), answer_(std::move(answer)), write_(std::move(log)), log_(write_),
+      settings_(std::move(settings))
 {
-    connect(&server_, &QTcpServer::newConnection, this, &MllpServer::Accept);
 }
 
 bool MllpServer::Listen(const QHostAddress& address, quint16 port, QString* error)
 {
-    if (server_.listen(address, port))
+    if (listen(address, port))
         return true;
-    return ReportError(server_.errorString(), error);
+    return ReportError(errorString(), error);
 }
 
-void MllpServer::Accept()
+void MllpServer::Close()
 {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        socket->setParent(this);
-        auto framer = std::make_shared<MllpFramer>(frameLimit_);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, framer] {
-            for (const MllpFrame& frame : framer->Feed(socket->readAll()))
-                socket->write(MllpFramed(answer_(frame)));
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    close();
+    for (MllpConnection* connection : QList<MllpConnection*>(connections_))
+        connection->Close();
+    log_.Flush();
+}
+
+void MllpServer::incomingConnection(qintptr descriptor)
+{
+    std::unique_ptr<QTcpSocket> socket = Socket(descriptor);
+    if (!socket)
+        return;
+    if (!settings_.allowed.Allows(socket->peerAddress())) {
+        Refuse(socket->peerAddress(), QStringLiteral("not an address of --allow"));
+        socket->abort();
+        return;
     }
+    log_.Flush();
+    if (connections_.size() >= settings_.maxConnections)
+        MakeRoom();
+    Serve(std::move(socket));
+}
+
+// The connection listens to its socket before a TLS handshake starts, so
+// that it hears the handshake fail.
+void MllpServer::Serve(std::unique_ptr<QTcpSocket> socket)
+{
+    auto* tls = qobject_cast<QSslSocket*>(socket.get());
+    if (tls)
+        tls->setSslConfiguration(*settings_.tls);
+    auto* connection =
+        new MllpConnection(socket.release(), settings_.limits, answer_, write_, this);
+    connections_.append(connection);
+    connect(connection, &MllpConnection::Finished, this,
+            [this](MllpConnection* done) { connections_.removeOne(done); });
+    connect(connection, &MllpConnection::Refused, this, [this, connection](const QString& reason) {
+        Refuse(connection->PeerAddress(), QStringLiteral("TLS: ") + reason);
+    });
+    if (tls)
+        tls->startServerEncryption();
+}
+
+std::unique_ptr<QTcpSocket> MllpServer::Socket(qintptr descriptor) const
+{
+    std::unique_ptr<QTcpSocket> socket;
+    if (settings_.tls)
+        socket = std::make_unique<QSslSocket>();
+    else
+        socket = std::make_unique<QTcpSocket>();
+    if (socket->setSocketDescriptor(descriptor))
+        return socket;
+    ::close(int(descriptor));
+    return nullptr;
+}
+
+// Every connection the listener will not serve is refused here, and the log
+// says whom and why.
+void MllpServer::Refuse(const QHostAddress& peer, const QString& reason)
+{
+    log_.Write(QStringLiteral("refused %1: %2").arg(peer.toString(), reason));
+}
+
+void MllpServer::MakeRoom()
+{
+    if (connections_.isEmpty())
+        return;
+    MllpConnection* quietest = connections_.front();
+    for (MllpConnection* connection : connections_) {
+        if (connection->QuietMilliseconds() > quietest->QuietMilliseconds())
+            quietest = connection;
+    }
+    quietest->Close(QStringLiteral("closed to make room for a new client (%1 connections open, "
+                                   "--max-connections)")
+                        .arg(connections_.size()));
 }
 
 } // namespace kelvaro

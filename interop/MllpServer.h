@@ -1,36 +1,63 @@
 #pragma once
-#include "interop/MllpFramer.h"
+#include "interop/AllowedPeers.h"
+#include "interop/CollapsingLog.h"
+#include "interop/MllpConnection.h"
 
 #include <QHostAddress>
-#include <QObject>
+#include <QList>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
-#include <functional>
+#include <memory>
+#include <optional>
 
 namespace kelvaro
 {
 
-// Listens for MLLP connections, any number at once, and answers every frame
-// with the bytes `answer` gives for it, in the order the frames came. A client
-// that leaves in the middle of a frame loses only that frame.
-class MllpServer : public QObject
+// Who may connect and how many at once.
+struct MllpServerSettings {
+    MllpConnectionLimits limits;
+    // At the limit a new client takes the place of the connection that has
+    // been quiet longest: a well-behaved client always gets in, and what
+    // holds a place without using it is the first to go.
+    int maxConnections = 64;
+    AllowedPeers allowed;
+    // With it, MLLP over TLS: a client that does not pass the handshake
+    // (none at all, or no certificate when one is asked for) is refused.
+    std::optional<QSslConfiguration> tls;
+};
+
+// Listens for MLLP connections and answers every frame with what `answer`
+// gives for it, each connection's frames in the order they came. A client
+// that leaves in the middle of a frame loses only that frame. `log` gets the
+// lines of the connections and of the listener itself.
+class MllpServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    using Answer = std::function<QByteArray(const MllpFrame& frame)>;
-    MllpServer(Answer answer, qsizetype frameLimit, QObject* parent = nullptr);
+    MllpServer(MllpAnswer answer, CollapsingLog::Writer log, MllpServerSettings settings,
+               QObject* parent = nullptr);
 
     bool Listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
-    quint16 Port() const { return server_.serverPort(); }
-    void Close() { server_.close(); }
+    quint16 Port() const { return serverPort(); }
+    // Stops listening and closes every connection.
+    void Close();
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
 
 private:
-    void Accept();
+    std::unique_ptr<QTcpSocket> Socket(qintptr descriptor) const;
+    void Serve(std::unique_ptr<QTcpSocket> socket);
+    void Refuse(const QHostAddress& peer, const QString& reason);
+    void MakeRoom();
 
-    Answer answer_;
-    qsizetype frameLimit_;
-    QTcpServer server_;
+    MllpAnswer answer_;
+    CollapsingLog::Writer write_;
+    CollapsingLog log_;
+    MllpServerSettings settings_;
+    QList<MllpConnection*> connections_;
 };
 
 } // namespace kelvaro

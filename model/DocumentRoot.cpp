@@ -1,15 +1,41 @@
 #include "model/DocumentRoot.h"
 
 #include "common/CodePage.h"
+#include "model/NodeStream.h"
 
 #include <libxml/parser.h>
 
 namespace kelvaro
 {
 
+namespace
+{
+
+// Parses up to the document element's start tag, or to a document type
+// declaration, whichever comes first.
+class Prolog final : public NodeStream
+{
+    void Begin() override {}
+    void StartElement(int, const StreamElement&) override { Stop(); }
+    void EndElement(int) override {}
+    void OtherNode(int, bool) override {}
+};
+
+bool DeclaresType(const QByteArray& text)
+{
+    Prolog prolog;
+    prolog.Parse(text);
+    return prolog.TypeDeclared();
+}
+
+} // namespace
+
 DocumentRoot::DocumentRoot(const QByteArray& text)
 {
     if (text.isEmpty())
+        return;
+    typeDeclared_ = DeclaresType(text);
+    if (typeDeclared_)
         return;
     UseCodePageForXml();
     constexpr int options =

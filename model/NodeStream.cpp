@@ -2,10 +2,8 @@
 
 #include "common/CodePage.h"
 
-#include <libxml/SAX2.h>
 #include <libxml/chvalid.h>
 #include <libxml/parserInternals.h>
-#include <libxml/valid.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,8 +43,7 @@ QByteArray Taken(xmlChar* text)
 }
 
 // An attribute value as the parser hands it over holds "&#38;" for each
-// ampersand and "&name;" for each entity it did not substitute; the tree turns
-// it into a list of text and entity nodes, which xmlGetProp joins again.
+// ampersand; the tree turns it into text, as xmlGetProp reads it.
 QByteArray AttributeText(xmlDoc* document, const xmlChar* begin, const xmlChar* end)
 {
     const auto length = int(end - begin);
@@ -96,13 +93,10 @@ StreamElement::StreamElement(xmlParserCtxt* context, const xmlChar* localName,
                              const xmlChar* prefix, const xmlChar* uri, int attributeCount,
                              int defaulted, const xmlChar** attributes)
     : context_(context), name_(NamedAsLocal(prefix, uri) ? localName : nullptr),
-      localName_(localName), prefix_(name_ ? nullptr : prefix), count_(attributeCount - defaulted),
-      values_(attributes)
+      count_(attributeCount - defaulted), values_(attributes)
 {
 }
 
-// Defaulted attributes are left out of the tree; xmlGetProp finds their
-// declaration instead.
 QByteArray StreamElement::Value(const xmlChar* name) const
 {
     for (int i = 0; i < count_; ++i) {
@@ -110,98 +104,55 @@ QByteArray StreamElement::Value(const xmlChar* name) const
         if (attribute[0] == name && NamedAsLocal(attribute[1], attribute[2]))
             return AttributeText(context_->myDoc, attribute[3], attribute[4]);
     }
-    return DtdDefault(name);
+    return {};
 }
 
-QByteArray StreamElement::DtdDefault(const xmlChar* name) const
-{
-    const xmlDoc* document = context_->myDoc;
-    if (!document || !document->intSubset)
-        return {};
-    xmlChar buffer[64];
-    xmlChar* element = xmlBuildQName(localName_, prefix_, buffer, sizeof buffer);
-    const xmlAttribute* declared = xmlGetDtdAttrDesc(document->intSubset, element, name);
-    QByteArray value;
-    if (declared && declared->defaultValue)
-        value = QByteArray(reinterpret_cast<const char*>(declared->defaultValue));
-    if (element != buffer && element != localName_)
-        xmlFree(element);
-    return value;
-}
-
-// libxml2's callbacks. While it checks the content of an entity, or reads the
-// document's DTD, its own tree building does the work: that is how the tree
-// gets its entities' content, which attribute values refer to.
+// libxml2's callbacks.
 struct NodeStream::Callbacks {
     static NodeStream* Of(void* context)
     {
-        auto* parser = static_cast<xmlParserCtxt*>(context);
-        if (parser->node || parser->inSubset)
-            return nullptr;
-        return static_cast<NodeStream*>(parser->_private);
+        return static_cast<NodeStream*>(static_cast<xmlParserCtxt*>(context)->_private);
     }
 
     static void StartElement(void* context, const xmlChar* localName, const xmlChar* prefix,
-                             const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
-                             int attributeCount, int defaulted, const xmlChar** attributes)
+                             const xmlChar* uri, int, const xmlChar**, int attributeCount,
+                             int defaulted, const xmlChar** attributes)
     {
         NodeStream* stream = Of(context);
-        if (!stream) {
-            xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces,
-                                  attributeCount, defaulted, attributes);
-            return;
-        }
         stream->ElementStarts(StreamElement(stream->context_, localName, prefix, uri,
                                             attributeCount, defaulted, attributes));
     }
 
-    static void EndElement(void* context, const xmlChar* localName, const xmlChar* prefix,
-                           const xmlChar* uri)
+    static void EndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
     {
-        if (NodeStream* stream = Of(context))
-            stream->ElementEnds();
-        else
-            xmlSAX2EndElementNs(context, localName, prefix, uri);
+        Of(context)->ElementEnds();
     }
 
     static void Characters(void* context, const xmlChar* text, int length)
     {
-        if (NodeStream* stream = Of(context))
-            stream->Characters(text, length, Run::Text);
-        else
-            xmlSAX2Characters(context, text, length);
+        Of(context)->Characters(text, length, Run::Text);
     }
 
     static void Cdata(void* context, const xmlChar* text, int length)
     {
-        if (NodeStream* stream = Of(context))
-            stream->Characters(text, length, Run::Cdata);
-        else
-            xmlSAX2CDataBlock(context, text, length);
+        Of(context)->Characters(text, length, Run::Cdata);
     }
 
-    static void Comment(void* context, const xmlChar* text)
+    static void Comment(void* context, const xmlChar*) { Of(context)->Node(true); }
+
+    static void Instruction(void* context, const xmlChar*, const xmlChar*)
     {
-        if (NodeStream* stream = Of(context))
-            stream->Node(true);
-        else
-            xmlSAX2Comment(context, text);
+        Of(context)->Node(false);
     }
 
-    static void Instruction(void* context, const xmlChar* target, const xmlChar* data)
+    // A document type declaration may declare entities, whose expansion can
+    // grow a small text into gigabytes; no chart has one. The parse ends
+    // before its internal subset is read.
+    static void DocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
     {
-        if (NodeStream* stream = Of(context))
-            stream->Node(false);
-        else
-            xmlSAX2ProcessingInstruction(context, target, data);
-    }
-
-    static void Reference(void* context, const xmlChar* name)
-    {
-        if (NodeStream* stream = Of(context))
-            stream->Node(false);
-        else
-            xmlSAX2Reference(context, name);
+        NodeStream* stream = Of(context);
+        stream->typeDeclared_ = true;
+        stream->Stop();
     }
 };
 
@@ -222,13 +173,14 @@ bool NodeStream::Parse(const QByteArray& text)
     sax.cdataBlock = Callbacks::Cdata;
     sax.comment = Callbacks::Comment;
     sax.processingInstruction = Callbacks::Instruction;
-    sax.reference = Callbacks::Reference;
+    sax.internalSubset = Callbacks::DocumentType;
     xmlCtxtUseOptions(context.get(), ParseOptions);
     context->_private = this;
     context_ = context.get();
     depth_ = -1;
     run_ = Run::None;
     muted_ = false;
+    typeDeclared_ = false;
     failure_.clear();
     Begin();
     xmlParseDocument(context.get());

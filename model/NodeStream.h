@@ -17,17 +17,13 @@ public:
     // Whether the element is named `name`, one of NodeStream::Name's.
     bool Is(const xmlChar* name) const { return name_ == name; }
     // The value of the attribute named `name` (one of NodeStream::Name's) as
-    // the tree's xmlGetProp reads it: entity references resolved, else the
-    // default of the document's own DTD; empty when there is neither. UTF-8.
+    // the tree's xmlGetProp reads it, references resolved; empty when the
+    // element has none. UTF-8.
     QByteArray Value(const xmlChar* name) const;
 
 private:
-    QByteArray DtdDefault(const xmlChar* name) const;
-
     xmlParserCtxt* context_;
-    const xmlChar* name_; // null when the tree names it "prefix:name"
-    const xmlChar* localName_;
-    const xmlChar* prefix_;
+    const xmlChar* name_;    // null when the tree names it "prefix:name"
     int count_;              // attributes written in the start tag
     const xmlChar** values_; // libxml2's five pointers per attribute
 };
@@ -35,9 +31,9 @@ private:
 // Reports the nodes of a document in document order while libxml2 parses it,
 // as its tree would hold them but without building the tree: an element, and
 // every other child node but layout, that is text of white space only. Text
-// and CDATA sections that the tree joins are one node, and an entity
-// reference is one node, as the tree keeps it when entities are not
-// substituted. Parsed with the chart reader's options, never over the network.
+// and CDATA sections that the tree joins are one node. Parsed with the chart
+// reader's options, never over the network; a text that declares a document
+// type (DOCTYPE) is refused there, before any of its declarations is read.
 class NodeStream
 {
 public:
@@ -45,6 +41,8 @@ public:
 
     // False when the text is no well-formed document or the parse was stopped.
     bool Parse(const QByteArray& text);
+    // Whether the last parse ended at a document type declaration.
+    bool TypeDeclared() const { return typeDeclared_; }
     // What an exception thrown by a report said; the reports end with it.
     const QString& Failure() const { return failure_; }
 
@@ -79,6 +77,7 @@ private:
     Run run_ = Run::None;
     bool runBlank_ = true;
     bool muted_ = false;
+    bool typeDeclared_ = false;
     QString failure_;
 };
 

@@ -1,3 +1,4 @@
+#include "db/Connection.h"
 #include "db/StoredConnection.h"
 #include "ui/DialogRunner.h"
 #include "ui/U_DBConfig.h"
@@ -12,10 +13,7 @@ bool EditConnectionSettings(ConnectionSettings& values, QWidget* parent)
         return false;
     // The server the dialog tested, which a local installation does not name.
     values.engine = dialog.values().engine;
-    values.ServerName = dialog.values().ServerName;
-    values.DBUser = dialog.values().DBUser;
-    values.DBPassword = dialog.values().DBPassword;
-    values.DBName = dialog.values().DBName;
+    CopyServerValues(dialog.values(), values);
     // A failed write goes unreported: the next start uses the old settings.
     SaveStoredConnection(values);
     return true;

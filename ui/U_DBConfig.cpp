@@ -1,13 +1,19 @@
 #include "ui/U_DBConfig.h"
 
 #include "common/ProgramHome.h"
+#include "db/Connection.h"
 #include "ui/FieldFocus.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,10 +53,20 @@ TF_DBConfig::TF_DBConfig(const ConnectionSettings& values, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
     BuildControls();
+    ShowValues();
+}
+
+void TF_DBConfig::ShowValues()
+{
     TxtServer->setText(values_.ServerName);
     TxtUser->setText(values_.DBUser);
     TxtPwd->setText(values_.DBPassword);
     TxtDBName->setText(values_.DBName);
+    // A mode the list does not offer (written by hand) is kept as it is.
+    if (CBoxSSLMode->findData(values_.sslMode) < 0)
+        CBoxSSLMode->addItem(values_.sslMode, values_.sslMode);
+    CBoxSSLMode->setCurrentIndex(CBoxSSLMode->findData(values_.sslMode));
+    TxtCAFile->setText(values_.sslCaFile);
 }
 
 void TF_DBConfig::BuildControls()
@@ -66,6 +82,14 @@ void TF_DBConfig::BuildControls()
     fields->addRow(QStringLiteral("用户名："), TxtUser);
     fields->addRow(QStringLiteral("密    码："), TxtPwd);
     fields->addRow(QStringLiteral("数据库："), TxtDBName);
+    TxtServer->setToolTip(QStringLiteral("主机名或IP地址，可带“:端口”；主备两台服务器用逗号分开，"
+                                         "如 db1:5432,db2:5432，连接可写的那一台"));
+    BuildSslRows(group, fields);
+    LbReason = new QLabel(this);
+    LbReason->setObjectName(QStringLiteral("LbReason"));
+    LbReason->setWordWrap(true);
+    LbReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LbReason->hide();
 
     BtnTest = NamedButton("BtnTest", QStringLiteral("测试连接"), this);
     BtnSave = NamedButton("BtnSave", QStringLiteral("保存(&S)"), this);
@@ -77,6 +101,7 @@ void TF_DBConfig::BuildControls()
     buttons->addWidget(BtnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(LbReason);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -87,6 +112,38 @@ void TF_DBConfig::BuildControls()
     // Enter in the database name goes back to the user, not on to saving;
     // a second chain would swallow Enter in TxtUser, so this one is direct.
     connect(TxtDBName, &QLineEdit::returnPressed, TxtUser, [this] { TxtUser->setFocus(); });
+}
+
+// SSL is offered for PostgreSQL; the first mode leaves libpq's default,
+// which keeps what older settings without a mode did.
+void TF_DBConfig::BuildSslRows(QWidget* group, QFormLayout* fields)
+{
+    CBoxSSLMode = new QComboBox(group);
+    CBoxSSLMode->setObjectName(QStringLiteral("CBoxSSLMode"));
+    CBoxSSLMode->addItem(QStringLiteral("默认"), QString());
+    for (const QString& mode : SslModes())
+        CBoxSSLMode->addItem(mode, mode);
+    TxtCAFile = NamedEdit("TxtCAFile", group);
+    BtnCAFile = NamedButton("BtnCAFile", QStringLiteral("浏览..."), group);
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(TxtCAFile);
+    caRow->addWidget(BtnCAFile);
+    fields->addRow(QStringLiteral("SSL模式："), CBoxSSLMode);
+    fields->addRow(QStringLiteral("CA证书："), caRow);
+    const bool postgres = values_.engine == Engine::PostgreSQL;
+    fields->setRowVisible(CBoxSSLMode, postgres);
+    fields->setRowVisible(caRow, postgres);
+    connect(BtnCAFile, &QPushButton::clicked, this, &TF_DBConfig::BtnCAFileClick);
+}
+
+void TF_DBConfig::BtnCAFileClick()
+{
+    FileRequest request;
+    request.filter = QStringLiteral("CA证书(*.crt *.pem);;所有文件(*)");
+    request.fileName = TxtCAFile->text();
+    const QString chosen = ChooseFile(this, request);
+    if (!chosen.isEmpty())
+        TxtCAFile->setText(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
 }
 
 void TF_DBConfig::showEvent(QShowEvent* event)
@@ -108,6 +165,8 @@ int TF_DBConfig::CheckAndTest()
     values_.DBUser = TxtUser->text();
     values_.DBPassword = TxtPwd->text();
     values_.DBName = TxtDBName->text();
+    values_.sslMode = CBoxSSLMode->currentData().toString();
+    values_.sslCaFile = TxtCAFile->text().trimmed();
     if (values_.ServerName.isEmpty())
         return -1;
     if (values_.DBUser.isEmpty())
@@ -115,8 +174,11 @@ int TF_DBConfig::CheckAndTest()
     if (values_.DBName.isEmpty())
         return -3;
     connection_.Close();
-    const bool opened = connection_.Open(values_);
+    QString reason;
+    const bool opened = connection_.Open(values_, &reason);
     connection_.Close();
+    LbReason->setText(opened ? QString() : QStringLiteral("错误原因：") + reason);
+    LbReason->setVisible(!opened);
     return opened ? 1 : 0;
 }
 

@@ -3,6 +3,9 @@
 
 #include <QDialog>
 
+class QComboBox;
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +35,12 @@ public:
     QLineEdit* TxtUser;
     QLineEdit* TxtPwd;
     QLineEdit* TxtDBName;
+    // PostgreSQL only: the SSL mode ("" first: libpq's default) and the CA file.
+    QComboBox* CBoxSSLMode;
+    QLineEdit* TxtCAFile;
+    QPushButton* BtnCAFile;
+    // Why the last test connection failed, in the server's words.
+    QLabel* LbReason;
     QPushButton* BtnSave;
     QPushButton* BtnCancel;
     QPushButton* BtnTest;
@@ -42,6 +51,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildSslRows(QWidget* group, QFormLayout* fields);
+    void ShowValues();
+    void BtnCAFileClick();
     // Shows the message of a failed check and focuses its field; false then.
     bool ReportMissing(int result);
 

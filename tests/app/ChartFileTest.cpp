@@ -2,6 +2,7 @@
 
 #include "chart/PatientBaseInfo.h"
 #include "common/CodePage.h"
+#include "support/DoctypeCharts.h"
 #include "ui/FileDialog.h"
 
 #include <QFile>
@@ -175,20 +176,28 @@ TEST_P(ChartFile, RefusesTheFileOfAnotherAdmissionAndShowsTheStoredChartAgain)
     EXPECT_EQ(window->ChartData->Days, before);
 }
 
+// A file that declares a document type is refused before any entity of it
+// is expanded: one of them would make a chart of 38 MB.
 TEST_P(ChartFile, RefusesAFileThatIsNoChart)
 {
-    QFile file(chosenFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a chart");
-    file.close();
+    const QString damaged = QStringLiteral("此文件已损坏或不是体温单数据文件（");
+    std::vector<std::pair<QByteArray, QString>> files{{"not a chart", damaged}};
+    for (const test::DoctypeChart& chart :
+         test::DoctypeCharts(QStringLiteral("IDA1"), QStringLiteral("A1")))
+        files.emplace_back(chart.text, damaged + QStringLiteral("含有文档类型声明DOCTYPE）"));
     const TemperatureDataMap before = StoredDays(QStringLiteral("IDA1"));
-    MessageBox::SetNextAnswers({true, true});
-    ChooseFromTreeMenu(LeafA1, window->N12);
-    EXPECT_TRUE(MessageBox::ShownTexts().last().startsWith(
-        QStringLiteral("此文件已损坏或不是体温单数据文件（")))
-        << MessageBox::ShownTexts().last().toStdString();
-    EXPECT_EQ(StoredDays(QStringLiteral("IDA1")), before);
-    EXPECT_EQ(window->ChartData->Days, before);
+    for (const auto& [text, says] : files) {
+        QFile file(chosenFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        MessageBox::SetNextAnswers({true, true});
+        ChooseFromTreeMenu(LeafA1, window->N12);
+        EXPECT_TRUE(MessageBox::ShownTexts().last().startsWith(says))
+            << MessageBox::ShownTexts().last().toStdString();
+        EXPECT_EQ(StoredDays(QStringLiteral("IDA1")), before);
+        EXPECT_EQ(window->ChartData->Days, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChartFile, test::AllEngines(), test::EngineName);

@@ -1,4 +1,6 @@
 #include "InteropTools.h"
+#include "db/Engines.h"
+#include "interop/TestAdt.h"
 
 #include "db/Admissions.h"
 
@@ -85,6 +87,13 @@ TEST_F(InteropCommandTest, WrongLinesAndSettingsAreRefused)
         {{"--home", "h", "adt-listen"}, "missing --port"},
         {{"--home", "h", "adt-listen", "--port", "70000"}, "--port needs a port number"},
         {{"--home", "h", "adt-listen", "--port", "0", "--bind", "ward"}, "--bind needs an IP"},
+        {{"--home", "h", "adt-listen", "--port", "0", "--allow", "10.0.0.0/33"},
+         "--allow needs an IP address or a network"},
+        {{"--home", "h", "adt-listen", "--port", "0", "--allow"}, "--allow needs a value"},
+        {{"--home", "h", "adt-listen", "--port", "0", "--max-connections", "0"},
+         "--max-connections needs a whole number from 1"},
+        {{"--home", "h", "adt-listen", "--port", "0", "--idle-timeout", "soon"},
+         "--idle-timeout needs a whole number from 1"},
         {{"--home", "h", "fhir", "--serial", "X1", "--out", "x.json"}, "没有住院号为 X1 的病人"},
     };
     QFile(Path("empty.hl7")).open(QIODevice::WriteOnly);
@@ -156,6 +165,47 @@ TEST_F(InteropCommandTest, ListenerServesConnectionsAndStopsOnSigterm)
     ASSERT_EQ(Patients("H910").size(), 1u);
     EXPECT_EQ(Patients("H910").front().registration.InHospitalSection, QStringLiteral("外科"));
     EXPECT_EQ(Patients("H911").front().CurrentStatus, 2);
+}
+
+// Programs started at once on a PostgreSQL database made before the table of
+// applied messages existed, each given the same admission, round after
+// round: both start, both answer AA, and the patient is admitted once.
+TEST_F(InteropCommandTest, TwoProgramsAtOnceOnAnOlderServerDatabase)
+{
+    test::FreshDatabase fresh;
+    KELVARO_FRESH_DATABASE_OR_SKIP(fresh, Engine::PostgreSQL,
+                                   test::FreshDatabase::Contents::Nothing);
+    const ConnectionSettings& server = fresh.settings();
+    const Outcome made = Type({"--home", "pg", "init-db", "--kind", "PostgreSQL", "--server",
+                               server.ServerName, "--user", server.DBUser, "--password",
+                               server.DBPassword, "--database", server.DBName});
+    ASSERT_EQ(made.exitCode, 0) << made;
+    Database db;
+    ASSERT_TRUE(db.Open(server));
+    constexpr int Rounds = 20;
+    for (int round = 0; round < Rounds; ++round) {
+        db.Exec(QStringLiteral("drop table tblAdtMessage"));
+        test::TestAdt adt;
+        adt.control = adt.serial = QStringLiteral("G%1").arg(round);
+        QFile file(Path(adt.control + QStringLiteral(".hl7")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(adt.Bytes());
+        file.close();
+        QProcess programs[2];
+        for (QProcess& program : programs) {
+            program.setWorkingDirectory(shell.path());
+            program.start(QStringLiteral(KELVARO_PROGRAM),
+                          {"--home", "pg", "adt", "--in", adt.control + QStringLiteral(".hl7")});
+        }
+        for (QProcess& program : programs) {
+            const Outcome outcome = test::Finished(program);
+            EXPECT_EQ(outcome.exitCode, 0) << "round " << round << "\n" << outcome;
+            EXPECT_TRUE(outcome.out.contains(QStringLiteral("\nMSA|AA|") + adt.control)) << outcome;
+        }
+        std::vector<Admission> found;
+        EXPECT_TRUE(FindAdmissionsBySerial(db, adt.serial, found));
+        EXPECT_EQ(found.size(), 1u) << "round " << round;
+    }
 }
 
 TEST_F(InteropCommandTest, FhirBundleOfADemoPatientValidates)

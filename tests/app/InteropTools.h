@@ -31,25 +31,29 @@ inline QString WriteMessageList(const QString& path, const QJsonArray& messages)
     return path;
 }
 
-// `kelvaro --home HOME adt-listen --port 0`, listening once Start returns.
+// `kelvaro --home HOME adt-listen --port 0 [options…]` typed in `directory`,
+// listening once Start returns; what it logs is gathered as it comes.
 class AdtListener
 {
 public:
-    bool Start(const QString& home)
+    bool Start(const QString& home, const QStringList& options = {}, const QString& directory = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("KELVARO_HOME"));
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(directory);
         process.start(QStringLiteral(KELVARO_PROGRAM),
-                      {QStringLiteral("--home"), home, QStringLiteral("adt-listen"),
-                       QStringLiteral("--port"), QStringLiteral("0")});
+                      QStringList{QStringLiteral("--home"), home, QStringLiteral("adt-listen"),
+                                  QStringLiteral("--port"), QStringLiteral("0")} +
+                          options);
         for (int wait = 0; wait < 20 && process.state() != QProcess::NotRunning; ++wait) {
             process.waitForReadyRead(3000);
             const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("^listening on 127.0.0.1:(\\d+)\\n"))
+                QRegularExpression(QStringLiteral("^listening on \\S+:(\\d+)[ \\n]"))
                     .match(QString::fromUtf8(process.peek(200)));
             if (match.hasMatch()) {
                 port = match.captured(1);
+                process.setReadChannel(QProcess::StandardError);
                 return true;
             }
         }
@@ -58,15 +62,33 @@ public:
         return false;
     }
 
+    // What it has logged once `text` came (or it ended, or half a minute passed).
+    QString WaitForLog(const QString& text)
+    {
+        log += QString::fromUtf8(process.readAllStandardError());
+        while (!log.contains(text) && process.waitForReadyRead(30000))
+            log += QString::fromUtf8(process.readAllStandardError());
+        return log;
+    }
+
+    ~AdtListener()
+    {
+        if (process.state() != QProcess::NotRunning)
+            Stop();
+    }
+
     // SIGTERM, as systemd stops a service.
     Outcome Stop()
     {
         process.terminate();
-        return Finished(process);
+        Outcome outcome = Finished(process);
+        outcome.err = log + outcome.err;
+        return outcome;
     }
 
     QProcess process;
     QString port;
+    QString log;
 };
 
 // An A01 for the npm libraries (the fields of tests/interop/adt-messages.js).

@@ -1,13 +1,16 @@
 #include "TreeFixture.h"
+#include "db/PrivateServer.h"
 
 #include "chart/DaySave.h"
 #include "db/DatabaseWatch.h"
 #include "db/PatientLifecycle.h"
 #include "db/Patients.h"
+#include "db/ServerProbe.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -350,9 +353,9 @@ TEST_P(LiveTest, ASameDayConflictIsAskedAndEachAnswerDoesWhatItSays)
     }
 }
 
-// After a server restart the window says that it cannot follow the others;
-// the nurse's next action connects anew and the window follows again.
-TEST_P(LiveTest, ALostServerConnectionIsSaidUntilTheNextActionRemakesIt)
+// A lost server connection is said, and the window makes it anew by itself,
+// without waiting for the nurse's next action, and says when.
+TEST_P(LiveTest, ALostServerConnectionIsSaidAndMadeAnewByItself)
 {
     if (GetParam() == Engine::SQLite)
         GTEST_SKIP() << "only a server connection can be lost";
@@ -365,13 +368,63 @@ TEST_P(LiveTest, ALostServerConnectionIsSaidUntilTheNextActionRemakesIt)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return LiveStatus().contains(QStringLiteral("断开")); }, kWithinMs));
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveStatus().contains(QStringLiteral("恢复")); },
+                                kWithinMs + ServerProbe::LongestPauseMs));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")).match(LiveStatus()).hasMatch())
+        << LiveStatus().toStdString();
     QTest::mouseClick(window->BtnRefresh, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveStatus().isEmpty(); }, kWithinMs));
     SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.3"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
+    EXPECT_EQ(modalDialogs, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTest, test::AllEngines(), test::EngineName);
+
+// The window on a server of the test's own, which the test restarts.
+class LiveRestartTest : public LiveTest
+{
+protected:
+    void SetUp() override
+    {
+        ConnectionSettings shared;
+        if (!test::TestServerSettings(shared))
+            GTEST_SKIP() << "no PostgreSQL server";
+        QString reason;
+        ASSERT_TRUE(server.Start(test::PrivateServer::Kind::Single, &reason))
+            << reason.toStdString();
+        fresh.UseServer(server.settings());
+        LiveTest::SetUp();
+    }
+
+    test::PrivateServer server;
+};
+
+// Nothing runs the window's events from the restart until after the save
+// elsewhere, so the window cannot hear of that save: it shows it because it
+// takes up the chart on view once it is connected again, by itself.
+TEST_P(LiveRestartTest, AfterAServerRestartTheWindowReconnectsByItselfAndTakesUpTheChart)
+{
+    QString reason;
+    ASSERT_TRUE(server.Restart(&reason)) << reason.toStdString();
+    SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.6"));
+    ASSERT_FALSE(Shows(FirstDay));
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return LiveStatus().contains(QStringLiteral("断开")); }, kWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveStatus().contains(QStringLiteral("恢复")); },
+                                kWithinMs + ServerProbe::LongestPauseMs));
+    EXPECT_TRUE(Shows(FirstDay));
+    EXPECT_TRUE(LiveStatus().contains(QStringLiteral("nurse2"))) << LiveStatus().toStdString();
+
+    SaveElsewhere(QStringLiteral("IDA1"), QStringLiteral("2015-03-08"), QStringLiteral("38.1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(QStringLiteral("2015-03-08")); }, kWithinMs));
+    EXPECT_EQ(modalDialogs, 0);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LiveRestartTest, testing::Values(Engine::PostgreSQL),
+                         test::EngineName);
 
 } // namespace
 } // namespace kelvaro

@@ -1,4 +1,6 @@
 #include "StartupFixture.h"
+#include "db/Maintenance.h"
+#include "support/FileModes.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,11 +37,17 @@ protected:
     QString Home(const QString& name) const { return ProgramHome() + QLatin1Char('/') + name; }
 };
 
+// The copy stands alone in DBBak, its owner's alone, whatever the umask.
 TEST_P(MaintenanceMenu, BackupReportsItsOutcome)
 {
+    const UsualUmask usualUmask;
     window->N5->trigger();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("备份数据库成功!")});
-    EXPECT_EQ(QDir(Home(QStringLiteral("DBBak"))).entryList(QDir::Files).size(), 1);
+    const QDir folder(Home(QStringLiteral("DBBak")));
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_EQ(folder.filePath(files.front()), NewestBackupFile());
+    EXPECT_EQ(Mode(folder.filePath(files.front())), 0600);
 
     // A file where the backup folder belongs: the copy cannot even begin.
     MessageBox::ClearShown();

@@ -41,13 +41,19 @@ protected:
     Outcome Type(const QStringList& args)
     {
         QProcess process;
+        Start(process, args);
+        return Finished(process);
+    }
+
+    // The same, left running.
+    void Start(QProcess& process, const QStringList& args)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("KELVARO_HOME"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), Path(QStringLiteral("xdg")));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(shell.path());
         process.start(QStringLiteral(KELVARO_PROGRAM), args);
-        return Finished(process);
     }
 
     // An installation in "h" below the shell's directory, made by init-db.

@@ -5,6 +5,7 @@
 #include "chart/PatientBaseInfo.h"
 #include "db/Dialect.h"
 #include "model/ChartDocument.h"
+#include "support/DoctypeCharts.h"
 
 using namespace kelvaro;
 using kelvaro::test::ChartTest;
@@ -198,11 +199,14 @@ TEST_P(PersistenceTest, UnreadableStoredChartLoadsInPartAndIsNeverOverwritten)
     const QByteArray day = "\t<Group Date=\"2015-03-07\" >\n\t</Group>\n";
     const QByteArray root = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n\t<Root PatientID=\"" +
                             patient.toLatin1() + "\" SerialNumber=\"A100\" >\n";
-    const QByteArray unreadable[] = {
+    std::vector<QByteArray> unreadable{
         root + day + day + "\t</Root>", // a repeated day
         EmptyDocument(other, QStringLiteral("C1")),
         "not a chart",
     };
+    // No day of a document that declares a document type is read.
+    for (const test::DoctypeChart& doctype : test::DoctypeCharts(patient, QStringLiteral("A100")))
+        unreadable.push_back(doctype.text);
     for (const QByteArray& stored : unreadable) {
         auto chart = Open(fresh.db(), patient);
         ASSERT_TRUE(chart->LoadChart());

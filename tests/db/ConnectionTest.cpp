@@ -91,6 +91,43 @@ TEST(ConnectionText, ServerNameMayCarryAPort)
     }
 }
 
+// Two servers are libpq's multi-host form, which connects to the one that
+// takes writes; SSL settings and the timeout go to libpq as options, quoted.
+TEST(ConnectionText, ServersAndSslBecomeWhatLibpqReads)
+{
+#define KEEPALIVES                                                                                 \
+    "keepalives_idle=10;keepalives_interval=5;keepalives_count=3;tcp_user_timeout=15000;"
+    struct Case {
+        const char* server;
+        const char* sslMode;
+        const char* caFile;
+        int timeout;
+        const char* host;
+        int port;
+        const char* options;
+    } cases[] = {
+        {"db1:5433", "", "", 0, "db1", 5433, ""},
+        {"db1", "verify-full", "/etc/ca's\\x.crt", 5, "db1", -1,
+         "connect_timeout=5;" KEEPALIVES
+         "sslmode='verify-full';sslrootcert='/etc/ca\\'s\\\\x.crt'"},
+        {"db1:5433, db2:5434", "", "", 3, "db1,db2", -1,
+         "connect_timeout=3;" KEEPALIVES "port='5433,5434';target_session_attrs=read-write"},
+        {"/run/a,db2:6000", "require", "", 0, "/run/a,db2", -1,
+         "port=',6000';target_session_attrs=read-write;sslmode='require'"},
+        {"db1,db2", "", "", 0, "db1,db2", -1, "target_session_attrs=read-write"},
+    };
+    for (const Case& c : cases) {
+        ConnectionSettings s = Server(c.server, "u", "p", "d");
+        s.sslMode = QString::fromUtf8(c.sslMode);
+        s.sslCaFile = QString::fromUtf8(c.caFile);
+        s.timeoutSeconds = c.timeout;
+        const PostgresTarget target = PostgresTargetOf(s);
+        EXPECT_EQ(target.host, QString::fromUtf8(c.host)) << c.server;
+        EXPECT_EQ(target.port, c.port) << c.server;
+        EXPECT_EQ(target.options, QString::fromUtf8(c.options)) << c.server;
+    }
+}
+
 TEST(ConnectionText, OdbcValuesAreBracedSoSemicolonsStayInside)
 {
     EXPECT_EQ(OdbcConnectionString(Server("sql1:1500", "sa", "a;b}c", "QM")),
@@ -134,6 +171,68 @@ TEST(Connection, WrongServerPasswordFailsWithTheServersReason)
     QString error;
     EXPECT_FALSE(db.Open(settings, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("password"))) << error.toStdString();
+}
+
+TEST(Connection, SslModeAndCaDecideHowTheServerIsReached)
+{
+    ConnectionSettings tls;
+    if (!kelvaro::test::TestTlsServerSettings(tls))
+        GTEST_SKIP() << "no PostgreSQL server with SSL";
+    const QString ca = qEnvironmentVariable("KELVARO_TEST_PG_CA");
+    const QString otherCa = qEnvironmentVariable("KELVARO_TEST_PG_OTHER_CA");
+    const QString named = SplitServerName(tls.ServerName).host;
+    const QString port = qEnvironmentVariable("KELVARO_TEST_PG_PORT");
+    const struct {
+        const char* what;
+        QString server, mode, ca;
+        const char* encrypted; // "" when the connection must fail
+        const char* says;      // what the failure says
+    } cases[] = {
+        {"verify-full with the server's CA", tls.ServerName, "verify-full", ca, "true", ""},
+        {"require", tls.ServerName, "require", "", "true", ""},
+        {"libpq's default", tls.ServerName, "", "", "true", ""},
+        {"disable", tls.ServerName, "disable", "", "false", ""},
+        {"verify-full with another CA", tls.ServerName, "verify-full", otherCa, "",
+         "certificate verify failed"},
+        {"verify-full to a name the certificate does not carry", "127.0.0.1:" + port, "verify-full",
+         ca, "", "does not match host name"},
+        {"verify-full without the CA file", tls.ServerName, "verify-full", ca + ".missing", "",
+         "does not exist"},
+    };
+    ASSERT_FALSE(named.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectionSettings settings = tls;
+        settings.ServerName = c.server;
+        settings.sslMode = c.mode;
+        settings.sslCaFile = c.ca;
+        Database db;
+        QString error;
+        const bool opened = db.Open(settings, &error);
+        ASSERT_EQ(opened, *c.encrypted != 0) << error.toStdString();
+        if (!opened) {
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.says))) << error.toStdString();
+            continue;
+        }
+        Rows rows;
+        ASSERT_TRUE(db.Select(
+            QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()"), rows));
+        EXPECT_EQ(rows.at(0).text(QStringLiteral("ssl")), QString::fromLatin1(c.encrypted));
+    }
+}
+
+// The driver would read a ";" in its options as a separator.
+TEST(Connection, ACaFileWithASemicolonIsRefusedClearly)
+{
+    ConnectionSettings settings;
+    settings.engine = Engine::PostgreSQL;
+    settings.ServerName = QStringLiteral("localhost");
+    settings.sslMode = QStringLiteral("verify-full");
+    settings.sslCaFile = QStringLiteral("/etc/a;sslmode=disable/ca.crt");
+    Database db;
+    QString error;
+    EXPECT_FALSE(db.Open(settings, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("分号"))) << error.toStdString();
 }
 
 // The statement that meets a dropped link fails and is not repeated; the next
@@ -247,6 +346,28 @@ TEST_F(DroppedConnectionTest, StatementsThatMayHaveReachedTheServerAreNotRepeate
         db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('2')"), &error));
     EXPECT_EQ(Versions(), 0);
     EXPECT_TRUE(db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('3')"), &error))
+        << error.toStdString();
+    EXPECT_EQ(Versions(), 1);
+}
+
+// A statement of a transaction that meets the lost connection ends the
+// transaction: nothing after it runs on a new connection outside it, and
+// the commit fails instead of seeming to store half of it.
+TEST_F(DroppedConnectionTest, ATransactionLostHalfwayIsNotFinishedOnANewConnection)
+{
+    QString error;
+    ASSERT_TRUE(db().Transaction(&error)) << error.toStdString();
+    ASSERT_TRUE(
+        db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('1')"), &error));
+    ASSERT_NO_FATAL_FAILURE(Drop());
+    EXPECT_FALSE(
+        db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('2')"), &error));
+    EXPECT_FALSE(
+        db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('3')"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("连接已断开"))) << error.toStdString();
+    EXPECT_FALSE(db().Commit(&error));
+    EXPECT_EQ(Versions(), 0);
+    EXPECT_TRUE(db().Exec(QStringLiteral("insert into tblDBVersion (CurVer) values ('4')"), &error))
         << error.toStdString();
     EXPECT_EQ(Versions(), 1);
 }

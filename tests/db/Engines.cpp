@@ -24,6 +24,15 @@ bool TestServerSettings(ConnectionSettings& settings)
     return true;
 }
 
+bool TestTlsServerSettings(ConnectionSettings& settings)
+{
+    if (!TestServerSettings(settings) || qEnvironmentVariable("KELVARO_TEST_PG_CA").isEmpty())
+        return false;
+    settings.ServerName = qEnvironmentVariable("KELVARO_TEST_PG_TLS_HOST") + u':' +
+                          qEnvironmentVariable("KELVARO_TEST_PG_PORT");
+    return true;
+}
+
 namespace
 {
 
@@ -41,16 +50,24 @@ FreshDatabase::~FreshDatabase()
     if (serverDatabase_.isEmpty())
         return;
     ConnectionSettings admin;
-    TestServerSettings(admin);
+    ServerSettings(admin);
     Database server;
     if (server.Open(admin))
         server.Exec(QStringLiteral("drop database if exists %1 with (force)").arg(serverDatabase_));
 }
 
+bool FreshDatabase::ServerSettings(ConnectionSettings& admin) const
+{
+    if (!server_)
+        return TestServerSettings(admin);
+    admin = *server_;
+    return true;
+}
+
 bool FreshDatabase::CreateServerDatabase(QString* reason)
 {
     ConnectionSettings admin;
-    if (!TestServerSettings(admin)) {
+    if (!ServerSettings(admin)) {
         configured_ = false;
         *reason = QStringLiteral("no PostgreSQL server: KELVARO_TEST_PG_HOST is not set");
         return false;

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     // and PostgreSQL an empty database; with Schema the program's tables are
     // made and db() is open on them. False with the reason on failure.
     bool Create(Engine engine, Contents contents, QString* reason);
+    // PostgreSQL databases are made on `server` (a test's own, see
+    // PrivateServer.h) instead of the shared test server; call before Create.
+    void UseServer(const ConnectionSettings& server) { server_ = server; }
     // False when the engine asked for is not set up for the tests at all.
     bool configured() const { return configured_; }
 
@@ -55,16 +59,22 @@ public:
 
 private:
     bool CreateServerDatabase(QString* reason);
+    bool ServerSettings(ConnectionSettings& admin) const;
 
     QTemporaryDir dir_;
     ConnectionSettings settings_;
     Database db_;
     QString serverDatabase_; // PostgreSQL database to drop at the end
+    std::optional<ConnectionSettings> server_;
     bool configured_ = true;
 };
 
 // The server settings of the test cluster; false when none is configured.
 bool TestServerSettings(ConnectionSettings& settings);
+// The test cluster over TCP, where it speaks SSL with a certificate for
+// KELVARO_TEST_PG_TLS_HOST signed by KELVARO_TEST_PG_CA (scripts/services);
+// false when it does not.
+bool TestTlsServerSettings(ConnectionSettings& settings);
 
 inline auto AllEngines()
 {

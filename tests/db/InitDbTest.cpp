@@ -3,6 +3,7 @@
 #include "common/ConfigStore.h"
 #include "common/Scramble.h"
 #include "db/InitDb.h"
+#include "db/Schema.h"
 #include "db/StoredConnection.h"
 
 #include <QDir>
@@ -116,6 +117,19 @@ TEST_P(InitDbTest, RefusesAnExistingDatabaseAndLeavesItAlone)
     EXPECT_EQ(Count(check, QStringLiteral("select count(*) from tblUserInfo where Pwd='") +
                                Quoted(Scramble(options.adminPassword)) + u'\''),
               1);
+}
+
+// Those made on first use in older databases too, so that a new one never
+// needs a schema change while programs start on it.
+TEST_P(InitDbTest, MakesEveryTableTheProgramNeeds)
+{
+    Database db;
+    QString error;
+    ASSERT_TRUE(InitDatabase(options, db, &error)) << error.toStdString();
+    int count = 0;
+    ASSERT_TRUE(CountTables(db, SchemaTableNames(), count, &error)) << error.toStdString();
+    EXPECT_EQ(count, SchemaTableNames().size());
+    EXPECT_TRUE(SchemaTableNames().contains(QStringLiteral("tblAdtMessage")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InitDbTest, kelvaro::test::AllEngines(),

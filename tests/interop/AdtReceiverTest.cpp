@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <barrier>
+#include <thread>
+
 namespace kelvaro
 {
 namespace
@@ -185,6 +188,51 @@ TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
     ASSERT_TRUE(clash.problem);
     EXPECT_EQ(clash.problem->errorCode, 205);
     EXPECT_TRUE(Patients(QStringLiteral("Z999")).empty());
+}
+
+// Two listeners, each on its own connection, given one message at the same
+// moment, round after round: it is applied once and both answer AA.
+TEST_P(AdtReceiverTest, TheSameMessageSentToTwoListenersAtOnceIsAppliedOnce)
+{
+    constexpr int Rounds = 200;
+    const auto message = [](int round) {
+        TestAdt adt;
+        adt.control = QStringLiteral("R%1").arg(round);
+        adt.serial = QStringLiteral("S%1").arg(round);
+        return adt.Bytes();
+    };
+    std::barrier together(2);
+    const auto listen = [&](std::vector<Hl7Answer>& answers) {
+        Database db;
+        if (!db.Open(fresh.settings())) {
+            together.arrive_and_drop();
+            return;
+        }
+        AdtReceiver listener(db, {AdmissionNumberField::Pv1_19});
+        for (int round = 0; round < Rounds; ++round) {
+            together.arrive_and_wait();
+            answers.push_back(listener.Receive(message(round)).answer);
+        }
+    };
+    std::vector<Hl7Answer> first, second;
+    std::thread other(listen, std::ref(second));
+    listen(first);
+    other.join();
+    ASSERT_EQ(first.size(), size_t(Rounds));
+    ASSERT_EQ(second.size(), size_t(Rounds));
+    int refused = 0, notOnce = 0;
+    QString said;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const Hl7Answer& answer : {first[round], second[round]}) {
+            if (answer.code != u"AA") {
+                ++refused;
+                said = answer.text;
+            }
+        }
+        notOnce += Patients(QStringLiteral("S%1").arg(round)).size() != 1;
+    }
+    EXPECT_EQ(refused, 0) << said.toStdString();
+    EXPECT_EQ(notOnce, 0);
 }
 
 TEST_P(AdtReceiverTest, BadMessagesChangeNothing)

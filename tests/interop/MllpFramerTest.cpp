@@ -1,11 +1,24 @@
 #include "interop/MllpFramer.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace kelvaro
 {
 namespace
 {
+
+// Every frame that `data` completes, in order.
+QList<MllpFrame> Feed(MllpFramer& framer, const QByteArray& data)
+{
+    QList<MllpFrame> frames;
+    QByteArrayView rest(data);
+    MllpFrame frame;
+    while (framer.Next(rest, frame))
+        frames << frame;
+    EXPECT_TRUE(rest.isEmpty());
+    return frames;
+}
 
 QList<QByteArray> Messages(const QList<MllpFrame>& frames)
 {
@@ -26,7 +39,7 @@ TEST(MllpFramer, FramesComeWholeHoweverTheBytesArrive)
         MllpFramer framer(1024);
         QList<MllpFrame> frames;
         for (qsizetype at = 0; at < stream.size(); at += piece)
-            frames += framer.Feed(stream.mid(at, piece));
+            frames += Feed(framer, stream.mid(at, piece));
         EXPECT_EQ(Messages(frames), QList<QByteArray>({"MSH|one\rPID|1", QByteArray("MSH|two\x1c"
                                                                                     "x")}))
             << piece;
@@ -37,16 +50,29 @@ TEST(MllpFramer, FramesComeWholeHoweverTheBytesArrive)
 TEST(MllpFramer, AStartBlockBeginsTheFrameAgain)
 {
     MllpFramer framer(1024);
-    EXPECT_TRUE(framer.Feed("\x0bMSH|half").isEmpty());
+    EXPECT_TRUE(Feed(framer, "\x0bMSH|half").isEmpty());
     EXPECT_TRUE(framer.InFrame());
-    EXPECT_EQ(Messages(framer.Feed(MllpFramed("MSH|whole"))), QList<QByteArray>({"MSH|whole"}));
+    EXPECT_EQ(Messages(Feed(framer, MllpFramed("MSH|whole"))), QList<QByteArray>({"MSH|whole"}));
+}
+
+// A listener answers one frame before it reads on, so that it can stop
+// reading while its answers are not taken.
+TEST(MllpFramer, NextTakesNoByteBeyondTheFrame)
+{
+    MllpFramer framer(1024);
+    const QByteArray two = MllpFramed("MSH|one") + MllpFramed("MSH|two");
+    QByteArrayView rest(two);
+    MllpFrame frame;
+    ASSERT_TRUE(framer.Next(rest, frame));
+    EXPECT_EQ(frame.bytes, QByteArray("MSH|one"));
+    EXPECT_EQ(rest, MllpFramed("MSH|two"));
 }
 
 TEST(MllpFramer, AnOversizedFrameKeepsOnlyItsStart)
 {
     MllpFramer framer(10);
     const QList<MllpFrame> frames =
-        framer.Feed(MllpFramed("MSH|0123456789abc") + MllpFramed("MSH|01234"));
+        Feed(framer, MllpFramed("MSH|0123456789abc") + MllpFramed("MSH|01234"));
     ASSERT_EQ(frames.size(), 2);
     EXPECT_TRUE(frames[0].oversized);
     EXPECT_EQ(frames[0].bytes, QByteArray("MSH|012345"));

@@ -1,5 +1,6 @@
 #include "common/CodePage.h"
 #include "model/ChartDocument.h"
+#include "support/DoctypeCharts.h"
 
 #include <gtest/gtest.h>
 
@@ -239,35 +240,25 @@ TEST(DocumentReader, DayWithoutDateSortsFirst)
 
 // Every child node counts, as a tree holds it: a CDATA section even of
 // white space, adjacent sections as one, a processing instruction, text
-// other than white space (entities and character references included), an
-// entity reference that is not substituted.
+// other than white space (entities and character references included).
 TEST(DocumentReader, EveryKindOfChildNodeTakesASlot)
 {
     const struct {
         const char* what;
-        QString dtd;
         QString temperature;
         std::array<const char*, 6> memos;
     } cases[] = {
         {"CDATA sections",
-         {},
          "<![CDATA[a]]><![CDATA[b]]>" + Slot("1") + "<![CDATA[ ]]>" + Slot("2"),
          {"", "1", "", "2", "", ""}},
-        {"processing instruction", {}, "<?pi data?>" + Slot("1"), {"", "1", "", "", "", ""}},
+        {"processing instruction", "<?pi data?>" + Slot("1"), {"", "1", "", "", "", ""}},
         {"text and layout",
-         {},
          " x " + Slot("1") + " \n\t " + Slot("2") + "&amp;" + Slot("3") + "&#32;" + Slot("4"),
          {"", "1", "2", "", "3", "4"}},
-        {"entity reference",
-         "<!ENTITY e \"<Data Memo='in entity'/>\">",
-         "&e;" + Slot("1") + "&e;",
-         {"", "1", "", "", "", ""}},
     };
     for (const auto& c : cases) {
-        const QString day = Day("2015-03-02", c.temperature);
         TemperatureDataMap days;
-        ASSERT_TRUE(DocumentReader(c.dtd.isEmpty() ? Document(day) : DocumentWithDtd(c.dtd, day),
-                                   "P1", "S1", days))
+        ASSERT_TRUE(DocumentReader(Document(Day("2015-03-02", c.temperature)), "P1", "S1", days))
             << c.what;
         const TemperatureData& read = days.at("2015-03-02");
         for (int slot = 0; slot < 6; ++slot)
@@ -275,24 +266,38 @@ TEST(DocumentReader, EveryKindOfChildNodeTakesASlot)
     }
 }
 
-// Attribute values are read as the tree gives them: entity references
-// resolved, and the DTD's default for an attribute left out.
-TEST(DocumentReader, AttributeValuesResolveEntitiesAndDefaults)
+TEST(DocumentReader, AttributeValuesResolveReferences)
 {
-    const QString dtd = QStringLiteral("<!ENTITY t \"3&u;\"><!ENTITY u \"7.0\">"
-                                       "<!ATTLIST Data YB CDATA \"36.6\">");
     const QString day = QStringLiteral("<Group Date=\"2015-03-02\"><Temperature>"
-                                       "<Data YB=\"&t;\" Memo=\"a&amp;b&#38;c&t;\"/><Data/>"
-                                       "</Temperature></Group>&t;");
+                                       "<Data YB=\"&#51;7.0\" Memo=\"a&amp;b&#38;c&lt;&quot;\"/>"
+                                       "</Temperature></Group>");
     TemperatureDataMap days;
-    ASSERT_TRUE(DocumentReader(DocumentWithDtd(dtd, day), "P1", "S1", days));
+    ASSERT_TRUE(DocumentReader(Document(day), "P1", "S1", days));
     const TemperatureData& read = days.at("2015-03-02");
     EXPECT_EQ(read.YB[0], QStringLiteral("37.0"));
-    EXPECT_EQ(read.Memo[0], QStringLiteral("a&b&c37.0"));
-    EXPECT_EQ(read.YB[1], QStringLiteral("36.6"));
-    // The reference after the day is a day of its own, without a date.
-    EXPECT_EQ(days.size(), 2u);
-    EXPECT_TRUE(days.count(QString()));
+    EXPECT_EQ(read.Memo[0], QStringLiteral("a&b&c<\""));
+}
+
+// No chart declares a document type, and its entities could make a small
+// text a chart of gigabytes: none of such a text is read, nor its days counted.
+TEST(DocumentReader, RefusesADocumentThatDeclaresADocumentType)
+{
+    std::vector<std::pair<const char*, QByteArray>> texts{
+        {"entities and an attribute default",
+         DocumentWithDtd(QStringLiteral("<!ENTITY t \"37.0\"><!ATTLIST Data YB CDATA \"36.6\">"),
+                         Day("2015-03-02", QStringLiteral("<Data Memo=\"&t;\"/><Data/>")))},
+        {"an external DTD",
+         "<?xml version=\"1.0\"?><!DOCTYPE Root SYSTEM \"http://127.0.0.1:9/x.dtd\">"
+         "<Root PatientID=\"P1\" SerialNumber=\"S1\"><Group Date=\"d\"/></Root>"}};
+    for (const test::DoctypeChart& chart : test::DoctypeCharts("P1", "S1"))
+        texts.emplace_back(chart.what, chart.text);
+    for (const auto& [what, text] : texts) {
+        TemperatureDataMap days;
+        days["stale"] = TemperatureData();
+        EXPECT_FALSE(DocumentReader(text, "P1", "S1", days)) << what;
+        EXPECT_TRUE(days.empty()) << what;
+        EXPECT_FALSE(HasMoreDaysThan(text, 0)) << what;
+    }
 }
 
 TEST(DocumentReader, DecodesCharactersBeyondGb2312)

@@ -4,10 +4,13 @@
 #include "db/StoredConnection.h"
 #include "support/ScriptedMessages.h"
 #include "ui/DialogRunner.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -135,6 +138,72 @@ TEST_F(DBConfigTest, SavedSettingsAreTestedAndStoredScrambled)
     EXPECT_EQ(stored.DBPassword, server.DBPassword);
     EXPECT_EQ(stored.DBName, server.DBName);
     QDir::setCurrent(previous);
+}
+
+// The SSL settings are chosen in the dialog, tested with the connection and
+// kept in AppConfig.xml beside the scrambled text; a file written before
+// them keeps libpq's default. A failed test says the server's reason.
+TEST_F(DBConfigTest, SslSettingsAreTestedAndStoredBesideTheServer)
+{
+    ConnectionSettings tls;
+    if (!kelvaro::test::TestTlsServerSettings(tls))
+        GTEST_SKIP() << "no PostgreSQL server with SSL";
+    QTemporaryDir home;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    ASSERT_TRUE(CreateAppConfig(QStringLiteral("PostgreSQL"), QString()));
+    ConnectionSettings values = Values(tls.ServerName, tls.DBUser, tls.DBPassword, tls.DBName);
+    LoadStoredConnection(values);
+    EXPECT_TRUE(values.sslMode.isEmpty());
+    EXPECT_TRUE(values.sslCaFile.isEmpty());
+    values = Values(tls.ServerName, tls.DBUser, tls.DBPassword, tls.DBName);
+
+    QString chosenCa = qEnvironmentVariable("KELVARO_TEST_PG_OTHER_CA");
+    const FileDialogHandler files =
+        SetFileDialogHandler([&](const FileRequest&) { return chosenCa; });
+    QString reasonShown;
+    const ModalHandler before = SetModalHandler([&](QDialog& d) {
+        auto& dialog = static_cast<TF_DBConfig&>(d);
+        dialog.show();
+        EXPECT_EQ(dialog.CBoxSSLMode->currentText(), QStringLiteral("默认"));
+        QTest::keyClick(dialog.CBoxSSLMode, Qt::Key_End);
+        QTest::mouseClick(dialog.BtnCAFile, Qt::LeftButton);
+        QTest::mouseClick(dialog.BtnTest, Qt::LeftButton);
+        reasonShown = dialog.LbReason->text();
+        chosenCa = qEnvironmentVariable("KELVARO_TEST_PG_CA");
+        QTest::mouseClick(dialog.BtnCAFile, Qt::LeftButton);
+        QTest::mouseClick(dialog.BtnSave, Qt::LeftButton);
+        return dialog.result();
+    });
+    const bool saved = EditConnectionSettings(values);
+    SetModalHandler(before);
+    SetFileDialogHandler(files);
+
+    EXPECT_TRUE(reasonShown.contains(QStringLiteral("certificate verify failed")))
+        << reasonShown.toStdString();
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("连接数据库失败，请重试!")});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(values.sslMode, QStringLiteral("verify-full"));
+    ConnectionSettings stored;
+    LoadStoredConnection(stored);
+    EXPECT_EQ(stored.ServerName, tls.ServerName);
+    EXPECT_EQ(stored.sslMode, QStringLiteral("verify-full"));
+    EXPECT_EQ(stored.sslCaFile, qEnvironmentVariable("KELVARO_TEST_PG_CA"));
+    QDir::setCurrent(previous);
+}
+
+// SQL Server is reached through FreeTDS, which these settings do not reach.
+TEST_F(DBConfigTest, SslRowsAreOfferedForPostgreSQLOnly)
+{
+    for (const Engine engine : {Engine::PostgreSQL, Engine::SQLServer}) {
+        ConnectionSettings values = Values("s", "u", "p", "d");
+        values.engine = engine;
+        TF_DBConfig dialog(values);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.CBoxSSLMode->isVisible(), engine == Engine::PostgreSQL);
+        EXPECT_EQ(dialog.TxtCAFile->isVisible(), engine == Engine::PostgreSQL);
+    }
 }
 
 TEST_F(DBConfigTest, CancelLeavesTheCallersValues)

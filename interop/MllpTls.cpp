@@ -1,0 +1,112 @@
+#include "interop/MllpTls.h"
+
+#include "common/ReportError.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+// Keys and certificates are a few kilobytes; a larger file is not one.
+constexpr qint64 MaxPemBytes = 1024 * 1024;
+
+bool ReadPem(const QString& path, QByteArray& bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReportError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()),
+                           error);
+    bytes = file.read(MaxPemBytes);
+    return true;
+}
+
+bool ReadCertificates(const QString& path, QList<QSslCertificate>& certificates, QString* error)
+{
+    QByteArray bytes;
+    if (!ReadPem(path, bytes, error))
+        return false;
+    certificates = QSslCertificate::fromData(bytes, QSsl::Pem);
+    if (certificates.isEmpty())
+        return ReportError(QStringLiteral("%1 holds no PEM certificate").arg(path), error);
+    return true;
+}
+
+bool ReadKey(const QString& path, QSslKey& key, QString* error)
+{
+    QByteArray bytes;
+    if (!ReadPem(path, bytes, error))
+        return false;
+    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        key = QSslKey(bytes, algorithm);
+        if (!key.isNull())
+            return true;
+    }
+    return ReportError(
+        QStringLiteral("%1 holds no unencrypted PEM private key (RSA, EC or DSA)").arg(path),
+        error);
+}
+
+// The TLS library loads the certificate and key when a handshake starts, and
+// only then says that they do not belong together. Start the server side of
+// one on a socket pair of our own, so that it says so now.
+bool CheckServerSide(const QSslConfiguration& configuration, QString* error)
+{
+    if (!QSslSocket::supportsSsl())
+        return ReportError(QStringLiteral("TLS is not available: ") +
+                               QSslSocket::sslLibraryVersionString(),
+                           error);
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+        return ReportError(QStringLiteral("cannot check the TLS files: no socket pair"), error);
+    QString problem;
+    {
+        QSslSocket socket;
+        socket.setSslConfiguration(configuration);
+        QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&socket, &problem] {
+            if (problem.isEmpty())
+                problem = socket.errorString();
+        });
+        if (socket.setSocketDescriptor(ends[0]))
+            socket.startServerEncryption();
+        else
+            ::close(ends[0]);
+        socket.abort();
+    }
+    ::close(ends[1]);
+    if (!problem.isEmpty())
+        return ReportError(QStringLiteral("the TLS certificate and key cannot be used: ") + problem,
+                           error);
+    return true;
+}
+
+} // namespace
+
+bool ReadTlsConfiguration(const TlsFiles& files, QSslConfiguration& configuration, QString* error)
+{
+    QList<QSslCertificate> chain, authorities;
+    QSslKey key;
+    if (!ReadCertificates(files.certificate, chain, error) || !ReadKey(files.key, key, error) ||
+        (!files.authority.isEmpty() && !ReadCertificates(files.authority, authorities, error)))
+        return false;
+    configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain(chain);
+    configuration.setPrivateKey(key);
+    if (!authorities.isEmpty()) {
+        configuration.setCaCertificates(authorities);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    } else {
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    }
+    return CheckServerSide(configuration, error);
+}
+
+} // namespace kelvaro
