@@ -44,7 +44,6 @@ constexpr int kOwnDays = 14;   // the days of an own chart saved in turn
 constexpr int kSharedDays = 7; // the days of the shared chart each workstation saves in turn
 constexpr int kEveryMs = 100;
 const QDate admission(2015, 1, 1);
-const QString kind = QStringLiteral("PostgreSQL");
 
 struct Options {
     int seconds = 60;
@@ -116,7 +115,7 @@ bool Register(Database& db, const Patient& patient, QString& error)
         QStringLiteral("男"), QStringLiteral("50"),
         QStringLiteral("岁"), QStringLiteral("内科"),
         QStringLiteral("1"),  QDateTime(admission, QTime(8, 0))};
-    return InsertPatient(db, DialectForKind(kind), patient.id, registration, &error);
+    return InsertPatient(db, patient.id, registration, &error);
 }
 
 TemperatureData Day(const QDate& date, const QString& value)
@@ -174,7 +173,6 @@ private:
         _TemperatureData chart(&db);
         chart.PatientID = patient.id;
         chart.SerialNumber = patient.serial;
-        chart.DatabaseKind = kind;
         chart.Operator = QStringLiteral("ws%1").arg(number_);
         const QString value = QStringLiteral("%1.%2").arg(number_).arg(round_);
         QElapsedTimer timer;
@@ -207,9 +205,8 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
             if (!charts.count(patientId)) {
                 _TemperatureData chart(&db);
                 chart.PatientID = patientId;
-                chart.DatabaseKind = kind;
                 std::optional<Row> row;
-                if (ReadPatientBase(db, DialectForKind(kind).PatientSource, patientId, row) && row)
+                if (ReadPatientBase(db, patientId, row) && row)
                     chart.SerialNumber = row->text(QStringLiteral("SerialNumber"));
                 chart.LoadChart();
                 charts[patientId] = chart.Days;
