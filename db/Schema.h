@@ -8,6 +8,13 @@
 namespace kelvaro
 {
 
+// The column types of the program's tables, by kind, for an engine. Text
+// compares without regard to letter case.
+struct ColumnTypes {
+    QString key, text, longText, dateTime, integer, yesNo;
+};
+ColumnTypes ColumnTypesFor(Engine engine);
+
 // The program's tables, in the order they are made.
 QStringList SchemaTableNames();
 
