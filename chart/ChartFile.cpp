@@ -1,6 +1,7 @@
 #include "chart/ChartFile.h"
 
 #include "chart/ChartRow.h"
+#include "chart/DayHistory.h"
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
@@ -92,10 +93,10 @@ bool ReadChartText(const QString& path, QByteArray& text, QString* error)
     return true;
 }
 
-// The file's days as a fresh document of the chart's patient and admission;
+// The file's days, read for the chart's patient and admission;
 // false with the message for the user when the file is refused.
-bool ImportedDocument(const QString& path, const _TemperatureData& chart, QByteArray& document,
-                      QString* error)
+bool ImportedDays(const QString& path, const _TemperatureData& chart, TemperatureDataMap& days,
+                  QString* error)
 {
     QByteArray text;
     if (!ReadChartText(path, text, error))
@@ -105,11 +106,8 @@ bool ImportedDocument(const QString& path, const _TemperatureData& chart, QByteA
             NotImported(
                 QStringLiteral("此文件的体温单多于 %1 天，超出任何住院的长度").arg(MaxChartDays)),
             error);
-    TemperatureDataMap days;
     if (!DocumentReader(text, chart.PatientID, chart.SerialNumber, days))
         return ReportError(RefusalReason(text, chart), error);
-    text = QByteArray(); // read: only the days are needed now
-    document = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
     return true;
 }
 
@@ -136,15 +134,17 @@ bool ExportChartFile(Database& db, _TemperatureData& chart, const QString& patie
 bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
                      const QString& path, QString* error)
 {
-    QByteArray document;
-    if (!OpenPatientChart(db, chart, patientId, error) ||
-        !ImportedDocument(path, chart, document, error))
+    TemperatureDataMap days;
+    if (!OpenPatientChart(db, chart, patientId, error) || !ImportedDays(path, chart, days, error))
         return false;
-    const ChartStoreResult stored =
-        UpdateStoredChart(db, chart, [&document](const QByteArray&, QByteArray& next, QString*) {
-            next = document;
-            return true;
-        });
+    // The stored days are read here, for the history, rather than trusted from the chart
+    // opened: a workstation may have saved a day since.
+    const ChartHistoryNote note = NoteOf(chart, ChartChangeKind::Import);
+    const auto replace = [&](const QByteArray& stored, QByteArray& next, QString* reason) {
+        next = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
+        return RecordReplacedChart(db, note, stored, days, reason);
+    };
+    const ChartStoreResult stored = UpdateStoredChart(db, chart, replace);
     if (!stored.stored)
         return ReportError(QStringLiteral("保存体温单数据失败，错误原因：") + stored.reason, error);
     chart.SetDocumentText(stored.document);

@@ -1,5 +1,6 @@
 #include "chart/ChartRow.h"
 
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/CodePage.h"
 #include "common/ErrorLog.h"
@@ -72,6 +73,12 @@ StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patient
     return StoredDocument::Rejected;
 }
 
+QString CarriedOverFrom(const QByteArray& stored, const QString& patientId,
+                        const QString& serialNumber)
+{
+    return OtherSerialNumber(stored, patientId, serialNumber).value_or(QString());
+}
+
 // The stored document is, nearly always, the one the chart holds, written from
 // the days it holds: then those are its days, and writing them again is
 // cheaper than reading it.
@@ -96,6 +103,10 @@ ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
 {
     QString error;
     ChartRow row;
+    if (!PrepareChartHistory(db, &error)) {
+        LogError(saveFailed + error);
+        return {false, false, error, {}};
+    }
     if (!db.Transaction(&error) || !ClaimRow(db, chart, row, &error))
         return NotStored(db, error, false);
     ChartStoreResult result;

@@ -22,6 +22,12 @@ enum class StoredDocument {
 StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patientId,
                                   const QString& serialNumber, TemperatureDataMap& days);
 
+// The admission number the stored document names when it is the patient's
+// under another one, as a chart carried over to a new admission is; empty
+// otherwise. Only the root's start tag is read.
+QString CarriedOverFrom(const QByteArray& stored, const QString& patientId,
+                        const QString& serialNumber);
+
 // The outcome of a change of a stored chart.
 struct ChartStoreResult {
     bool stored = false;

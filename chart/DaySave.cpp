@@ -1,5 +1,6 @@
 #include "chart/DaySave.h"
 
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/CarriableText.h"
 #include "model/CarriedDay.h"
@@ -46,11 +47,13 @@ DayConflict ConflictOf(const TemperatureDataMap& days, const QString& date)
 // told in `conflict`.
 ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const TemperatureData& day,
                           const QString& operatorName, const QDateTime& now, const DayMark* seen,
-                          std::optional<DayConflict>& conflict)
+                          std::optional<DayConflict>& conflict, ChartChangeKind kind)
 {
     conflict.reset();
     if (chart.PatientID.isEmpty())
         return {};
+    ChartHistoryNote note = NoteOf(chart, kind, now);
+    note.operatorName = operatorName;
     TemperatureDataMap days;
     const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString* reason) {
         if (!ReadBeforeSave(stored, chart, days, reason))
@@ -59,9 +62,10 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
             conflict = ConflictOf(days, day.Date);
             return false;
         }
+        const DaySaveRecord record(note, stored, days, day.Date);
         PutDay(days, day, operatorName, now);
         next = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
-        return true;
+        return record.Write(db, days, reason);
     };
     ChartStoreResult result = UpdateStoredChart(db, chart, putDay);
     if (result.stored)
@@ -81,17 +85,18 @@ DayMark MarkOf(const TemperatureDataMap& days, const QString& date)
 }
 
 ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
-                         const QString& operatorName, const QDateTime& now)
+                         const QString& operatorName, const QDateTime& now, ChartChangeKind kind)
 {
     std::optional<DayConflict> unused;
-    return StoreDay(db, chart, day, operatorName, now, nullptr, unused);
+    return StoreDay(db, chart, day, operatorName, now, nullptr, unused, kind);
 }
 
 ChartStoreResult SaveSeenDay(Database& db, _TemperatureData& chart, TemperatureData day,
                              const QString& operatorName, const DayMark& seen,
-                             std::optional<DayConflict>& conflict, const QDateTime& now)
+                             std::optional<DayConflict>& conflict, const QDateTime& now,
+                             ChartChangeKind kind)
 {
-    return StoreDay(db, chart, day, operatorName, now, &seen, conflict);
+    return StoreDay(db, chart, day, operatorName, now, &seen, conflict, kind);
 }
 
 } // namespace kelvaro
