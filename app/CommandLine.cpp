@@ -36,7 +36,7 @@ const char* const adtListenOptions =
     "  --tls-key FILE          and its private key (PEM, not encrypted)\n"
     "  --tls-ca FILE           serve only clients with a certificate this authority signed\n";
 
-const std::array<CommandEntry, 9> commandTable = {{
+const std::array<CommandEntry, 10> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
@@ -58,6 +58,8 @@ const std::array<CommandEntry, 9> commandTable = {{
      RunAdtListenCommand, adtListenOptions},
     {"fhir", "--serial SN --out FILE.json", "write a patient's vital signs as a FHIR R4 Bundle",
      RunFhirCommand},
+    {"history", "--serial SN [--date yyyy-MM-dd] [--out FILE.csv]",
+     "list the changes of a patient's chart days as CSV (stdout without --out)", RunHistoryCommand},
 }};
 
 const CommandEntry* FindCommand(const QString& name)
