@@ -23,6 +23,9 @@ QByteArray RunEntryDialog(TF_Main& main)
     dialog.SerialNumber = chart.SerialNumber;
     dialog.DocumentText = chart.GetDocumentText();
     dialog.StartHour = main.StartHour;
+    dialog.ShowHistory = [&main](QWidget* parent, const QDate& day) {
+        main.ShowChartHistory(parent, day);
+    };
     RunModal(dialog);
     return dialog.DocumentText;
 }

@@ -1,7 +1,5 @@
-#include "render/WriteChartPdf.h"
+#include "render/PdfFile.h"
 
-#include "model/ChartContent.h"
-#include "render/ChartLayout.h"
 #include "render/PrintScale.h"
 
 #include <QFileInfo>
@@ -30,11 +28,10 @@ void SetError(QString* error, const QString& text)
 }
 
 // The page in points: page pixels times the scale, at the writer's resolution.
-QSizeF PagePoints(const ChartPageSettings& settings)
+QSizeF PagePoints(QSize pixels)
 {
-    const ChartLayout layout(settings.OffsetPage ? settings.Offset : 0);
     const double pointsPerPixel = 72.0 * PrintScale(PdfDpi) / PdfDpi;
-    return QSizeF(layout.W * pointsPerPixel, layout.H * pointsPerPixel);
+    return QSizeF(pixels.width() * pointsPerPixel, pixels.height() * pointsPerPixel);
 }
 
 QByteArray MediaBox(double width, double height)
@@ -65,20 +62,14 @@ bool StateExactPageSize(QFile& pdf, QSize written, QSizeF exact)
     return pdf.flush();
 }
 
-QString DocumentTitle(const ChartContent& chart)
-{
-    return QStringLiteral("体温单 %1 住院号 %2").arg(chart.Name, chart.SerialNumber);
-}
-
 // Draws the pages into the open file; false when cancelled or not written.
-bool DrawPages(QFile& out, const ChartContent& chart, int first, int last,
-               const ChartPageSettings& settings, const ChartPrintProgress& progress,
+bool DrawPages(QFile& out, const PdfPages& pages, const ChartPrintProgress& progress,
                QString* error)
 {
-    const QSizeF points = PagePoints(settings);
+    const QSizeF points = PagePoints(pages.pagePixels);
     QPdfWriter writer(&out);
     writer.setResolution(PdfDpi);
-    writer.setTitle(DocumentTitle(chart));
+    writer.setTitle(pages.title);
     writer.setCreator(QStringLiteral("Kelvaro 电子体温单"));
     writer.setPageLayout(
         QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
@@ -88,21 +79,21 @@ bool DrawPages(QFile& out, const ChartContent& chart, int first, int last,
         SetError(error, QStringLiteral("不能写入PDF文件"));
         return false;
     }
-    for (int page = first; page <= last; ++page) {
-        if (!Continue(progress, page - first)) {
+    for (int page = 0; page < pages.count; ++page) {
+        if (!Continue(progress, page)) {
             SetError(error, Cancelled);
             return false;
         }
-        if (page > first)
+        if (page > 0)
             writer.newPage();
-        DrawPrintedPage(painter, chart, page, settings);
+        pages.draw(painter, page);
     }
     painter.end();
     if (out.error() != QFileDevice::NoError || !StateExactPageSize(out, written, points)) {
         SetError(error, out.errorString());
         return false;
     }
-    if (!Continue(progress, last - first + 1)) {
+    if (!Continue(progress, pages.count)) {
         SetError(error, Cancelled);
         return false;
     }
@@ -128,15 +119,8 @@ bool ReplaceTarget(QTemporaryFile& finished, const QString& target, QString* err
 
 } // namespace
 
-bool WriteChartPdf(const ChartContent& chart, int pages, const ChartPageSettings& settings,
-                   const QString& file, QString* error)
-{
-    return WriteChartPdf(chart, 1, pages, settings, file, error);
-}
-
-bool WriteChartPdf(const ChartContent& chart, int first, int last,
-                   const ChartPageSettings& settings, const QString& file, QString* error,
-                   const ChartPrintProgress& progress)
+bool WritePdfFile(const QString& file, const PdfPages& pages, QString* error,
+                  const ChartPrintProgress& progress)
 {
     // Written beside the target, so that the last step is a rename.
     QTemporaryFile out(QFileInfo(file).absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
@@ -144,8 +128,7 @@ bool WriteChartPdf(const ChartContent& chart, int first, int last,
         SetError(error, out.errorString());
         return false;
     }
-    return DrawPages(out, chart, first, last, settings, progress, error) &&
-           ReplaceTarget(out, file, error);
+    return DrawPages(out, pages, progress, error) && ReplaceTarget(out, file, error);
 }
 
 } // namespace kelvaro
