@@ -1,5 +1,6 @@
 #include "app/U_Main.h"
 
+#include "chart/PatientDeletion.h"
 #include "db/Maintenance.h"
 #include "db/PatientLifecycle.h"
 #include "ui/MessageBox.h"
@@ -48,7 +49,8 @@ void TF_Main::BtnOutHosReturnClick()
 }
 
 // A marked backup comes first, so that a deleted patient can still be found
-// in a copy; a failed copy does not stop the deletion.
+// in a copy; a failed copy does not stop the deletion. The chart's history
+// keeps his days.
 void TF_Main::BtnCalcPriceClick()
 {
     const std::optional<QString> contentID = ConfirmSelectedPatient(
@@ -56,7 +58,7 @@ void TF_Main::BtnCalcPriceClick()
     if (!contentID)
         return;
     BackupQuietly(true);
-    if (!DeletePatient(DBConnect, *contentID)) {
+    if (!DeletePatientKeepingHistory(DBConnect, *contentID, UserNumber)) {
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
         return;
     }
