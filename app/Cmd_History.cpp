@@ -50,8 +50,7 @@ bool WriteCsv(const QString& path, const QByteArray& csv, QString& error)
 }
 
 // The days asked for: one, or every day of the chart.
-bool DayFilter(const std::map<QString, QString>& values, ChartHistoryFilter& filter,
-               QString& error)
+bool DayFilter(const std::map<QString, QString>& values, ChartHistoryFilter& filter, QString& error)
 {
     const auto date = values.find(QStringLiteral("--date"));
     if (date == values.end())

@@ -44,8 +44,8 @@ HistoryLineVec LinesOfChange(const ChartHistoryEntry& entry, int startHour)
     };
     if (!entry.FormerSerialNumber.isEmpty())
         add(QStringLiteral("住院号"), entry.FormerSerialNumber, entry.SerialNumber);
-    for (const DayDifference& difference : DayDifferences(
-             DayOf(entry.DayBefore), DayOf(entry.DayAfter), startHour, DayItems::Record))
+    for (const DayDifference& difference :
+         DayDifferences(DayOf(entry.DayBefore), DayOf(entry.DayAfter), startHour, DayItems::Record))
         add(difference.item, difference.stored, difference.typed);
     return lines;
 }

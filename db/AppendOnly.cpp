@@ -8,9 +8,8 @@ namespace
 
 QStringList SQLiteTriggers(const QString& table, const QString& name)
 {
-    const QString trigger =
-        QStringLiteral("create trigger TR_%1_No%2 before %3 on %4 begin select "
-                       "raise(abort, '%4 keeps its rows: no %3'); end");
+    const QString trigger = QStringLiteral("create trigger TR_%1_No%2 before %3 on %4 begin select "
+                                           "raise(abort, '%4 keeps its rows: no %3'); end");
     return {trigger.arg(name, QStringLiteral("Update"), QStringLiteral("update"), table),
             trigger.arg(name, QStringLiteral("Delete"), QStringLiteral("delete"), table)};
 }

@@ -12,8 +12,9 @@ namespace kelvaro
 namespace
 {
 
-const QString Columns = QStringLiteral("PatientID,SerialNumber,ChartDate,ChangeDate,Operator,Action,"
-                                       "DayBefore,DayAfter,FormerSerialNumber");
+const QString Columns =
+    QStringLiteral("PatientID,SerialNumber,ChartDate,ChangeDate,Operator,Action,"
+                   "DayBefore,DayAfter,FormerSerialNumber");
 
 QString QuotedList(const QStringList& texts)
 {
@@ -25,8 +26,8 @@ QString QuotedList(const QStringList& texts)
 
 QString FilterCondition(const ChartHistoryFilter& filter)
 {
-    QString condition = QStringLiteral(" where PatientID in (") + QuotedList(filter.patientIds) +
-                        QLatin1Char(')');
+    QString condition =
+        QStringLiteral(" where PatientID in (") + QuotedList(filter.patientIds) + QLatin1Char(')');
     if (!filter.firstDate.isEmpty())
         condition += QStringLiteral(" and ChartDate>='") + Quoted(filter.firstDate) + u'\'';
     if (!filter.lastDate.isEmpty())
@@ -36,15 +37,12 @@ QString FilterCondition(const ChartHistoryFilter& filter)
 
 ChartHistoryEntry EntryOf(const Row& row)
 {
-    return {row.text(QStringLiteral("PatientID")),
-            row.text(QStringLiteral("SerialNumber")),
-            row.text(QStringLiteral("ChartDate")),
-            row.dateTime(QStringLiteral("ChangeDate")),
-            row.text(QStringLiteral("Operator")),
-            row.text(QStringLiteral("Action")),
-            row.bytes(QStringLiteral("DayBefore")),
-            row.bytes(QStringLiteral("DayAfter")),
-            row.text(QStringLiteral("FormerSerialNumber"))};
+    return {
+        row.text(QStringLiteral("PatientID")),         row.text(QStringLiteral("SerialNumber")),
+        row.text(QStringLiteral("ChartDate")),         row.dateTime(QStringLiteral("ChangeDate")),
+        row.text(QStringLiteral("Operator")),          row.text(QStringLiteral("Action")),
+        row.bytes(QStringLiteral("DayBefore")),        row.bytes(QStringLiteral("DayAfter")),
+        row.text(QStringLiteral("FormerSerialNumber"))};
 }
 
 } // namespace
@@ -76,18 +74,17 @@ bool EnsureChartHistoryTable(Database& db, QString* error)
 // as part of it.
 bool AppendChartHistory(Database& db, const ChartHistoryEntry& entry, QString* error)
 {
-    return db.Exec(QStringLiteral("insert into tblChartHistory(") + Columns +
-                       QStringLiteral(") Values(?,?,?,") +
-                       DateTimeLiteral(db.dialect(), entry.ChangeDate) +
-                       QStringLiteral(",?,?,?,?,?)"),
-                   {entry.PatientID, entry.SerialNumber, entry.ChartDate, entry.Operator,
-                    entry.Action, FromCodePage(entry.DayBefore), FromCodePage(entry.DayAfter),
-                    entry.FormerSerialNumber},
-                   error);
+    return db.Exec(
+        QStringLiteral("insert into tblChartHistory(") + Columns +
+            QStringLiteral(") Values(?,?,?,") + DateTimeLiteral(db.dialect(), entry.ChangeDate) +
+            QStringLiteral(",?,?,?,?,?)"),
+        {entry.PatientID, entry.SerialNumber, entry.ChartDate, entry.Operator, entry.Action,
+         FromCodePage(entry.DayBefore), FromCodePage(entry.DayAfter), entry.FormerSerialNumber},
+        error);
 }
 
-bool ReadChartHistory(Database& db, const ChartHistoryFilter& filter,
-                      ChartHistoryEntryVec& entries, QString* error)
+bool ReadChartHistory(Database& db, const ChartHistoryFilter& filter, ChartHistoryEntryVec& entries,
+                      QString* error)
 {
     entries.clear();
     if (filter.patientIds.isEmpty())

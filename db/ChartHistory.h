@@ -21,7 +21,7 @@ struct ChartHistoryEntry {
     QString ChartDate;    // the day's key, "yyyy-MM-dd"
     QDateTime ChangeDate;
     QString Operator;
-    QString Action;             // 录入, 修改, 批量录入, 导入, 清除, 删除病人, 住院号变更
+    QString Action; // 录入, 修改, 批量录入, 导入, 清除, 删除病人, 住院号变更
     QByteArray DayBefore;       // the day's <Group> element, code page bytes; empty: no day
     QByteArray DayAfter;        // the same after the change; empty: the day is gone
     QString FormerSerialNumber; // when the change carried the chart over from that number
@@ -44,8 +44,8 @@ struct ChartHistoryFilter {
     QStringList patientIds;
     QString firstDate, lastDate;
 };
-bool ReadChartHistory(Database& db, const ChartHistoryFilter& filter,
-                      ChartHistoryEntryVec& entries, QString* error = nullptr);
+bool ReadChartHistory(Database& db, const ChartHistoryFilter& filter, ChartHistoryEntryVec& entries,
+                      QString* error = nullptr);
 
 // The patients who have admission number `serialNumber` now or had it in
 // their chart's history: a deleted patient is found by his number still.

@@ -160,11 +160,10 @@ void TF_ChartHistory::RefreshList()
 
 HistoryReport TF_ChartHistory::Report() const
 {
-    const QString period =
-        RdoDay->isChecked()
-            ? DTDate->date().toString(DateFormat)
-            : DTBegin->date().toString(DateFormat) + QStringLiteral(" 至 ") +
-                  DTEnd->date().toString(DateFormat);
+    const QString period = RdoDay->isChecked()
+                               ? DTDate->date().toString(DateFormat)
+                               : DTBegin->date().toString(DateFormat) + QStringLiteral(" 至 ") +
+                                     DTEnd->date().toString(DateFormat);
     return {patient_, QStringLiteral("日期：") + period, model_->Lines()};
 }
 

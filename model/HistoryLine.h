@@ -10,10 +10,10 @@ namespace kelvaro
 struct HistoryLine {
     QString time;         // of the change, "yyyy-MM-dd HH:mm:ss"
     QString operatorName; // who made it
-    QString action;       // 录入, 修改, 批量录入, 导入, 清除, 删除病人, 住院号变更
-    QString date;         // the chart day, "yyyy-MM-dd"
-    QString item;         // as a nurse names it: "14点 腋表", "上午血压"
-    QString before;       // "（空）" for no value
+    QString action; // 录入, 修改, 批量录入, 导入, 清除, 删除病人, 住院号变更
+    QString date;   // the chart day, "yyyy-MM-dd"
+    QString item;   // as a nurse names it: "14点 腋表", "上午血压"
+    QString before; // "（空）" for no value
     QString after;
     bool operator==(const HistoryLine&) const = default;
 };

@@ -18,7 +18,7 @@ constexpr int Right = 40;
 constexpr int TitleY = 40;
 constexpr int AboutY = 84;
 constexpr int TableTop = 112;
-constexpr int Foot = 60;   // from the page's bottom edge to the table's last row
+constexpr int Foot = 60;    // from the page's bottom edge to the table's last row
 constexpr int FootY = 1120; // of "第 N 页 共 M 页"
 constexpr int Padding = 3;  // between a column's edge and its text
 constexpr int TextPoints = 9;
@@ -86,8 +86,8 @@ HistoryPages::HistoryPages(HistoryReport report) : report_(std::move(report))
         Block block;
         const QStringList cells = HistoryCells(line);
         for (int c = 0; c < Columns; ++c) {
-            block.cells[size_t(c)] = Wrapped(cells.at(c), (Widths[size_t(c)] - 2 * Padding) /
-                                                              charWidth_);
+            block.cells[size_t(c)] =
+                Wrapped(cells.at(c), (Widths[size_t(c)] - 2 * Padding) / charWidth_);
             block.rows = std::max(block.rows, int(block.cells[size_t(c)].size()));
         }
         blocks_.push_back(std::move(block));
@@ -147,7 +147,8 @@ void HistoryPages::DrawPage(Canvas& canvas, int page) const
         return;
     DrawHeading(canvas, page);
     const size_t first = pageStarts_[size_t(page - 1)];
-    const size_t end = size_t(page) < pageStarts_.size() ? pageStarts_[size_t(page)] : blocks_.size();
+    const size_t end =
+        size_t(page) < pageStarts_.size() ? pageStarts_[size_t(page)] : blocks_.size();
     int y = TableTop + rowHeight_;
     for (size_t b = first; b < end; ++b) {
         DrawBlock(canvas, blocks_[b], y);

@@ -15,8 +15,8 @@ void DrawPrintedHistoryPage(QPainter& device, const HistoryPages& pages, int pag
 
 bool WriteHistoryPdf(const HistoryPages& pages, const QString& file, QString* error)
 {
-    const PdfPages pdf{QStringLiteral("体温单修改记录"), HistoryPages::PageSize(), pages.PageCount(),
-                       [&pages](QPainter& device, int index) {
+    const PdfPages pdf{QStringLiteral("体温单修改记录"), HistoryPages::PageSize(),
+                       pages.PageCount(), [&pages](QPainter& device, int index) {
                            DrawPrintedHistoryPage(device, pages, index + 1);
                        }};
     return WritePdfFile(file, pdf, error);

@@ -52,8 +52,8 @@ protected:
     int Rows()
     {
         kelvaro::Rows rows;
-        EXPECT_TRUE(fresh.db().Select(QStringLiteral("select count(*) as N from tblChartHistory"),
-                                      rows));
+        EXPECT_TRUE(
+            fresh.db().Select(QStringLiteral("select count(*) as N from tblChartHistory"), rows));
         return rows.empty() ? -1 : rows.front().value(QStringLiteral("N")).toInt();
     }
 
@@ -101,8 +101,8 @@ TEST_P(ChartHistoryTest, RefusesEveryUpdateAndDelete)
     for (const QString& statement : refused) {
         QString error;
         EXPECT_FALSE(fresh.db().Exec(statement, &error)) << statement.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("tblChartHistory keeps its rows"),
-                                   Qt::CaseInsensitive))
+        EXPECT_TRUE(
+            error.contains(QStringLiteral("tblChartHistory keeps its rows"), Qt::CaseInsensitive))
             << error.toStdString();
     }
     EXPECT_EQ(Rows(), 1);

@@ -1,6 +1,6 @@
+#include "model/DayGroup.h"
 #include "common/CodePage.h"
 #include "model/ChartDocument.h"
-#include "model/DayGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ TEST(DayGroup, IsTheDocumentsOwnGroupAndReadsBack)
 {
     const TemperatureData day = SampleDay();
     const QByteArray group = DayGroup(day.Date, day);
-    const QByteArray document = DocumentWriter(QStringLiteral("P"), QStringLiteral("S"),
-                                               {{day.Date, day}});
+    const QByteArray document =
+        DocumentWriter(QStringLiteral("P"), QStringLiteral("S"), {{day.Date, day}});
     EXPECT_TRUE(group.startsWith("<Group Date=\"2015-03-02\" >\n\t\t<Temperature>"));
     EXPECT_TRUE(group.endsWith("\n\t</Group>"));
     EXPECT_TRUE(document.contains("\n\t" + group + "\n\t</Root>"));
