@@ -20,12 +20,12 @@ bool DeletePatientKeepingHistory(Database& db, const QString& contentId,
     std::optional<QByteArray> stored;
     if (!PrepareChartHistory(db, error) || !db.Transaction(error))
         return false;
-    const bool deleted =
-        ClaimChart(db, contentId, error) && ReadPatientBaseInfo(db, chart, error) &&
-        ReadChartDocument(db, contentId, stored, error) &&
-        RecordReplacedChart(db, NoteOf(chart, ChartChangeKind::PatientDeleted),
-                            stored.value_or(QByteArray()), {}, error) &&
-        DeletePatient(db, contentId, error) && db.Commit(error);
+    const bool deleted = ClaimChart(db, contentId, error) &&
+                         ReadPatientBaseInfo(db, chart, error) &&
+                         ReadChartDocument(db, contentId, stored, error) &&
+                         RecordReplacedChart(db, NoteOf(chart, ChartChangeKind::PatientDeleted),
+                                             stored.value_or(QByteArray()), {}, error) &&
+                         DeletePatient(db, contentId, error) && db.Commit(error);
     if (!deleted)
         db.Rollback();
     return deleted;

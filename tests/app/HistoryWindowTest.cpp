@@ -159,10 +159,11 @@ TEST_P(HistoryWindow, TheListIsPrintedOnTheWindowsPrinterAndWrittenAsPdf)
     }
     for (const QString& pdf : pdfs) {
         SCOPED_TRACE(pdf.toStdString());
-        const QString text = PrintSpool::Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        for (const QString& shown : {QStringLiteral("体温单修改记录"), QStringLiteral("王一"),
-                                     QStringLiteral("38.5"), QStringLiteral("38.9"),
-                                     QStringLiteral("（空）"), QStringLiteral("第 1 页 共 1 页")})
+        const QString text =
+            PrintSpool::Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const QString& shown :
+             {QStringLiteral("体温单修改记录"), QStringLiteral("王一"), QStringLiteral("38.5"),
+              QStringLiteral("38.9"), QStringLiteral("（空）"), QStringLiteral("第 1 页 共 1 页")})
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
     }
 }

@@ -60,7 +60,8 @@ protected:
     {
         ChartHistoryEntryVec entries;
         QString error;
-        EXPECT_TRUE(ReadChartHistory(fresh.db(), {patients.isEmpty() ? QStringList{patient} : patients, {}, {}},
+        EXPECT_TRUE(ReadChartHistory(fresh.db(),
+                                     {patients.isEmpty() ? QStringList{patient} : patients, {}, {}},
                                      entries, &error))
             << error.toStdString();
         QStringList rows;
@@ -88,9 +89,11 @@ TEST_P(HistoryTest, EveryChangeOfAStoredDayLeavesOneRowPerChangedDay)
         std::function<void()> change;
         QStringList added; // the new rows, newest first
     } cases[] = {
-        {"a new day from the entry dialog", [&] { ASSERT_TRUE(Save(March7, "a").stored); },
+        {"a new day from the entry dialog",
+         [&] { ASSERT_TRUE(Save(March7, "a").stored); },
          {"录入 2015-03-07 -/a"}},
-        {"the day saved again", [&] { ASSERT_TRUE(Save(March7, "b").stored); },
+        {"the day saved again",
+         [&] { ASSERT_TRUE(Save(March7, "b").stored); },
          {"修改 2015-03-07 a/b"}},
         {"the ward round",
          [&] { ASSERT_TRUE(Save(March7, "c", ChartChangeKind::WardRound).stored); },
@@ -108,7 +111,8 @@ TEST_P(HistoryTest, EveryChangeOfAStoredDayLeavesOneRowPerChangedDay)
          },
          {"导入 2015-03-09 -/f", "导入 2015-03-07 c/e", "导入 2015-03-08 d/-"}},
         {"an import of the same days", [&] { Import(chart->Days); }, {}},
-        {"a clearing", [&] { ASSERT_TRUE(chart->ClearChart()); },
+        {"a clearing",
+         [&] { ASSERT_TRUE(chart->ClearChart()); },
          {"清除 2015-03-09 f/-", "清除 2015-03-07 e/-"}},
         {"a clearing of an empty chart", [&] { ASSERT_TRUE(chart->ClearChart()); }, {}},
     };
@@ -153,8 +157,7 @@ TEST_P(HistoryTest, AChartCarriedOverToANewAdmissionNumberSaysSoForEachDay)
     ASSERT_TRUE(chart->LoadChart());
     ASSERT_TRUE(Save(March8, "c").stored);
 
-    EXPECT_EQ(Rows().mid(0, 2),
-              QStringList({"修改 2015-03-08 b/c", "住院号变更 2015-03-07 a/a"}));
+    EXPECT_EQ(Rows().mid(0, 2), QStringList({"修改 2015-03-08 b/c", "住院号变更 2015-03-07 a/a"}));
     HistoryLineVec lines;
     ASSERT_TRUE(ReadHistoryLines(fresh.db(), {{patient}, March7, March7}, 2, lines));
     ASSERT_FALSE(lines.empty());
@@ -203,7 +206,8 @@ TEST_P(HistoryTest, LinesNameEachChangedItemWithBeforeAndAfter)
             changed << line.operatorName + u' ' + line.item + u' ' + line.before + u'>' +
                            line.after;
     }
-    EXPECT_EQ(changed, QStringList({"nurse2 14点 腋表 37.3>38.6", "nurse2 上午血压 120/80>（空）"}));
+    EXPECT_EQ(changed,
+              QStringList({"nurse2 14点 腋表 37.3>38.6", "nurse2 上午血压 120/80>（空）"}));
     const auto entered = std::count_if(lines.begin(), lines.end(), [](const HistoryLine& line) {
         return line.action == QStringLiteral("录入") && line.before == QStringLiteral("（空）");
     });
