@@ -1,6 +1,7 @@
 #include "Engines.h"
 
 #include "db/ChartHistory.h"
+#include "db/Maintenance.h"
 #include "db/Patients.h"
 
 namespace kelvaro
@@ -140,6 +141,28 @@ TEST_P(ChartHistoryTest, FindsPatientsByTheirNumberNowAndInTheHistory)
     EXPECT_EQ(found, QStringList({"NOW", "P1", "P2"}));
     ASSERT_TRUE(FindHistoryPatients(fresh.db(), QStringLiteral("nobody"), found, &error));
     EXPECT_EQ(found, QStringList());
+}
+
+// The local file's backup and compaction keep the rows and their guard.
+TEST_P(ChartHistoryTest, BackupAndCompactionKeepTheHistory)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a server database is kept with the server's own tools";
+    Append(Entry("P1", "2015-03-02", "2015-03-02 08:00:00"));
+    QString file;
+    QString error;
+    ASSERT_TRUE(BackupDatabase(false, file, &error, fresh.dir())) << error.toStdString();
+    ASSERT_TRUE(CompactAccessFile(fresh.db(), &error, fresh.dir())) << error.toStdString();
+    ConnectionSettings settings;
+    settings.file = file;
+    Database backup;
+    ASSERT_TRUE(backup.Open(settings));
+    for (Database* db : {&fresh.db(), &backup}) {
+        ChartHistoryEntryVec entries;
+        ASSERT_TRUE(ReadChartHistory(*db, {{"P1"}, {}, {}}, entries));
+        EXPECT_EQ(entries.size(), 1u);
+        EXPECT_FALSE(db->Exec(QStringLiteral("delete from tblChartHistory")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChartHistoryTest, test::AllEngines(), test::EngineName);
