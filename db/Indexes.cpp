@@ -1,7 +1,7 @@
 #include "db/Indexes.h"
 
-#include "common/ReportError.h"
 #include "db/RowExists.h"
+#include "db/TableOnFirstUse.h"
 
 namespace kelvaro
 {
@@ -51,10 +51,18 @@ QString IndexNamesStatement(Engine engine)
     return QStringLiteral("select name as N from sqlite_master where type = 'index'");
 }
 
-bool IndexNames(Database& db, QStringList& names, QString* error)
+// Names compare without regard to case: PostgreSQL keeps them in lower case.
+bool MissingIndexes(Database& db, std::vector<Index>& missing, QString* error)
 {
-    names.clear();
-    return SelectColumn(db, IndexNamesStatement(db.engine()), QStringLiteral("N"), names, error);
+    QStringList present;
+    if (!SelectColumn(db, IndexNamesStatement(db.engine()), QStringLiteral("N"), present, error))
+        return false;
+    missing.clear();
+    for (const Index& index : Indexes()) {
+        if (!present.contains(index.name, Qt::CaseInsensitive))
+            missing.push_back(index);
+    }
+    return true;
 }
 
 } // namespace
@@ -67,22 +75,26 @@ QStringList IndexStatements()
     return statements;
 }
 
-// Names compare without regard to case: PostgreSQL keeps them in lower case.
 bool AddMissingIndexes(Database& db, QString* error)
 {
-    QStringList present;
-    if (!IndexNames(db, present, error))
-        return false;
-    for (const Index& index : Indexes()) {
-        QString reason;
-        if (present.contains(index.name, Qt::CaseInsensitive) || db.Exec(Statement(index), &reason))
-            continue;
-        if (!IndexNames(db, present, error))
+    const auto check = [](Database& on, bool& done, QString* reason) {
+        std::vector<Index> missing;
+        if (!MissingIndexes(on, missing, reason))
             return false;
-        if (!present.contains(index.name, Qt::CaseInsensitive))
-            return ReportError(reason, error);
-    }
-    return true;
+        done = missing.empty();
+        return true;
+    };
+    const auto change = [](Database& on, QString* reason) {
+        std::vector<Index> missing;
+        if (!MissingIndexes(on, missing, reason))
+            return false;
+        for (const Index& index : missing) {
+            if (!on.Exec(Statement(index), reason))
+                return false;
+        }
+        return true;
+    };
+    return ChangeSchemaOnce(db, check, change, error);
 }
 
 } // namespace kelvaro

@@ -13,9 +13,10 @@ namespace kelvaro
 // "create index NAME on TABLE (COLUMNS)" for each, in the order they are made.
 QStringList IndexStatements();
 
-// Makes the indexes `db` lacks, each in a statement of its own. Another
-// program making the same index at the same moment is no failure: an index
-// whose creation failed but that exists afterwards counts as made.
+// Makes the indexes `db` lacks, under the guard of the schema's changes on
+// first use (db/TableOnFirstUse), so that programs starting together on one
+// database make each index once. A database that has them all pays one read.
+// Not inside a transaction: it makes its own.
 bool AddMissingIndexes(Database& db, QString* error = nullptr);
 
 } // namespace kelvaro
