@@ -71,9 +71,10 @@ QString AdmissionsStatement(const Generator& generator, int admissions, const QD
                           "'男' else '女' end, cast(20 + n % 70 as text), '岁', ") +
            SectionOf(QStringLiteral("n")) + QStringLiteral(", cast(1 + n % 60 as text), ") +
            admitted + QStringLiteral(", case when ago > stay then ") + discharged +
-           QStringLiteral(" end, case when ago > stay then 2 else 1 end from (select n, (%1 - n) "
-                          "* %2 + 600 as ago, (1 + n * 7 % 19) * 86400 + (n % 12 - 6) * 3600 as stay "
-                          "from g) as a")
+           QStringLiteral(
+               " end, case when ago > stay then 2 else 1 end from (select n, (%1 - n) "
+               "* %2 + 600 as ago, (1 + n * 7 % 19) * 86400 + (n % 12 - 6) * 3600 as stay "
+               "from g) as a")
                .arg(admissions - 1)
                .arg(kSecondsApart);
 }
@@ -133,16 +134,17 @@ bool BuildHospital(Database& db, const QString& kind, int admissions, const QDat
     bool built = true;
     for (const QString& statement : GeneratingStatements(kind, admissions, now))
         built = built && db.Exec(statement, error);
-    if (!built || !AddCharts(db, kind, now.date(), error) || !AddMissingIndexes(db, error)) {
+    if (!built || !AddCharts(db, kind, now.date(), error)) {
         db.Rollback();
         return false;
     }
-    if (!db.Commit(error))
+    if (!db.Commit(error) || !AddMissingIndexes(db, error))
         return false;
     // A database in use has long been vacuumed and analysed by the server.
-    return db.engine() != Engine::PostgreSQL || db.Exec(QStringLiteral("vacuum analyze tblInPatientInfo, tblFebriloInfo, tblUserInfo, "
-                                                                  "tblSectionInfo"),
-                                                   error);
+    return db.engine() != Engine::PostgreSQL ||
+           db.Exec(QStringLiteral("vacuum analyze tblInPatientInfo, tblFebriloInfo, tblUserInfo, "
+                                  "tblSectionInfo"),
+                   error);
 }
 
 QString SectionName(int number)

@@ -36,14 +36,14 @@ bool Build(Site& site, const QString& name, const QDateTime& now)
     QString error;
     std::vector<InPatient> patients;
     // Measured on a new connection, with the settings the program's have.
-    const bool built = site.bench.Create(name, BenchDatabase::Indexes::Later) &&
-                       BuildHospital(site.bench.db, site.bench.kind(), site.admissions, now,
-                                     &error) &&
-                       site.bench.db.Open(site.bench.settings(), &error) &&
-                       PatientsInHospital(site.bench.db, patients, &error) && !patients.empty();
+    const bool built =
+        site.bench.Create(name, BenchDatabase::Indexes::Later) &&
+        BuildHospital(site.bench.db, site.bench.kind(), site.admissions, now, &error) &&
+        site.bench.db.Open(site.bench.settings(), &error) &&
+        PatientsInHospital(site.bench.db, patients, &error) && !patients.empty();
     if (!built) {
-        Out() << engine << " hospital of " << site.admissions
-              << " admissions not built: " << error << Qt::endl;
+        Out() << engine << " hospital of " << site.admissions << " admissions not built: " << error
+              << Qt::endl;
         return false;
     }
     site.nurse = NurseCode(NurseCount(site.admissions) - 1);
@@ -98,8 +98,7 @@ void Print(const QString& engine, const Site& large, const Site& small)
 
 bool ReportHospital(Engine engine, const HospitalSizes& sizes)
 {
-    const QDateTime now = QDateTime::currentDateTime().addMSecs(
-        -QDateTime::currentDateTime().time().msec());
+    const QDateTime now = QDateTime::currentDateTime();
     Site small(engine), large(engine);
     small.admissions = sizes.small;
     large.admissions = sizes.admissions;

@@ -31,11 +31,12 @@ bool ReadAsWard(Database& db, const QString& kind, const QDateTime& now, const Q
 {
     const Dialect dialect = DialectForKind(kind);
     const QDate monthAgo = DaysBefore(now, 30).date();
-    const PatientListFilter filter{{}, {}, QStringLiteral("全部"), QStringLiteral("在院"),
-                                   monthAgo, now.date()};
+    const PatientListFilter filter{
+        {}, {}, QStringLiteral("全部"), QStringLiteral("在院"), monthAgo, now.date()};
     bool ok = true;
     QSqlQueryModel list;
-    reads.list = MiddleOfThree([&] { ok &= db.SelectInto(list, PatientListStatement(filter, dialect)); });
+    reads.list =
+        MiddleOfThree([&] { ok &= db.SelectInto(list, PatientListStatement(filter, dialect)); });
     reads.listed = list.rowCount();
     PatientInfoVec patients;
     QStringList sections;

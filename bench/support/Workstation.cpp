@@ -27,8 +27,8 @@ bool Workstation::Start(const ConnectionSettings& settings, int firstMs, int int
     watch_ = std::make_unique<DatabaseWatch>(db_);
     QObject::connect(watch_.get(), &DatabaseWatch::ChartSaved,
                      [this](const QString& patientId, const QString&, const QDateTime& when) {
-                         outcome_.noticeMs.push_back(
-                             double(QDateTime::currentMSecsSinceEpoch() - when.toMSecsSinceEpoch()));
+                         outcome_.noticeMs.push_back(double(QDateTime::currentMSecsSinceEpoch() -
+                                                            when.toMSecsSinceEpoch()));
                          Heard(patientId);
                      });
     watch_->Start();
@@ -101,7 +101,8 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
                 if (lost++ == 0)
                     Out() << "first lost day: " << patientId << " " << date << " saved " << value
                           << ", found "
-                          << (day == days.end() ? QStringLiteral("none") : day->second.YB[kCheckedSlot])
+                          << (day == days.end() ? QStringLiteral("none")
+                                                : day->second.YB[kCheckedSlot])
                           << Qt::endl;
             }
         }
