@@ -4,8 +4,8 @@
 #include "chart/PatientTreeData.h"
 #include "chart/_temperaturedata.h"
 #include "common/DaysBefore.h"
-#include "db/Login.h"
 #include "db/PatientListQuery.h"
+#include "db/Users.h"
 #include "support/Figures.h"
 #include "support/Hospital.h"
 
@@ -45,12 +45,12 @@ bool ReadAsWard(Database& db, const QString& kind, const QDateTime& now, const Q
               LoadTreeSections(db, sections);
     });
     reads.treePatients = int(patients.size());
-    std::optional<QString> section;
-    reads.login = MiddleOfThree([&] { ok &= FindLogin(db, nurse, NursePassword(), section); });
+    std::optional<AccountMatch> account;
+    reads.login = MiddleOfThree([&] { ok &= FindAccount(db, nurse, NursePassword(), account); });
     _TemperatureData chart(&db);
     chart.DatabaseKind = kind;
     reads.openChart = MiddleOfThree([&] { ok &= OpenPatientChart(db, chart, patientId); });
-    return ok && reads.listed > 0 && section && !chart.Days.empty();
+    return ok && reads.listed > 0 && account && !chart.Days.empty();
 }
 
 } // namespace kelvaro::bench

@@ -3,8 +3,10 @@
 // opens a chart, each as the program reads it: the patient list under its
 // default filter (in hospital, admitted in the last 30 days, all sections)
 // fetched whole as the window's grid fetches it, the patient tree of its
-// default period with its sections, the login's lookup of her account (the
-// statement alone), and a chart opened with its header.
+// default period with its sections, the login's lookup of her account
+// (FindAccount; her password is still in the old scrambled form, so that no
+// slow hash is part of it: bench/login times those), and a chart opened with
+// its header.
 #include "db/Database.h"
 
 #include <QDateTime>
