@@ -32,7 +32,7 @@ int RunChartFileCommand(const QStringList& args, const QString& fileOption,
     if (!ParseOptions(args, {QStringLiteral("--serial"), fileOption}, values, error))
         return Fail(error);
     CommandPatient target;
-    if (!OpenCommandPatient(values[QStringLiteral("--serial")], target, error))
+    if (!OpenCommandPatient(values[QStringLiteral("--serial")], target, &error))
         return Fail(error);
     target.chart.Operator = QStringLiteral("admin");
     if (!action(target.db, target.chart, target.patientId, values[fileOption], &error))

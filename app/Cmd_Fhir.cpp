@@ -15,7 +15,7 @@ int RunFhirCommand(const QStringList& args)
     QString error;
     CommandPatient target;
     if (!ParseOptions(args, {QStringLiteral("--serial"), QStringLiteral("--out")}, values, error) ||
-        !OpenCommandPatient(values[QStringLiteral("--serial")], target, error) ||
+        !OpenCommandPatient(values[QStringLiteral("--serial")], target, &error) ||
         !WriteVitalSignsFile(target.db, target.patientId, values[QStringLiteral("--out")],
                              &error)) {
         QTextStream(stderr) << "kelvaro: fhir: " << error << "\n";

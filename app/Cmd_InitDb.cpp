@@ -2,7 +2,6 @@
 
 #include "app/DemoData.h"
 #include "common/ProgramHome.h"
-#include "db/Dialect.h"
 #include "db/InitDb.h"
 
 #include <QTextStream>
@@ -85,8 +84,7 @@ int RunInitDbCommand(const QStringList& args)
     Database db;
     if (!InitDatabase(options, db, &error))
         return Fail(error);
-    if (demo && !AddDemoData(db, DialectForKind(InstalledDatabaseKind()),
-                             QDateTime::currentDateTime(), &error))
+    if (demo && !AddDemoData(db, QDateTime::currentDateTime(), &error))
         return Fail(QStringLiteral("the database was made, but not its demo data: %1").arg(error));
     Report(options, demo);
     return 0;

@@ -4,7 +4,6 @@
 #include "chart/_temperaturedata.h"
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
-#include "db/Dialect.h"
 #include "db/HomeDatabase.h"
 #include "db/SystemParameters.h"
 #include "model/ChartTitle.h"
@@ -190,11 +189,9 @@ int RunRenderCommand(const QStringList& args)
     if (!OpenHomeDatabase(db, &error))
         return Fail(QStringLiteral("连接数据库失败：") + error);
     _TemperatureData chart(&db);
-    chart.DatabaseKind = InstalledDatabaseKind();
     chart.Title = ScrambledChartTitle(InstalledHospitalName());
     QString patientId;
-    if (!FindContentIdBySerial(db, DialectForKind(chart.DatabaseKind).PatientSource, request.serial,
-                               patientId, &error) ||
+    if (!FindContentIdBySerial(db, request.serial, patientId, &error) ||
         !OpenPatientChart(db, chart, patientId, &error))
         return Fail(error);
     ChartPageSettings settings;

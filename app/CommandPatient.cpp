@@ -1,22 +1,18 @@
 #include "app/CommandPatient.h"
 
 #include "chart/PatientBaseInfo.h"
-#include "common/ProgramHome.h"
-#include "db/Dialect.h"
+#include "common/ReportError.h"
 #include "db/HomeDatabase.h"
 
 namespace kelvaro
 {
 
-bool OpenCommandPatient(const QString& serialNumber, CommandPatient& target, QString& error)
+bool OpenCommandPatient(const QString& serialNumber, CommandPatient& target, QString* error)
 {
-    if (!OpenHomeDatabase(target.db, &error)) {
-        error = QStringLiteral("连接数据库失败：") + error;
-        return false;
-    }
-    target.chart.DatabaseKind = InstalledDatabaseKind();
-    return FindContentIdBySerial(target.db, DialectForKind(target.chart.DatabaseKind).PatientSource,
-                                 serialNumber, target.patientId, &error);
+    QString problem;
+    if (!OpenHomeDatabase(target.db, &problem))
+        return ReportError(QStringLiteral("连接数据库失败：") + problem, error);
+    return FindContentIdBySerial(target.db, serialNumber, target.patientId, error);
 }
 
 } // namespace kelvaro

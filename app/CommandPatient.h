@@ -8,8 +8,7 @@ namespace kelvaro
 {
 
 // What a headless command works on: the database of the program home, a chart
-// manager on it for the installed database kind, and the patient found by
-// admission number.
+// manager on it, and the patient found by admission number.
 struct CommandPatient {
     Database db;
     _TemperatureData chart{&db};
@@ -18,6 +17,7 @@ struct CommandPatient {
 
 // Opens the home database and finds the patient with admission number
 // `serialNumber`; false with a message for the command's user otherwise.
-bool OpenCommandPatient(const QString& serialNumber, CommandPatient& target, QString& error);
+bool OpenCommandPatient(const QString& serialNumber, CommandPatient& target,
+                        QString* error = nullptr);
 
 } // namespace kelvaro

@@ -12,7 +12,7 @@ CommandReceiver::CommandReceiver(QString command) : command_(std::move(command))
 bool CommandReceiver::Open(QString& error)
 {
     AdtSettings settings;
-    if (!ReadAdtSettings(settings, error))
+    if (!ReadAdtSettings(settings, &error))
         return false;
     if (!OpenHomeDatabase(db_, &error)) {
         error = QStringLiteral("连接数据库失败：") + error;

@@ -84,8 +84,7 @@ bool AddAccounts(Database& db, QString* error)
     return true;
 }
 
-bool AddPatient(Database& db, const DemoPatient& p, int index, const Dialect& dialect,
-                const QDateTime& now, QString* error)
+bool AddPatient(Database& db, const DemoPatient& p, int index, const QDateTime& now, QString* error)
 {
     const DemoStay stay = StayOf(p, index, now);
     const QString id = NewContentID();
@@ -99,9 +98,9 @@ bool AddPatient(Database& db, const DemoPatient& p, int index, const Dialect& di
                                       sections.at(p.section),
                                       QString::number(index % 12 + 1),
                                       stay.admitted};
-    return InsertDemoPatient(db, dialect, id, patient,
+    return InsertDemoPatient(db, id, patient,
                              stay.discharged ? std::optional(stay.until) : std::nullopt, error) &&
-           InsertDemoChart(db, dialect, id, document, stay.admitted, stay.nurse, error);
+           InsertDemoChart(db, id, document, stay.admitted, stay.nurse, error);
 }
 
 } // namespace
@@ -111,7 +110,7 @@ QStringList DemoNurses()
     return {QStringLiteral("nurse1"), QStringLiteral("nurse2"), QStringLiteral("nurse3")};
 }
 
-bool AddDemoData(Database& db, const Dialect& dialect, const QDateTime& now, QString* error)
+bool AddDemoData(Database& db, const QDateTime& now, QString* error)
 {
     if (!db.Transaction(error))
         return false;
@@ -119,7 +118,7 @@ bool AddDemoData(Database& db, const Dialect& dialect, const QDateTime& now, QSt
     int index = 0;
     for (const DemoPatient& patient : patients) {
         if (ok)
-            ok = AddPatient(db, patient, index, dialect, now, error);
+            ok = AddPatient(db, patient, index, now, error);
         ++index;
     }
     if (ok)

@@ -1,5 +1,7 @@
 #include "app/PictureDialog.h"
 
+#include "ui/Named.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -26,8 +28,7 @@ PictureDialog::PictureDialog(const QString& picture, QSize size, QWidget* parent
 
 QLineEdit* PictureDialog::AddEdit(const char* name, const QRect& where, Echo echo)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(name);
+    auto* edit = Named(new QLineEdit(this), name);
     edit->setGeometry(where);
     if (echo == Echo::Stars) {
         edit->setEchoMode(QLineEdit::Password);
@@ -38,9 +39,7 @@ QLineEdit* PictureDialog::AddEdit(const char* name, const QRect& where, Echo ech
 
 QPushButton* PictureDialog::AddButton(const char* name, const QString& caption, const QRect& where)
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false); // Enter belongs to the fields' chain
+    auto* button = NamedButton(name, caption, this);
     button->setGeometry(where);
     return button;
 }

@@ -1,12 +1,12 @@
 #include "app/U_Login.h"
 
 #include "app/U_ModifyPwd.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/FieldFocus.h"
-#include "common/ui/MessageBox.h"
 #include "db/Connection.h"
 #include "db/Login.h"
-#include "db/ui/U_DBConfig.h"
+#include "ui/DialogRunner.h"
+#include "ui/FieldFocus.h"
+#include "ui/MessageBox.h"
+#include "ui/U_DBConfig.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -3,7 +3,6 @@
 #include "chart/_temperaturedata.h"
 #include "db/ChangeNotices.h"
 #include "db/Database.h"
-#include "db/Dialect.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -144,8 +143,6 @@ public:
     // Patient list: start-up fills the section filter once, then refreshes.
     void FillSectionFilter();
     void RefreshPatientList();
-    // The dialect values above as one record, for the core routines.
-    Dialect SharedDialect() const;
 
 public Q_SLOTS:
     void BtnExitClick();
@@ -196,6 +193,7 @@ private:
     // Start-up and closing: the steps of the start-up, the exit question and
     // the backups of the local database file.
     void ChooseDatabaseKind();
+    void TakeDialect();
     bool ConnectAtStartup(ConnectionSettings settings);
     void ExplainMissingFile(const ConnectionSettings& settings);
     bool RunLogin();

@@ -1,10 +1,10 @@
 #include "app/U_Main.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_SectionInfo.h"
 #include "forms/U_SetParams.h"
 #include "forms/U_UserInfo.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {

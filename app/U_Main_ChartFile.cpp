@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
 #include "chart/ChartFile.h"
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -71,7 +71,6 @@ void TF_Main::N13Click()
     if (file.isEmpty())
         return;
     _TemperatureData chart(&DBConnect);
-    chart.DatabaseKind = ChartData->DatabaseKind;
     chart.Operator = ChartData->Operator;
     QString error;
     MessageBox::Information(this,

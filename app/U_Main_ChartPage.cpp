@@ -62,7 +62,7 @@ void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
                                StandardIcon(QStyle::SP_BrowserReload));
     AddSeparator(row);
 
-    TxtWeek = Named<QSpinBox>(row->parentWidget(), "TxtWeek");
+    TxtWeek = Named(new QSpinBox(row->parentWidget()), "TxtWeek");
     TxtWeek->setRange(1, kLastWeek);
     TxtWeek->setValue(1);
     TxtWeek->setAlignment(Qt::AlignCenter);
@@ -70,7 +70,7 @@ void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
     AddLabel(row, QStringLiteral("周"), TxtWeek);
     AddSeparator(row);
 
-    ChkOffsetPreView = Named<QCheckBox>(row->parentWidget(), "ChkOffsetPreView");
+    ChkOffsetPreView = Named(new QCheckBox(row->parentWidget()), "ChkOffsetPreView");
     ChkOffsetPreView->setText(QStringLiteral("偏移预览"));
     row->addWidget(ChkOffsetPreView);
     row->addStretch();
@@ -78,7 +78,7 @@ void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
 
 QWidget* TF_Main::BuildTreePanel(QWidget* page)
 {
-    auto* panel = Named<QWidget>(page, "TreePanel");
+    auto* panel = Named(new QWidget(page), "TreePanel");
     panel->setFixedWidth(kTreePanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +90,7 @@ QWidget* TF_Main::BuildTreePanel(QWidget* page)
     period->addRow(QStringLiteral("日期："), DTBegin2);
     period->addRow(QStringLiteral("至"), DTEnd2);
 
-    PatientTreeView = Named<QTreeWidget>(panel, "PatientTreeView");
+    PatientTreeView = Named(new QTreeWidget(panel), "PatientTreeView");
     PatientTreeView->setHeaderHidden(true);
     // A leaf keeps its whole text (the admission number tells two patients of
     // one name apart); a narrow panel scrolls sideways instead of cutting it.
@@ -110,11 +110,11 @@ QWidget* TF_Main::BuildTreePanel(QWidget* page)
 
 QWidget* TF_Main::BuildChartView(QWidget* page)
 {
-    ScrollBox = Named<QScrollArea>(page, "ScrollBox");
+    ScrollBox = Named(new QScrollArea(page), "ScrollBox");
     ScrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ScrollBox->setBackgroundRole(QPalette::Dark);
 
-    Image = Named<QLabel>(ScrollBox, "Image");
+    Image = Named(new QLabel(ScrollBox), "Image");
     Image->setFixedSize(kImageSize);
     Image->setAlignment(Qt::AlignCenter);
     Image->setBackgroundRole(QPalette::Base);

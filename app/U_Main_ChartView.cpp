@@ -1,9 +1,9 @@
 #include "app/U_Main.h"
 
 #include "chart/PatientBaseInfo.h"
-#include "common/ui/EventHook.h"
-#include "common/ui/MessageBox.h"
 #include "render/DrawChartPage.h"
+#include "ui/EventHook.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,7 +27,7 @@ constexpr int kWheelStep = 8;
 bool TF_Main::LoadPatientBaseInfo()
 {
     QString error;
-    const bool found = ReadPatientBaseInfo(DBConnect, PatientSource, *ChartData, &error);
+    const bool found = ReadPatientBaseInfo(DBConnect, *ChartData, &error);
     if (!error.isEmpty())
         MessageBox::Warning(this, QStringLiteral("获取病人基本信息失败!"));
     return found;

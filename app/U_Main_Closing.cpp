@@ -1,6 +1,6 @@
 #include "app/U_Main.h"
 
-#include "common/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QCloseEvent>
 

@@ -17,7 +17,7 @@ namespace kelvaro::main_controls
 // the administrator's button is hidden and shown like any other control.
 QHBoxLayout* AddToolStrip(QWidget* page, QBoxLayout* column, const char* name)
 {
-    auto* bar = Named<QToolBar>(page, name);
+    auto* bar = Named(new QToolBar(page), name);
     bar->setMovable(false);
     auto* strip = new QWidget(bar);
     auto* row = new QHBoxLayout(strip);
@@ -36,7 +36,7 @@ QIcon StandardIcon(QStyle::StandardPixmap icon)
 QToolButton* AddToolButton(QHBoxLayout* row, const char* name, const QString& caption,
                            const QIcon& icon)
 {
-    auto* button = Named<QToolButton>(row->parentWidget(), name);
+    auto* button = Named(new QToolButton(row->parentWidget()), name);
     button->setText(caption);
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -72,7 +72,7 @@ QLabel* AddLabel(QBoxLayout* row, const QString& caption, QWidget* buddy)
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name)
 {
-    auto* picker = Named<QDateEdit>(parent, name);
+    auto* picker = Named(new QDateEdit(parent), name);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setCalendarPopup(true);
     picker->setDate(QDate::currentDate());
@@ -81,16 +81,12 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name)
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption)
 {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
+    return Named(menu->addAction(caption), name);
 }
 
 QAction* AddSeparator(QMenu* menu, const char* name)
 {
-    QAction* item = menu->addSeparator();
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
+    return Named(menu->addSeparator(), name);
 }
 
 } // namespace kelvaro::main_controls

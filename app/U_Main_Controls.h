@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/Named.h"
+
 #include <QBoxLayout>
 #include <QIcon>
 #include <QString>
@@ -15,14 +17,7 @@ namespace kelvaro::main_controls
 {
 
 // Small builders for the controls of the main window; each control gets its
-// name as objectName so that code and tests find it by that name.
-
-template <typename Control> Control* Named(QWidget* parent, const char* name)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
+// name as objectName (ui/Named.h) so that code and tests find it by that name.
 
 // A tool bar at the top of `column`; the returned row takes its buttons.
 QHBoxLayout* AddToolStrip(QWidget* page, QBoxLayout* column, const char* name);

@@ -1,9 +1,9 @@
 #include "app/U_Main.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_EditData.h"
 #include "forms/U_EditOption.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {
@@ -21,7 +21,6 @@ QByteArray RunEntryDialog(TF_Main& main)
     dialog.Operator = main.UserNumber;
     dialog.PatientID = chart.PatientID;
     dialog.SerialNumber = chart.SerialNumber;
-    dialog.DatabaseKind = main.DatabaseKind;
     dialog.DocumentText = chart.GetDocumentText();
     dialog.StartHour = main.StartHour;
     RunModal(dialog);

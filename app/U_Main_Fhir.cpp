@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
 #include "interop/FhirExport.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 #include <QTreeWidget>
 

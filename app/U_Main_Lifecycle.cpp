@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Maintenance.h"
 #include "db/PatientLifecycle.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {
@@ -25,7 +25,7 @@ void TF_Main::BtnOutHosClick()
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
-    if (!DischargePatient(DBConnect, SharedDialect(), *contentID, QDateTime::currentDateTime())) {
+    if (!DischargePatient(DBConnect, *contentID, QDateTime::currentDateTime())) {
         MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
         return;
     }

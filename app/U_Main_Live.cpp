@@ -100,7 +100,7 @@ bool TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
     if (!ReadChartDocument(DBConnect, ChartData->PatientID, document) || !document)
         return false;
     _TemperatureData stored = *ChartData;
-    ReadPatientBaseInfo(DBConnect, PatientSource, stored);
+    ReadPatientBaseInfo(DBConnect, stored);
     stored.TakeStoredDocument(*document);
     const bool daysChanged = stored.Days != ChartData->Days;
     if (!daysChanged && SameHeader(stored, *ChartData))

@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Maintenance.h"
-#include "db/ui/U_DBConfig.h"
+#include "ui/MessageBox.h"
+#include "ui/U_DBConfig.h"
 
 namespace kelvaro
 {

@@ -17,12 +17,12 @@ constexpr std::array kStatusPanelWidths{220, 250, 280, 802};
 
 void TF_Main::BuildMenus()
 {
-    AdvPopupMenu1 = Named<QMenu>(this, "AdvPopupMenu1");
+    AdvPopupMenu1 = Named(new QMenu(this), "AdvPopupMenu1");
     N1 = AddItem(AdvPopupMenu1, "N1", QStringLiteral("打印当前页"));
     N2 = AddItem(AdvPopupMenu1, "N2", QStringLiteral("打印全部页"));
     BuildPrintMenuExtras();
 
-    AdvPopupMenu2 = Named<QMenu>(this, "AdvPopupMenu2");
+    AdvPopupMenu2 = Named(new QMenu(this), "AdvPopupMenu2");
     N3 = AddItem(AdvPopupMenu2, "N3", QStringLiteral("科室信息"));
     N4 = AddItem(AdvPopupMenu2, "N4", QStringLiteral("用户管理"));
     N10 = AddItem(AdvPopupMenu2, "N10", QStringLiteral("设置参数"));
@@ -32,7 +32,7 @@ void TF_Main::BuildMenus()
     N7 = AddItem(AdvPopupMenu2, "N7", QStringLiteral("数据库压缩"));
     N5 = AddItem(AdvPopupMenu2, "N5", QStringLiteral("数据库备份"));
 
-    AdvPopupMenu3 = Named<QMenu>(this, "AdvPopupMenu3");
+    AdvPopupMenu3 = Named(new QMenu(this), "AdvPopupMenu3");
     N8 = AddItem(AdvPopupMenu3, "N8", QStringLiteral("清除病人体温单数据"));
     N11 = AddSeparator(AdvPopupMenu3, "N11");
     N12 = AddItem(AdvPopupMenu3, "N12", QStringLiteral("导入体温单数据"));

@@ -2,8 +2,8 @@
 #include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/PatientListQuery.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -102,17 +102,6 @@ int RowOf(const QSqlQueryModel& model, const QString& contentId)
 
 } // namespace
 
-Dialect TF_Main::SharedDialect() const
-{
-    Dialect dialect = DialectForKind(DatabaseKind);
-    dialect.DateQuote = DateQuote;
-    dialect.DateTimeFormat = DateTimeFormat;
-    dialect.DayStartSuffix = DayStartSuffix;
-    dialect.DayEndSuffix = DayEndSuffix;
-    dialect.PatientSource = PatientSource;
-    return dialect;
-}
-
 void TF_Main::FillSectionFilter()
 {
     Rows rows;
@@ -136,8 +125,7 @@ void TF_Main::RefreshPatientList()
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
     }
-    if (!DBConnect.SelectInto(*PatientListModel,
-                              PatientListStatement(ListFilter(), SharedDialect()))) {
+    if (!SelectPatientList(DBConnect, ListFilter(), *PatientListModel)) {
         MessageBox::Information(this, QStringLiteral("刷新病人列表失败，请重试!"));
         return;
     }
@@ -155,8 +143,7 @@ void TF_Main::RefreshPatientListInPlace()
     if (!PatientListModel)
         return;
     auto fresh = std::make_unique<QSqlQueryModel>();
-    if (!DBConnect.SelectInto(*fresh, PatientListStatement(ListFilter(), SharedDialect())) ||
-        SameRows(*fresh, *PatientListModel))
+    if (!SelectPatientList(DBConnect, ListFilter(), *fresh) || SameRows(*fresh, *PatientListModel))
         return;
     const std::optional<QString> selected = SelectedContentID();
     const QByteArray columns = PatientList->horizontalHeader()->saveState();

@@ -24,7 +24,7 @@ QWidget* TF_Main::BuildPatientPage()
     BuildPatientToolBar(page, column);
     BuildPatientFilters(page, column);
 
-    PatientList = Named<QTableView>(page, "PatientList");
+    PatientList = Named(new QTableView(page), "PatientList");
     PatientList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PatientList->setSelectionBehavior(QAbstractItemView::SelectRows);
     PatientList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,17 +63,18 @@ void TF_Main::BuildPatientToolBar(QWidget* page, QBoxLayout* column)
 
 void TF_Main::BuildPatientFilters(QWidget* page, QBoxLayout* column)
 {
-    auto* panel = Named<QFrame>(page, "FilterPanel");
+    auto* panel = Named(new QFrame(page), "FilterPanel");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(8, 6, 8, 6);
 
-    TxtName = AddLabelled(row, QStringLiteral("姓名："), Named<QLineEdit>(panel, "TxtName"));
-    TxtSN = AddLabelled(row, QStringLiteral("住院号："), Named<QLineEdit>(panel, "TxtSN"));
-    CBoxStatus = AddLabelled(row, QStringLiteral("状态："), Named<QComboBox>(panel, "CBoxStatus"));
+    TxtName = AddLabelled(row, QStringLiteral("姓名："), Named(new QLineEdit(panel), "TxtName"));
+    TxtSN = AddLabelled(row, QStringLiteral("住院号："), Named(new QLineEdit(panel), "TxtSN"));
+    CBoxStatus =
+        AddLabelled(row, QStringLiteral("状态："), Named(new QComboBox(panel), "CBoxStatus"));
     CBoxStatus->addItems({QStringLiteral("在院"), QStringLiteral("出院")});
     CBoxStatus->setCurrentIndex(0);
     CBoxSectionList =
-        AddLabelled(row, QStringLiteral("科室："), Named<QComboBox>(panel, "CBoxSectionList"));
+        AddLabelled(row, QStringLiteral("科室："), Named(new QComboBox(panel), "CBoxSectionList"));
     CBoxSectionList->setMinimumContentsLength(8);
     CBoxSectionList->setSizeAdjustPolicy(QComboBox::AdjustToContents); // long names whole
 

@@ -1,12 +1,12 @@
 #include "app/U_Main.h"
 #include "app/U_Main_Controls.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
 #include "render/WriteChartPdf.h"
 #include "render/print/PrintChart.h"
 #include "render/print/PrintJob.h"
+#include "ui/DialogRunner.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,7 +72,7 @@ void TF_Main::BuildPrintMenuExtras()
 {
     connect(AddItem(AdvPopupMenu1, "NPreview", QStringLiteral("打印预览")), &QAction::triggered,
             this, &TF_Main::PreviewPages);
-    auto* pdf = Named<QMenu>(AdvPopupMenu1, "PdfMenu");
+    auto* pdf = Named(new QMenu(AdvPopupMenu1), "PdfMenu");
     pdf->setTitle(QStringLiteral("导出PDF"));
     AdvPopupMenu1->addMenu(pdf)->setObjectName(QStringLiteral("NPdf"));
     connect(AddItem(pdf, "NPdfCurrent", QStringLiteral("导出当前页")), &QAction::triggered, this,

@@ -1,8 +1,8 @@
 #include "app/U_Main.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_AddPatient.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 namespace kelvaro
 {
@@ -11,7 +11,7 @@ namespace kelvaro
 void TF_Main::OpenRegistration(const std::optional<QString>& contentID)
 {
     {
-        TF_AddPatientInfo dialog(DBConnect, SharedDialect(), this);
+        TF_AddPatientInfo dialog(DBConnect, this);
         if (contentID)
             dialog.SetModify(*contentID);
         RunModal(dialog);

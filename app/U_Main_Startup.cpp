@@ -6,14 +6,14 @@
 #include "common/LocalSettings.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "db/HomeDatabase.h"
 #include "db/Indexes.h"
 #include "db/Maintenance.h"
 #include "db/SystemParameters.h"
-#include "db/ui/U_DBConfig.h"
 #include "model/ChartTitle.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
+#include "ui/U_DBConfig.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -66,6 +66,7 @@ void TF_Main::FormShow()
         EndProgram();
         return;
     }
+    TakeDialect();
     AddIndexesOfNewerVersions(DBConnect);
     ApplyAdminGate();
     FillStatusBar();
@@ -88,7 +89,13 @@ void TF_Main::ChooseDatabaseKind()
     N9->setVisible(server);
     N7->setVisible(!server);
     N5->setVisible(!server);
-    const Dialect dialect = DialectForKind(DatabaseKind);
+}
+
+// The shared values of the connection's dialect, under their names; the
+// statements take the dialect from the connection itself.
+void TF_Main::TakeDialect()
+{
+    const Dialect& dialect = DBConnect.dialect();
     DateQuote = dialect.DateQuote;
     DateTimeFormat = dialect.DateTimeFormat;
     DayStartSuffix = dialect.DayStartSuffix;
@@ -209,7 +216,6 @@ void TF_Main::CreateChartResources()
     ChartPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     ChartData = std::make_unique<_TemperatureData>(&DBConnect);
     ChartData->Title = ScrambledChartTitle(HospitalName);
-    ChartData->DatabaseKind = DatabaseKind;
     ChartData->Operator = UserNumber;
     ChartData->ResetPatient();
 }

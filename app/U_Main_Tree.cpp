@@ -2,8 +2,8 @@
 #include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
-#include "common/ui/EventHook.h"
-#include "common/ui/TreePath.h"
+#include "ui/EventHook.h"
+#include "ui/TreePath.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -114,7 +114,7 @@ QList<QStringList> CollapsedBranches(const QTreeWidget& tree)
 
 void TF_Main::LoadPatientTreeData()
 {
-    ReadTreePatients(DBConnect, SharedDialect(), DTBegin2->date(), DTEnd2->date(), TreePatients);
+    ReadTreePatients(DBConnect, DTBegin2->date(), DTEnd2->date(), TreePatients);
 }
 
 // A failed read of the sections leaves the tree with the nodes added so far.
@@ -169,7 +169,7 @@ void TF_Main::RefreshTreeInPlace()
 {
     PatientInfoVec patients;
     QStringList sections;
-    if (!ReadTreePatients(DBConnect, SharedDialect(), DTBegin2->date(), DTEnd2->date(), patients) ||
+    if (!ReadTreePatients(DBConnect, DTBegin2->date(), DTEnd2->date(), patients) ||
         !LoadTreeSections(DBConnect, sections))
         return;
     for (const PatientInfo& patient : patients) {

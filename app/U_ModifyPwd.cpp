@@ -1,8 +1,8 @@
 #include "app/U_ModifyPwd.h"
 
-#include "common/ui/FieldFocus.h"
-#include "common/ui/MessageBox.h"
 #include "db/Users.h"
+#include "ui/FieldFocus.h"
+#include "ui/MessageBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>

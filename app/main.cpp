@@ -2,7 +2,7 @@
 #include "app/U_Main.h"
 #include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
-#include "common/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QDir>

@@ -85,11 +85,10 @@ bool Run(Database& db, const QString& sql)
     return false;
 }
 
-bool AddPatient(Database& db, const Dialect& dialect, const QString& id, const QString& serial,
-                const QByteArray& document)
+bool AddPatient(Database& db, const QString& id, const QString& serial, const QByteArray& document)
 {
-    const QString admitted =
-        DateTimeLiteral(dialect, QDateTime(admission, QTime(8, 0)).addSecs(serial.toInt() % 997));
+    const QString admitted = DateTimeLiteral(
+        db.dialect(), QDateTime(admission, QTime(8, 0)).addSecs(serial.toInt() % 997));
     return Run(db, QStringLiteral("insert into tblInPatientInfo(ContentID,SerialNumber,Name,Sex,"
                                   "Age,AgeUnit,InHospitalSection,BedNo,InHospitalDate,"
                                   "CurrentStatus) values('%1','%2','病人%2','男','50','岁',"
@@ -101,9 +100,8 @@ bool AddPatient(Database& db, const Dialect& dialect, const QString& id, const Q
 }
 
 // `count` patients with two-week charts, in transactions of a thousand.
-bool AddPatients(Database& db, const QString& kind, int count)
+bool AddPatients(Database& db, int count)
 {
-    const Dialect dialect = DialectForKind(kind);
     const TwoWeekChart chart;
     for (int first = 0; first < count; first += 1000) {
         if (!db.Transaction())
@@ -111,7 +109,7 @@ bool AddPatients(Database& db, const QString& kind, int count)
         for (int i = first; i < std::min(count, first + 1000); ++i) {
             const QString id = NewContentID();
             const QString serial = QString::number(100000 + i);
-            if (!AddPatient(db, dialect, id, serial, chart.For(id, serial)))
+            if (!AddPatient(db, id, serial, chart.For(id, serial)))
                 return false;
         }
         if (!db.Commit())
@@ -120,11 +118,11 @@ bool AddPatients(Database& db, const QString& kind, int count)
     return true;
 }
 
-QString AddLongChart(Database& db, const QString& kind)
+QString AddLongChart(Database& db)
 {
     const QString id = NewContentID();
     const QString serial = QStringLiteral("900000");
-    if (!AddPatient(db, DialectForKind(kind), id, serial, DocumentWriter(id, serial, Days(365))))
+    if (!AddPatient(db, id, serial, DocumentWriter(id, serial, Days(365))))
         return QString();
     return id;
 }
@@ -148,10 +146,9 @@ struct Figures {
 // meet the same moments of a busy machine; each keeps to its own kind within
 // a round, so that neither pays for the other's freed memory. The tree's
 // freeing is not counted.
-Figures Measure(Database& db, const QString& kind, const QString& patientId)
+Figures Measure(Database& db, const QString& patientId)
 {
     _TemperatureData chart(&db);
-    chart.DatabaseKind = kind;
     chart.Operator = QStringLiteral("nurse1");
     UseCodePageForXml();
     Figures figures;
@@ -161,8 +158,8 @@ Figures Measure(Database& db, const QString& kind, const QString& patientId)
         for (int run = 0; run < 7; ++run) {
             loads.push_back(Ms([&] {
                 chart.PatientID = patientId;
-                figures.ok &= ReadPatientBaseInfo(db, DialectForKind(kind).PatientSource, chart) &&
-                              chart.LoadChart() && chart.Days.size() == 365;
+                figures.ok &=
+                    ReadPatientBaseInfo(db, chart) && chart.LoadChart() && chart.Days.size() == 365;
             }));
         }
         const QByteArray stored = chart.GetDocumentText();
@@ -193,14 +190,14 @@ std::optional<Figures> MeasureIn(Engine engine, const QString& name, int patient
         return std::nullopt;
     QElapsedTimer timer;
     timer.start();
-    if (!AddPatients(bench.db, bench.kind(), patients))
+    if (!AddPatients(bench.db, patients))
         return std::nullopt;
-    const QString patientId = AddLongChart(bench.db, bench.kind());
+    const QString patientId = AddLongChart(bench.db);
     if (patientId.isEmpty())
         return std::nullopt;
     Out() << EngineName(engine) << " " << patients
           << " patients built: " << timer.elapsed() / 1000.0 << " s" << Qt::endl;
-    const Figures figures = Measure(bench.db, bench.kind(), patientId);
+    const Figures figures = Measure(bench.db, patientId);
     if (!figures.ok) {
         Out() << EngineName(engine) << ": the 365-day chart did not load or save completely"
               << Qt::endl;

@@ -84,8 +84,7 @@ bool MakeHome(const QString& patientId)
                        "InHospitalSection,BedNo,InHospitalDate,CurrentStatus) values('%1','%2',"
                        "'长住','男','70','岁','内科','8',%3,1)")
             .arg(patientId, serialNumber,
-                 DateTimeLiteral(DialectForKind(options.databaseKind),
-                                 QDateTime(admission, QTime(8, 0))));
+                 DateTimeLiteral(db.dialect(), QDateTime(admission, QTime(8, 0))));
     if (db.Exec(insert, &error))
         return true;
     out << "insert failed: " << error << "\n";

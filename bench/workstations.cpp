@@ -55,7 +55,6 @@ constexpr int kSharedDays = 7; // the days of the shared chart each workstation 
 constexpr int kHospitalAdmissions = 10000; // enough for the hospital's usual 2,000 in hospital
 constexpr int kLastNoticesMs = 3000;       // after the last round, for its notices to arrive
 const QDate admission(2015, 1, 1);
-const QString kind = QStringLiteral("PostgreSQL");
 
 struct Options {
     bool hospital = false;
@@ -115,7 +114,6 @@ private:
         _TemperatureData chart(&db_);
         chart.PatientID = patient.id;
         chart.SerialNumber = patient.serial;
-        chart.DatabaseKind = kind;
         chart.Operator = OperatorName();
         const QString value = QStringLiteral("%1.%2").arg(number_).arg(round_);
         Timed(patient.id, DateText(date), value,
@@ -134,7 +132,6 @@ public:
     RoundWorkstation(int number, QStringList share, Outcome& outcome)
         : Workstation(number, outcome), share_(std::move(share)), view_(&db_)
     {
-        view_.DatabaseKind = kind;
         view_.Operator = OperatorName();
     }
 
@@ -152,7 +149,6 @@ private:
         const QString& patientId = share_.at(next_++);
         const QString today = DateText(QDate::currentDate());
         _TemperatureData chart(&db_);
-        chart.DatabaseKind = kind;
         chart.Operator = OperatorName();
         QString error;
         if (!OpenPatientChart(db_, chart, patientId, &error)) {
@@ -190,7 +186,7 @@ bool Register(Database& db, const Patient& patient, QString& error)
         QStringLiteral("男"), QStringLiteral("50"),
         QStringLiteral("岁"), QStringLiteral("内科"),
         QStringLiteral("1"),  QDateTime(admission, QTime(8, 0))};
-    return InsertPatient(db, DialectForKind(kind), patient.id, registration, &error);
+    return InsertPatient(db, patient.id, registration, &error);
 }
 
 qint64 ChartKiB(Database& db, const Patient& patient)
@@ -292,7 +288,7 @@ int RunHospital(const Options& options, BenchDatabase& bench)
 {
     QString error;
     std::vector<InPatient> patients;
-    if (!BuildHospital(bench.db, kind, kHospitalAdmissions, QDateTime::currentDateTime(), &error) ||
+    if (!BuildHospital(bench.db, kHospitalAdmissions, QDateTime::currentDateTime(), &error) ||
         !PatientsInHospital(bench.db, patients, &error)) {
         Out() << "cannot build the hospital: " << error << Qt::endl;
         return 1;

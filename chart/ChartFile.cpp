@@ -141,7 +141,7 @@ bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& patie
         !ImportedDocument(path, chart, document, error))
         return false;
     const ChartStoreResult stored =
-        UpdateStoredChart(db, chart, [&document](const QByteArray&, QByteArray& next, QString&) {
+        UpdateStoredChart(db, chart, [&document](const QByteArray&, QByteArray& next, QString*) {
             next = document;
             return true;
         });

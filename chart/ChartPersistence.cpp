@@ -14,14 +14,14 @@ namespace
 
 // Makes the patient's chart row unless a save or another workstation made
 // one meanwhile: both claim the patient first.
-bool MakeChartRowOnce(Database& db, const QString& databaseKind, const QString& patientId,
-                      const QString& operatorName, std::optional<QByteArray>& found, QString* error)
+bool MakeChartRowOnce(Database& db, const QString& patientId, const QString& operatorName,
+                      std::optional<QByteArray>& found, QString* error)
 {
     if (!db.Transaction(error))
         return false;
     const bool made = ClaimChart(db, patientId, error) &&
                       ReadChartDocument(db, patientId, found, error) &&
-                      (found || MakeChartRow(db, databaseKind, patientId, operatorName, error));
+                      (found || MakeChartRow(db, patientId, operatorName, error));
     if (!made) {
         db.Rollback();
         return false;
@@ -39,7 +39,7 @@ bool _TemperatureData::LoadChart()
     std::optional<QByteArray> found;
     QString error;
     if (!ReadChartDocument(*db_, PatientID, found, &error) ||
-        (!found && !MakeChartRowOnce(*db_, DatabaseKind, PatientID, Operator, found, &error))) {
+        (!found && !MakeChartRowOnce(*db_, PatientID, Operator, found, &error))) {
         LogError(QStringLiteral("从数据库读取XML数据失败，错误原因：") + error);
         return false;
     }
@@ -70,7 +70,7 @@ bool _TemperatureData::SaveChart()
         return false;
     const QByteArray text = DocumentWriter(PatientID, SerialNumber, Days);
     const auto keepUnreadable = [this, &text](const QByteArray& stored, QByteArray& next,
-                                              QString& reason) {
+                                              QString* reason) {
         TemperatureDataMap storedDays;
         next = text;
         return ReadBeforeSave(stored, *this, storedDays, reason);
@@ -89,7 +89,7 @@ bool _TemperatureData::ClearChart()
     const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
     const bool cleared = db_->Transaction(&error) && ClaimChart(*db_, PatientID, &error) &&
                          DeleteChartRows(*db_, PatientID, &error) &&
-                         MakeChartRow(*db_, DatabaseKind, PatientID, Operator, &error) &&
+                         MakeChartRow(*db_, PatientID, Operator, &error) &&
                          AnnounceChartSaved(*db_, notice, &error) && db_->Commit(&error);
     if (!cleared) {
         db_->Rollback();

@@ -3,9 +3,9 @@
 #include "chart/_temperaturedata.h"
 #include "common/CodePage.h"
 #include "common/ErrorLog.h"
+#include "common/ReportError.h"
 #include "db/ChangeNotices.h"
 #include "db/Database.h"
-#include "db/Dialect.h"
 #include "model/ChartDocument.h"
 #include "model/DocumentRoot.h"
 #include "model/_xmlutil.h"
@@ -42,7 +42,7 @@ bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QStrin
         return false;
     if (row.found)
         return true;
-    return MakeChartRow(db, chart.DatabaseKind, chart.PatientID, chart.Operator, error) &&
+    return MakeChartRow(db, chart.PatientID, chart.Operator, error) &&
            ReadChartRow(db, chart.PatientID, row, error);
 }
 
@@ -76,7 +76,7 @@ StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patient
 // the days it holds: then those are its days, and writing them again is
 // cheaper than reading it.
 bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
-                    TemperatureDataMap& days, QString& reason)
+                    TemperatureDataMap& days, QString* reason)
 {
     if (!stored.isEmpty() && stored == chart.GetDocumentText() &&
         stored == DocumentWriter(chart.PatientID, chart.SerialNumber, chart.Days)) {
@@ -86,9 +86,9 @@ bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
     if (ReadStoredDocument(stored, chart.PatientID, chart.SerialNumber, days) !=
         StoredDocument::Rejected)
         return true;
-    reason = QStringLiteral("数据库中此病人的体温单数据无法读取，为免丢失已有数据，不能保存，"
-                            "请先修复体温单数据!");
-    return false;
+    return ReportError(QStringLiteral("数据库中此病人的体温单数据无法读取，为免丢失已有数据，"
+                                      "不能保存，请先修复体温单数据!"),
+                       reason);
 }
 
 ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
@@ -99,7 +99,7 @@ ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
     if (!db.Transaction(&error) || !ClaimRow(db, chart, row, &error))
         return NotStored(db, error, false);
     ChartStoreResult result;
-    if (!change(row.document, result.document, error))
+    if (!change(row.document, result.document, &error))
         return NotStored(db, error, true);
     const ChartNotice notice{chart.PatientID, chart.Operator, QDateTime::currentDateTime()};
     if (!WriteChartRow(db, row, result.document, &error) ||

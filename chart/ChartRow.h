@@ -30,10 +30,10 @@ struct ChartStoreResult {
     QByteArray document;  // what was stored
 };
 // Computes the new document from the stored one (empty when the row had none);
-// returns false with a reason to leave the row as it is (refused), or without
-// one when the caller declines for a reason of its own.
+// returns false with a reason in *reason to leave the row as it is (refused),
+// or without one when the caller declines for a reason of its own.
 using ChartChange =
-    std::function<bool(const QByteArray& stored, QByteArray& next, QString& reason)>;
+    std::function<bool(const QByteArray& stored, QByteArray& next, QString* reason)>;
 // Inside one transaction: claims the patient's row (making it when missing),
 // reads it again, applies `change` and writes the result. A second workstation
 // saving the same chart waits for the claim, so it builds on what was stored.
@@ -45,6 +45,6 @@ ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
 // Reads the stored document before a save; false, with the reason for the
 // user, when it cannot be read, since the save would destroy its days.
 bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
-                    TemperatureDataMap& days, QString& reason);
+                    TemperatureDataMap& days, QString* reason = nullptr);
 
 } // namespace kelvaro

@@ -52,7 +52,7 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
     if (chart.PatientID.isEmpty())
         return {};
     TemperatureDataMap days;
-    const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString& reason) {
+    const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString* reason) {
         if (!ReadBeforeSave(stored, chart, days, reason))
             return false;
         if (seen && MarkOf(days, day.Date) != *seen) {

@@ -22,13 +22,12 @@ QString DateText(const Row& row, const QString& column)
 
 } // namespace
 
-bool ReadPatientBaseInfo(Database& db, const QString& patientSource, _TemperatureData& chart,
-                         QString* error)
+bool ReadPatientBaseInfo(Database& db, _TemperatureData& chart, QString* error)
 {
     if (error)
         error->clear();
     std::optional<Row> found;
-    if (!ReadPatientBase(db, patientSource, chart.PatientID, found, error) || !found)
+    if (!ReadPatientBase(db, chart.PatientID, found, error) || !found)
         return false;
     const Row& row = *found;
     chart.SerialNumber = row.text(QStringLiteral("SerialNumber"));
@@ -43,11 +42,11 @@ bool ReadPatientBaseInfo(Database& db, const QString& patientSource, _Temperatur
     return true;
 }
 
-bool FindContentIdBySerial(Database& db, const QString& patientSource, const QString& serialNumber,
-                           QString& contentId, QString* error)
+bool FindContentIdBySerial(Database& db, const QString& serialNumber, QString& contentId,
+                           QString* error)
 {
     QStringList ids;
-    if (!ReadContentIdsBySerial(db, patientSource, serialNumber, ids, error))
+    if (!ReadContentIdsBySerial(db, serialNumber, ids, error))
         return false;
     if (ids.size() != 1)
         return ReportError(ids.empty() ? QStringLiteral("没有住院号为 %1 的病人").arg(serialNumber)
@@ -64,7 +63,7 @@ bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& pati
     chart.ClearDays();
     chart.PatientID = patientId;
     QString problem;
-    if (!ReadPatientBaseInfo(db, DialectForKind(chart.DatabaseKind).PatientSource, chart, &problem))
+    if (!ReadPatientBaseInfo(db, chart, &problem))
         return ReportError(problem.isEmpty() ? QStringLiteral("没有找到此病人") : problem, error);
     chart.LoadChart();
     return true;

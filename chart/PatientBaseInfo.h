@@ -9,21 +9,20 @@ class _TemperatureData;
 
 // Fills the header fields of `chart` (SerialNumber, Name, Sex, Age, AgeUnit,
 // InHospitalSection, BedNo and the two dates as "yyyy-MM-dd") from the patient
-// whose ContentID is its PatientID, read from `patientSource`. False when the
-// patient is not there (fields unchanged, *error empty) or the read failed
-// (*error says why).
-bool ReadPatientBaseInfo(Database& db, const QString& patientSource, _TemperatureData& chart,
-                         QString* error = nullptr);
+// whose ContentID is its PatientID, read from the patient source of `db`.
+// False when the patient is not there (fields unchanged, *error empty) or the
+// read failed (*error says why).
+bool ReadPatientBaseInfo(Database& db, _TemperatureData& chart, QString* error = nullptr);
 
 // The ContentID of the patient with admission number `serialNumber`; false
 // when there is no such patient, several, or the read failed.
-bool FindContentIdBySerial(Database& db, const QString& patientSource, const QString& serialNumber,
-                           QString& contentId, QString* error = nullptr);
+bool FindContentIdBySerial(Database& db, const QString& serialNumber, QString& contentId,
+                           QString* error = nullptr);
 
 // Opens a patient's chart in the usual order: ResetPatient, ClearDays,
-// PatientID, the header from the patient source of the chart's database kind,
-// LoadChart. False with *error when the patient cannot be read; a chart that
-// loads only in part still counts as opened (its days are those read).
+// PatientID, the header from the patient source of `db`, LoadChart. False with *error when the
+// patient cannot be read; a chart that loads only in part still counts as opened (its days are
+// those read).
 bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& patientId,
                       QString* error = nullptr);
 

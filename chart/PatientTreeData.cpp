@@ -6,13 +6,13 @@
 namespace kelvaro
 {
 
-bool ReadTreePatients(Database& db, const Dialect& dialect, const QDate& from, const QDate& to,
-                      PatientInfoVec& patients, QString* error)
+bool ReadTreePatients(Database& db, const QDate& from, const QDate& to, PatientInfoVec& patients,
+                      QString* error)
 {
     patients.clear();
     for (const int status : {kInHospital, kDischarged}) {
         Rows rows;
-        if (!db.Select(PatientTreeStatement(dialect, from, to, status), rows, error))
+        if (!db.Select(PatientTreeStatement(db.dialect(), from, to, status), rows, error))
             return false;
         for (const Row& row : rows)
             patients.push_back({row.text(QStringLiteral("ContentID")),

@@ -23,8 +23,8 @@ using PatientInfoVec = std::vector<PatientInfo>;
 // The in-hospital patients of the period followed by the discharged ones, each
 // group in the order the database returns it. A failed read ends the loading:
 // `patients` keeps what was read before it.
-bool ReadTreePatients(Database& db, const Dialect& dialect, const QDate& from, const QDate& to,
-                      PatientInfoVec& patients, QString* error = nullptr);
+bool ReadTreePatients(Database& db, const QDate& from, const QDate& to, PatientInfoVec& patients,
+                      QString* error = nullptr);
 
 // Section names for the tree's branches, in the order the database returns
 // them.

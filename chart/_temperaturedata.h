@@ -23,7 +23,6 @@ public:
     bool TakeStoredDocument(const QByteArray& stored);
 
     QString Operator;
-    QString DatabaseKind;
 
 private:
     Database* db_;

@@ -65,8 +65,7 @@ bool FindAppliedAdtMessage(Database& db, const AdtMessageKey& key,
     return true;
 }
 
-bool RecordAppliedAdtMessage(Database& db, const Dialect& dialect, const AppliedAdtMessage& m,
-                             QString* error)
+bool RecordAppliedAdtMessage(Database& db, const AppliedAdtMessage& m, QString* error)
 {
     const QStringList texts = {m.key.SendingApplication,
                                m.key.SendingFacility,
@@ -82,7 +81,7 @@ bool RecordAppliedAdtMessage(Database& db, const Dialect& dialect, const Applied
     return db.Exec(QStringLiteral("insert into tblAdtMessage(SendingApplication,SendingFacility,"
                                   "ControlID,MessageType,Digest,PatientID,AckCode,AckText,"
                                   "ReceivedDate) Values(") +
-                       values + DateTimeLiteral(dialect, m.ReceivedDate) + QLatin1Char(')'),
+                       values + DateTimeLiteral(db.dialect(), m.ReceivedDate) + QLatin1Char(')'),
                    error);
 }
 

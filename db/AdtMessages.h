@@ -1,6 +1,5 @@
 #pragma once
 #include "db/Database.h"
-#include "db/Dialect.h"
 #include "db/TableOnFirstUse.h"
 
 #include <QDateTime>
@@ -37,7 +36,7 @@ bool EnsureAdtMessageTable(Database& db, QString* error = nullptr);
 bool FindAppliedAdtMessage(Database& db, const AdtMessageKey& key,
                            std::optional<AppliedAdtMessage>& found, QString* error = nullptr);
 // Fails when the key is stored already (another workstation was quicker).
-bool RecordAppliedAdtMessage(Database& db, const Dialect& dialect, const AppliedAdtMessage& message,
+bool RecordAppliedAdtMessage(Database& db, const AppliedAdtMessage& message,
                              QString* error = nullptr);
 
 } // namespace kelvaro

@@ -1,7 +1,6 @@
 #include "db/Charts.h"
 
 #include "common/CodePage.h"
-#include "db/Dialect.h"
 
 namespace kelvaro
 {
@@ -17,10 +16,9 @@ QString PatientCondition(const QString& patientId)
 
 } // namespace
 
-QString RowMakingStatement(const QString& databaseKind, const QString& patientId,
+QString RowMakingStatement(const Dialect& dialect, const QString& patientId,
                            const QString& operatorName, const QDateTime& now)
 {
-    const Dialect dialect = DialectForKind(databaseKind);
     return QStringLiteral("insert into tblFebriloInfo(PatientID,BodyTempData,CreateDate,Operator)"
                           " Values('") +
            Quoted(patientId) + QStringLiteral("',") + dialect.EmptyDocumentValue +
@@ -28,10 +26,10 @@ QString RowMakingStatement(const QString& databaseKind, const QString& patientId
            Quoted(operatorName) + QStringLiteral("');");
 }
 
-bool MakeChartRow(Database& db, const QString& databaseKind, const QString& patientId,
-                  const QString& operatorName, QString* error)
+bool MakeChartRow(Database& db, const QString& patientId, const QString& operatorName,
+                  QString* error)
 {
-    return db.Exec(RowMakingStatement(databaseKind, patientId, operatorName), error);
+    return db.Exec(RowMakingStatement(db.dialect(), patientId, operatorName), error);
 }
 
 bool ReadChartDocument(Database& db, const QString& patientId, std::optional<QByteArray>& document,

@@ -11,12 +11,12 @@ namespace kelvaro
 // The chart rows of tblFebriloInfo: one per patient, its document as text.
 
 // The statement that makes a patient's chart row with an empty document, in
-// the dialect of the database kind.
-QString RowMakingStatement(const QString& databaseKind, const QString& patientId,
+// `dialect`; MakeChartRow runs it in the dialect of `db`.
+QString RowMakingStatement(const Dialect& dialect, const QString& patientId,
                            const QString& operatorName,
                            const QDateTime& now = QDateTime::currentDateTime());
-bool MakeChartRow(Database& db, const QString& databaseKind, const QString& patientId,
-                  const QString& operatorName, QString* error = nullptr);
+bool MakeChartRow(Database& db, const QString& patientId, const QString& operatorName,
+                  QString* error = nullptr);
 
 // The stored document of the patient's first chart row (code page bytes);
 // none when the patient has no row.

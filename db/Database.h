@@ -1,4 +1,6 @@
 #pragma once
+#include "db/Dialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,6 @@ namespace kelvaro
 
 // The engine behind a database kind: "PostgreSQL" and "SQLServer" are server
 // kinds; anything else is the local SQLite file "QMDB.mdb" of the program home.
-enum class Engine { SQLite, PostgreSQL, SQLServer };
 Engine EngineForKind(const QString& databaseKind);
 bool IsServerKind(const QString& databaseKind);
 
@@ -76,6 +77,9 @@ public:
     void Close();
     bool IsOpen() const;
     Engine engine() const { return settings_.engine; }
+    // How statements for this engine write dates and where they read the
+    // patients from: the dialect of the engine last opened.
+    const Dialect& dialect() const { return DialectFor(engine()); }
     const ConnectionSettings& settings() const { return settings_; }
 
     // The text that reaches the engine for `sql`.

@@ -15,9 +15,10 @@ namespace kelvaro
 
 // Tells what other workstations have changed in the database: on PostgreSQL
 // from the server's notifications (db/ChangeNotices), on SQLite from the
-// file's data version, looked at once a second. What this very connection
-// changed is not told; its owner knows it already. Notifications that arrive
-// together are told once, a moment later.
+// file's data version, looked at once a second unless SetLookInterval says
+// otherwise. What this very connection changed is not told; its owner knows
+// it already. Notifications that arrive together are told once, a moment
+// later.
 class DatabaseWatch : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
 
     // Subscribes, or takes the data version as it is now, and starts looking.
     void Start();
+    // How often the data version or the server subscription is looked at.
+    void SetLookInterval(int ms) { look_.setInterval(ms); }
 
     static constexpr int LookEveryMs = 1000;
     static constexpr int GatherMs = 100;

@@ -1,6 +1,5 @@
 #pragma once
 #include "db/Database.h"
-#include "db/Dialect.h"
 #include "db/Patients.h"
 
 #include <QDateTime>
@@ -13,11 +12,10 @@ namespace kelvaro
 
 bool InsertDemoSection(Database& db, const QString& name, QString* error = nullptr);
 // In hospital without `discharged`, else discharged at that moment.
-bool InsertDemoPatient(Database& db, const Dialect& dialect, const QString& contentID,
-                       const PatientRegistration& patient,
+bool InsertDemoPatient(Database& db, const QString& contentID, const PatientRegistration& patient,
                        const std::optional<QDateTime>& discharged, QString* error = nullptr);
-bool InsertDemoChart(Database& db, const Dialect& dialect, const QString& patientId,
-                     const QString& document, const QDateTime& created, const QString& operatorName,
+bool InsertDemoChart(Database& db, const QString& patientId, const QString& document,
+                     const QDateTime& created, const QString& operatorName,
                      QString* error = nullptr);
 
 } // namespace kelvaro

@@ -1,26 +1,23 @@
 #include "db/Dialect.h"
 
-#include "db/Database.h"
-
 namespace kelvaro
 {
 
-Dialect DialectForKind(const QString& databaseKind)
+const Dialect& DialectFor(Engine engine)
 {
-    if (IsServerKind(databaseKind)) {
-        return {QStringLiteral("'"),
-                QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                QStringLiteral(" 00:00:00"),
-                QStringLiteral(" 23:59:59"),
-                QStringLiteral("ViewInPatientInfo"),
-                QStringLiteral("''")};
-    }
-    return {QStringLiteral("#"),
-            QStringLiteral("yyyy-MM-dd HH::mm::ss"),
-            QStringLiteral(" 00::00::00"),
-            QStringLiteral(" 23::59::59"),
-            QStringLiteral("tblInPatientInfo"),
-            QStringLiteral("null")};
+    static const Dialect server{QStringLiteral("'"),
+                                QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                QStringLiteral(" 00:00:00"),
+                                QStringLiteral(" 23:59:59"),
+                                QStringLiteral("ViewInPatientInfo"),
+                                QStringLiteral("''")};
+    static const Dialect local{QStringLiteral("#"),
+                               QStringLiteral("yyyy-MM-dd HH::mm::ss"),
+                               QStringLiteral(" 00::00::00"),
+                               QStringLiteral(" 23::59::59"),
+                               QStringLiteral("tblInPatientInfo"),
+                               QStringLiteral("null")};
+    return engine == Engine::SQLite ? local : server;
 }
 
 QString DateTimeLiteral(const Dialect& dialect, const QDateTime& value)

@@ -6,8 +6,11 @@
 namespace kelvaro
 {
 
-// How SQL text is written for one database kind. The server kinds use
-// single-quoted literals; the local kind uses "#" and doubled colons, which
+// The engines: the local SQLite file and the two database servers.
+enum class Engine { SQLite, PostgreSQL, SQLServer };
+
+// How SQL text is written for one engine. The server engines use
+// single-quoted literals; the local file uses "#" and doubled colons, which
 // the statement layer turns back into single colons.
 struct Dialect {
     QString DateQuote;
@@ -18,7 +21,8 @@ struct Dialect {
     QString EmptyDocumentValue; // literal for the chart of a new chart row
 };
 
-Dialect DialectForKind(const QString& databaseKind);
+// The server engines share one dialect. A Database gives its own as dialect().
+const Dialect& DialectFor(Engine engine);
 
 // DateQuote + value in DateTimeFormat + DateQuote.
 QString DateTimeLiteral(const Dialect& dialect, const QDateTime& value);

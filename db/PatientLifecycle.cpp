@@ -30,13 +30,12 @@ QString UndoDischargeStatement(const QString& contentID)
 
 } // namespace
 
-bool DischargePatient(Database& db, const Dialect& dialect, const QString& contentID,
-                      const QDateTime& when, QString* error)
+bool DischargePatient(Database& db, const QString& contentID, const QDateTime& when, QString* error)
 {
     return ChangePatients(
         db,
         [&](QString* failed) {
-            return db.Exec(DischargeStatement(dialect, contentID, when), failed);
+            return db.Exec(DischargeStatement(db.dialect(), contentID, when), failed);
         },
         error);
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include "db/Dialect.h"
-
 #include <QDateTime>
 #include <QString>
 
@@ -13,8 +11,8 @@ class Database;
 // 1, no discharge moment. Each change is announced to the other workstations
 // (db/ChangeNotices); these and DeletePatient run in their own transaction, or
 // in the caller's when one is open.
-bool DischargePatient(Database& db, const Dialect& dialect, const QString& contentID,
-                      const QDateTime& when, QString* error = nullptr);
+bool DischargePatient(Database& db, const QString& contentID, const QDateTime& when,
+                      QString* error = nullptr);
 bool UndoDischarge(Database& db, const QString& contentID, QString* error = nullptr);
 
 // Deletes the patient row and his chart rows in one transaction, so that

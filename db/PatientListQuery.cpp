@@ -38,6 +38,12 @@ QString PatientListStatement(const PatientListFilter& filter, const Dialect& dia
     return sql;
 }
 
+bool SelectPatientList(Database& db, const PatientListFilter& filter, QSqlQueryModel& model,
+                       QString* error)
+{
+    return db.SelectInto(model, PatientListStatement(filter, db.dialect()), error);
+}
+
 QString SectionFilterStatement()
 {
     return QStringLiteral("select SectionName from tblSectionInfo where 1=1") +

@@ -2,12 +2,18 @@
 #include "db/Dialect.h"
 #include <QDate>
 #include <QString>
+class QSqlQueryModel;
 namespace kelvaro
 {
+class Database;
 struct PatientListFilter {
     QString Name, SerialNumber, Section, Status;
     QDate Begin, End;
 };
+// The patient list's statement in `dialect`; SelectPatientList runs it in the
+// dialect of `db`, every row fetched into `model` (cleared on failure).
 QString PatientListStatement(const PatientListFilter& filter, const Dialect& dialect);
+bool SelectPatientList(Database& db, const PatientListFilter& filter, QSqlQueryModel& model,
+                       QString* error = nullptr);
 QString SectionFilterStatement();
 } // namespace kelvaro

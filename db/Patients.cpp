@@ -37,8 +37,7 @@ bool SerialNumberTaken(Database& db, const QString& serialNumber, bool& taken, Q
 namespace
 {
 
-bool InsertRow(Database& db, const Dialect& dialect, const QString& contentID,
-               const PatientRegistration& p, QString* error)
+bool InsertRow(Database& db, const QString& contentID, const PatientRegistration& p, QString* error)
 {
     return db.Exec(
         "insert into tblInPatientInfo(ContentID,SerialNumber,Name,Sex,Age,\t\t\t\tAgeUnit,"
@@ -46,48 +45,45 @@ bool InsertRow(Database& db, const Dialect& dialect, const QString& contentID,
             Quoted(contentID) + "','" + Quoted(p.SerialNumber) + "','" + Quoted(p.Name) + "','" +
             Quoted(p.Sex) + "','" + Quoted(p.Age) + "','" + Quoted(p.AgeUnit) + "','" +
             Quoted(p.InHospitalSection) + "','" + Quoted(p.BedNo) + "'," +
-            DateTimeLiteral(dialect, p.InHospitalDate) + ",1)",
+            DateTimeLiteral(db.dialect(), p.InHospitalDate) + ",1)",
         error);
 }
 
-bool UpdateRow(Database& db, const Dialect& dialect, const QString& contentID,
-               const PatientRegistration& p, QString* error)
+bool UpdateRow(Database& db, const QString& contentID, const PatientRegistration& p, QString* error)
 {
     return db.Exec("update tblInPatientInfo set SerialNumber='" + Quoted(p.SerialNumber) +
                        "',Name='" + Quoted(p.Name) + "',Sex='" + Quoted(p.Sex) + "',Age='" +
                        Quoted(p.Age) + "',AgeUnit='" + Quoted(p.AgeUnit) + "',InHospitalSection='" +
                        Quoted(p.InHospitalSection) + "',BedNo='" + Quoted(p.BedNo) +
-                       "',InHospitalDate=" + DateTimeLiteral(dialect, p.InHospitalDate) +
+                       "',InHospitalDate=" + DateTimeLiteral(db.dialect(), p.InHospitalDate) +
                        " where ContentID='" + Quoted(contentID) + "'",
                    error);
 }
 
 } // namespace
 
-bool InsertPatient(Database& db, const Dialect& dialect, const QString& contentID,
-                   const PatientRegistration& patient, QString* error)
+bool InsertPatient(Database& db, const QString& contentID, const PatientRegistration& patient,
+                   QString* error)
 {
     return ChangePatients(
-        db, [&](QString* failed) { return InsertRow(db, dialect, contentID, patient, failed); },
-        error);
+        db, [&](QString* failed) { return InsertRow(db, contentID, patient, failed); }, error);
 }
 
-bool UpdatePatient(Database& db, const Dialect& dialect, const QString& contentID,
-                   const PatientRegistration& patient, QString* error)
+bool UpdatePatient(Database& db, const QString& contentID, const PatientRegistration& patient,
+                   QString* error)
 {
     return ChangePatients(
-        db, [&](QString* failed) { return UpdateRow(db, dialect, contentID, patient, failed); },
-        error);
+        db, [&](QString* failed) { return UpdateRow(db, contentID, patient, failed); }, error);
 }
 
-bool ReadPatientBase(Database& db, const QString& patientSource, const QString& contentID,
-                     std::optional<Row>& row, QString* error)
+bool ReadPatientBase(Database& db, const QString& contentID, std::optional<Row>& row,
+                     QString* error)
 {
     Rows rows;
     const QString select = QStringLiteral("select ContentID,SerialNumber,Name,Sex,Age,AgeUnit,"
                                           "InHospitalSection,\t\t\tBedNo,InHospitalDate,"
                                           "OutHospitalDate from ") +
-                           patientSource + QStringLiteral(" where ContentID='") +
+                           db.dialect().PatientSource + QStringLiteral(" where ContentID='") +
                            Quoted(contentID) + QLatin1Char('\'');
     if (!db.Select(select, rows, error))
         return false;
@@ -97,10 +93,10 @@ bool ReadPatientBase(Database& db, const QString& patientSource, const QString& 
     return true;
 }
 
-bool ReadContentIdsBySerial(Database& db, const QString& patientSource, const QString& serialNumber,
-                            QStringList& ids, QString* error)
+bool ReadContentIdsBySerial(Database& db, const QString& serialNumber, QStringList& ids,
+                            QString* error)
 {
-    const QString select = QStringLiteral("select ContentID from ") + patientSource +
+    const QString select = QStringLiteral("select ContentID from ") + db.dialect().PatientSource +
                            QStringLiteral(" where SerialNumber='") + Quoted(serialNumber) +
                            QLatin1Char('\'');
     return SelectColumn(db, select, QStringLiteral("ContentID"), ids, error);

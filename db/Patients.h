@@ -1,6 +1,5 @@
 #pragma once
 #include "db/Database.h"
-#include "db/Dialect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -30,22 +29,24 @@ bool SerialNumberTaken(Database& db, const QString& serialNumber, bool& taken,
                        QString* error = nullptr);
 // A new patient in hospital. Registration and changes are announced to the
 // other workstations (db/ChangeNotices).
-bool InsertPatient(Database& db, const Dialect& dialect, const QString& contentID,
-                   const PatientRegistration& patient, QString* error = nullptr);
-bool UpdatePatient(Database& db, const Dialect& dialect, const QString& contentID,
-                   const PatientRegistration& patient, QString* error = nullptr);
+bool InsertPatient(Database& db, const QString& contentID, const PatientRegistration& patient,
+                   QString* error = nullptr);
+bool UpdatePatient(Database& db, const QString& contentID, const PatientRegistration& patient,
+                   QString* error = nullptr);
 
-// The chart header's row of the patient `contentID` read from `patientSource`:
-// ContentID, SerialNumber, Name, Sex, Age, AgeUnit, InHospitalSection, BedNo,
-// InHospitalDate, OutHospitalDate; none when there is no such patient.
-bool ReadPatientBase(Database& db, const QString& patientSource, const QString& contentID,
-                     std::optional<Row>& row, QString* error = nullptr);
-// The ContentIDs of `patientSource` with this admission number.
-bool ReadContentIdsBySerial(Database& db, const QString& patientSource, const QString& serialNumber,
-                            QStringList& ids, QString* error = nullptr);
+// The chart header's row of the patient `contentID` read from the patient
+// source of the database's dialect: ContentID, SerialNumber, Name, Sex, Age,
+// AgeUnit, InHospitalSection, BedNo, InHospitalDate, OutHospitalDate; none
+// when there is no such patient.
+bool ReadPatientBase(Database& db, const QString& contentID, std::optional<Row>& row,
+                     QString* error = nullptr);
+// The ContentIDs of the patient source with this admission number.
+bool ReadContentIdsBySerial(Database& db, const QString& serialNumber, QStringList& ids,
+                            QString* error = nullptr);
 
-// The statement for the tree's patients of one status: in hospital by
-// admission date, discharged by discharge date, both within the period.
+// The statement, in `dialect`, for the tree's patients of one status: in
+// hospital by admission date, discharged by discharge date, both within the
+// period.
 QString PatientTreeStatement(const Dialect& dialect, const QDate& from, const QDate& to,
                              int status);
 

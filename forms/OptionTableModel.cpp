@@ -1,5 +1,6 @@
 #include "forms/OptionTableModel.h"
 
+#include "common/ReportError.h"
 #include "db/OptionConfig.h"
 
 #include <QSqlDriver>
@@ -24,9 +25,10 @@ bool OptionTableModel::Open(QString* error)
     setTable(lowerCase ? table.toLower() : table);
     if (NameColumn() >= 0 && FlagColumn() >= 0 && select())
         return true;
-    *error = lastError().isValid() ? lastError().text() : table + QStringLiteral(": no such table");
+    const QString reason =
+        lastError().isValid() ? lastError().text() : table + QStringLiteral(": no such table");
     clear();
-    return false;
+    return ReportError(reason, error);
 }
 
 int OptionTableModel::NameColumn() const

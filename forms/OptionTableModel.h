@@ -12,7 +12,7 @@ public:
     OptionTableModel(QObject* parent, const QSqlDatabase& db);
 
     // Opens the table; false with *error when it cannot be read.
-    bool Open(QString* error);
+    bool Open(QString* error = nullptr);
 
     int NameColumn() const;
     int FlagColumn() const;

@@ -1,10 +1,11 @@
 #include "forms/U_AddPatient.h"
 
 #include "common/ContentId.h"
-#include "common/ui/FieldFocus.h"
-#include "common/ui/MessageBox.h"
 #include "db/Patients.h"
 #include "db/Sections.h"
+#include "ui/FieldFocus.h"
+#include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -24,12 +25,6 @@ namespace
 {
 
 const QString MinuteFormat = QStringLiteral("yyyy-MM-dd HH:mm");
-
-template <class Field> Field* Named(Field* field, const char* name)
-{
-    field->setObjectName(name);
-    return field;
-}
 
 QComboBox* ListBox(QWidget* parent, const char* name, const QStringList& items)
 {
@@ -55,9 +50,8 @@ void SelectOrOffer(QComboBox* box, const QString& text)
 
 } // namespace
 
-TF_AddPatientInfo::TF_AddPatientInfo(Database& db, const Dialect& dialect, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      dialect_(dialect)
+TF_AddPatientInfo::TF_AddPatientInfo(Database& db, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db)
 {
     setObjectName(QStringLiteral("F_AddPatientInfo"));
     setWindowTitle(QStringLiteral("添加病人信息"));
@@ -99,10 +93,8 @@ void TF_AddPatientInfo::BuildControls()
     addRow(QStringLiteral("床号："), TxtBedNo);
     addRow(QStringLiteral("入院日期："), DTInHosDate);
 
-    BtnRegister = Named(new QPushButton(QStringLiteral("登记(&R)"), this), "BtnRegister");
-    BtnExit = Named(new QPushButton(QStringLiteral("退出(&X)"), this), "BtnExit");
-    for (QPushButton* button : {BtnRegister, BtnExit})
-        button->setAutoDefault(false); // Enter belongs to the fields' chain
+    BtnRegister = NamedButton(QStringLiteral("BtnRegister"), QStringLiteral("登记(&R)"), this);
+    BtnExit = NamedButton(QStringLiteral("BtnExit"), QStringLiteral("退出(&X)"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnRegister);
@@ -224,7 +216,7 @@ bool TF_AddPatientInfo::InsertPatient()
         MessageBox::Information(this, QStringLiteral("住院号已经占用，不能重复使用，请确认!"));
         return false;
     }
-    if (!kelvaro::InsertPatient(db_, dialect_, NewContentID(), Typed()))
+    if (!kelvaro::InsertPatient(db_, NewContentID(), Typed()))
         return RegisterFailed();
     MessageBox::Information(this, QStringLiteral("病人信息登记成功!"));
     return true;
@@ -232,7 +224,7 @@ bool TF_AddPatientInfo::InsertPatient()
 
 bool TF_AddPatientInfo::UpdatePatient()
 {
-    if (!kelvaro::UpdatePatient(db_, dialect_, contentID_, Typed()))
+    if (!kelvaro::UpdatePatient(db_, contentID_, Typed()))
         return RegisterFailed();
     MessageBox::Information(this, QStringLiteral("病人信息修改成功!"));
     return true;

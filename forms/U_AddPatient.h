@@ -17,7 +17,7 @@ namespace kelvaro
 class TF_AddPatientInfo : public QDialog
 {
 public:
-    TF_AddPatientInfo(Database& db, const Dialect& dialect, QWidget* parent = nullptr);
+    explicit TF_AddPatientInfo(Database& db, QWidget* parent = nullptr);
 
     // Switches to changing the patient with this key.
     void SetModify(const QString& contentID);
@@ -40,7 +40,6 @@ private:
     PatientRegistration Typed() const;
 
     Database& db_;
-    Dialect dialect_;
     bool modify_ = false;
     QString contentID_;
     QLineEdit* TxtSN = nullptr;

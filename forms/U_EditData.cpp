@@ -1,6 +1,6 @@
 #include "forms/U_EditData.h"
 
-#include "common/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QDateEdit>
 #include <QShowEvent>
@@ -24,7 +24,6 @@ void TF_EditData::FormShow()
     chart_.PatientID = PatientID;
     chart_.SerialNumber = SerialNumber;
     chart_.Operator = Operator;
-    chart_.DatabaseKind = DatabaseKind;
     chart_.SetDocumentText(DocumentText);
     const QDate day = QDate::fromString(DayText, QStringLiteral("yyyy-MM-dd"));
     {

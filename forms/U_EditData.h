@@ -43,7 +43,6 @@ public:
     QString Operator; // the logged-in account, lower case
     QString PatientID;
     QString SerialNumber;
-    QString DatabaseKind;
     QString DayText; // the day to show first; then the day last shown or saved
     int StartHour = 2;
     // The chart document; after each save the stored one. The dialog's result.

@@ -3,6 +3,7 @@
 #include "forms/ByteLimit.h"
 #include "forms/EditDataFields.h"
 #include "model/EntryValues.h"
+#include "ui/Named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,12 +25,6 @@ namespace
 {
 
 constexpr int MemoBytes = 20;
-
-template <class Control> Control* Named(Control* control, const QString& name)
-{
-    control->setObjectName(name);
-    return control;
-}
 
 QComboBox* EditableList(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -126,15 +121,13 @@ void TF_EditData::BuildControls()
     for (int slot = 0; slot < SlotCount; ++slot)
         PageCtrl->addTab(BuildSlotPage(slot), QString());
 
-    BtnSave = Named(new QPushButton(QStringLiteral("保存(&S)"), this), QStringLiteral("BtnSave"));
-    BtnCancel =
-        Named(new QPushButton(QStringLiteral("退出(&X)"), this), QStringLiteral("BtnCancel"));
+    // Enter in an edit must not save the day.
+    BtnSave = NamedButton(QStringLiteral("BtnSave"), QStringLiteral("保存(&S)"), this);
+    BtnCancel = NamedButton(QStringLiteral("BtnCancel"), QStringLiteral("退出(&X)"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* button : {BtnSave, BtnCancel}) {
-        button->setAutoDefault(false); // Enter in an edit must not save the day
+    for (QPushButton* button : {BtnSave, BtnCancel})
         buttons->addWidget(button);
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);

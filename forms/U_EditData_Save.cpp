@@ -1,11 +1,11 @@
 #include "forms/U_EditData.h"
 
 #include "chart/DaySave.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "forms/EditDataFields.h"
 #include "forms/U_SaveConflict.h"
 #include "model/EntryValues.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "forms/U_EditOption.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Database.h"
 #include "forms/OptionTableModel.h"
+#include "ui/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,7 @@
 #include "forms/U_SaveConflict.h"
 
 #include "forms/DayDifferences.h"
+#include "ui/Named.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,19 +12,6 @@
 
 namespace kelvaro
 {
-
-namespace
-{
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TF_SaveConflict::TF_SaveConflict(const DayConflict& conflict, const TemperatureData& typed,
                                  int startHour, QWidget* parent)
@@ -45,9 +33,11 @@ TF_SaveConflict::TF_SaveConflict(const DayConflict& conflict, const TemperatureD
     GridDifferences->horizontalHeader()->setStretchLastSection(true);
     FillDifferences(conflict, typed, startHour);
 
-    BtnKeepMine = Button(this, "BtnKeepMine", QStringLiteral("保存我录入的(&K)"));
-    BtnTakeStored = Button(this, "BtnTakeStored", QStringLiteral("采用已保存的(&T)"));
-    BtnGoBack = Button(this, "BtnGoBack", QStringLiteral("返回(&B)"));
+    BtnKeepMine =
+        NamedButton(QStringLiteral("BtnKeepMine"), QStringLiteral("保存我录入的(&K)"), this);
+    BtnTakeStored =
+        NamedButton(QStringLiteral("BtnTakeStored"), QStringLiteral("采用已保存的(&T)"), this);
+    BtnGoBack = NamedButton(QStringLiteral("BtnGoBack"), QStringLiteral("返回(&B)"), this);
     BtnGoBack->setDefault(true); // Enter changes nothing
     connect(BtnKeepMine, &QPushButton::clicked, this, [this] { done(KeepMine); });
     connect(BtnTakeStored, &QPushButton::clicked, this, [this] { done(TakeStored); });

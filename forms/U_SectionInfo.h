@@ -1,45 +1,30 @@
 #pragma once
-#include "db/Database.h"
-
-#include <QDialog>
+#include "forms/ListEditDialog.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace kelvaro
 {
 
-class QueryGrid;
-
 // Keeps the sections (wards): the grid lists them, the edit
 // adds a new name or renames the section double-clicked in the grid.
-class TF_SectionInfo : public QDialog
+class TF_SectionInfo : public ListEditDialog
 {
 public:
     explicit TF_SectionInfo(Database& db, QWidget* parent = nullptr);
 
-    void FormShow();
-    void RefreshSectionList();
-    void BtnRegisterClick();
+    void RefreshSectionList() { RefreshList(); }
     void SectionListDblClick();
-    void BtnSaveClick();
-    void BtnDelClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls();
-    void SaveFailed();
+    void ClearFields() override;
+    bool FieldsComplete() override;
+    bool KeyTaken(bool& taken) override;
+    bool Store() override;
+    bool Delete(int serialNo) override;
 
-    Database& db_;
-    bool modify_ = false; // change mode: renaming section serialNo_
-    int serialNo_ = 0;
     QueryGrid* SectionList = nullptr;
     QLineEdit* TxtSectionName = nullptr;
-    QPushButton* BtnRegister = nullptr;
-    QPushButton* BtnSave = nullptr;
-    QPushButton* BtnDel = nullptr;
 };
 
 } // namespace kelvaro

@@ -1,8 +1,9 @@
 #include "forms/U_SetParams.h"
 
 #include "common/ConfigStore.h"
-#include "common/ui/MessageBox.h"
 #include "db/SystemParameters.h"
+#include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -27,12 +28,6 @@ const QString BackupPath = QStringLiteral("BaseConfig|BackupDB");
 const QString PrinterPath = QStringLiteral("BaseConfig|Printer");
 const QString MarginPath = QStringLiteral("BaseConfig|Margin");
 const QString TimeFormat = QStringLiteral("HH:mm");
-
-template <class Field> Field* Named(Field* field, const char* name)
-{
-    field->setObjectName(QString::fromLatin1(name));
-    return field;
-}
 
 // A stored time as "17:30" or with seconds; invalid when it is neither.
 QTime StoredTime(const QString& text)

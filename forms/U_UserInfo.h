@@ -1,55 +1,40 @@
 #pragma once
-#include "db/Database.h"
-
-#include <QDialog>
+#include "forms/ListEditDialog.h"
 
 #include <optional>
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace kelvaro
 {
 
-class QueryGrid;
-
 // Keeps the accounts that may log in: number, password, section.
 // The built-in "admin" is never listed, so it is neither changed nor deleted
 // here; a new account may not take its number either.
-class TF_UserInfo : public QDialog
+class TF_UserInfo : public ListEditDialog
 {
 public:
     explicit TF_UserInfo(Database& db, QWidget* parent = nullptr);
 
-    void FormShow();
-    void RefreshUserList();
-    void BtnRegisterClick();
+    void FormShow() override;
+    void RefreshUserList() { RefreshList(); }
     void UserListDblClick();
-    void BtnSaveClick();
-    void BtnDelClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls();
     void FillSections();
-    bool SaveUser();
-    void SaveFailed();
+    void ClearFields() override;
+    bool FieldsComplete() override;
+    bool KeyTaken(bool& taken) override;
+    bool Store() override;
+    bool Delete(int serialNo) override;
     void ShowPasswordKept();
     std::optional<QString> TypedPassword() const;
 
-    Database& db_;
-    bool modify_ = false; // change mode: changing account serialNo_
-    int serialNo_ = 0;
     QueryGrid* UserList = nullptr;
     QLineEdit* TxtNumber = nullptr;
     QLineEdit* TxtPwd = nullptr;
     QComboBox* CBoxSectionList = nullptr;
-    QPushButton* BtnRegister = nullptr;
-    QPushButton* BtnSave = nullptr;
-    QPushButton* BtnDel = nullptr;
 };
 
 } // namespace kelvaro

@@ -28,10 +28,10 @@ bool DatabaseFailed(const QString& error, Hl7Problem& problem)
 // The section as the ward spells it; a section not yet known is added. The
 // tree matches names exactly, so a name that differs only in letter case
 // takes the stored spelling.
-bool WardSection(Database& db, const QString& sent, QString& section, QString& error)
+bool WardSection(Database& db, const QString& sent, QString& section, QString* error)
 {
     QStringList names;
-    if (!ReadSectionNames(db, names, &error))
+    if (!ReadSectionNames(db, names, error))
         return false;
     if (names.contains(sent)) {
         section = sent;
@@ -44,16 +44,16 @@ bool WardSection(Database& db, const QString& sent, QString& section, QString& e
         }
     }
     section = sent;
-    return AddSection(db, sent, &error);
+    return AddSection(db, sent, error);
 }
 
 // Whether the patient's chart holds no day: no row, an empty document, or a
 // document of this patient without days. One that cannot be read counts as
 // holding data.
-bool ChartIsEmpty(Database& db, const Admission& admission, bool& empty, QString& error)
+bool ChartIsEmpty(Database& db, const Admission& admission, bool& empty, QString* error)
 {
     std::optional<QByteArray> document;
-    if (!ReadChartDocument(db, admission.ContentID, document, &error))
+    if (!ReadChartDocument(db, admission.ContentID, document, error))
         return false;
     TemperatureDataMap days;
     empty = !document || document->isEmpty() ||
@@ -66,9 +66,8 @@ bool ChartIsEmpty(Database& db, const Admission& admission, bool& empty, QString
 class EventApplier
 {
 public:
-    EventApplier(Database& db, const Dialect& dialect, const AdtEvent& event, AdtOutcome& outcome,
-                 Hl7Problem& problem)
-        : db_(db), dialect_(dialect), event_(event), outcome_(outcome), problem_(problem)
+    EventApplier(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem)
+        : db_(db), event_(event), outcome_(outcome), problem_(problem)
     {
     }
 
@@ -134,8 +133,8 @@ private:
         outcome_.patientId = NewContentID();
         if (outcome_.patientId.isEmpty())
             return DatabaseFailed(QStringLiteral("不能生成病人标识"), problem_);
-        if (!WardSection(db_, event_.section, patient.InHospitalSection, error_) ||
-            !InsertPatient(db_, dialect_, outcome_.patientId, patient, &error_))
+        if (!WardSection(db_, event_.section, patient.InHospitalSection, &error_) ||
+            !InsertPatient(db_, outcome_.patientId, patient, &error_))
             return DatabaseFailed(error_, problem_);
         return Done(QStringLiteral("病人信息登记成功"));
     }
@@ -176,9 +175,9 @@ private:
     bool Store(const Admission& admission, PatientRegistration& patient, const QString& done)
     {
         if (!event_.section.isEmpty() &&
-            !WardSection(db_, event_.section, patient.InHospitalSection, error_))
+            !WardSection(db_, event_.section, patient.InHospitalSection, &error_))
             return DatabaseFailed(error_, problem_);
-        if (!UpdatePatient(db_, dialect_, admission.ContentID, patient, &error_))
+        if (!UpdatePatient(db_, admission.ContentID, patient, &error_))
             return DatabaseFailed(error_, problem_);
         return Done(done);
     }
@@ -192,7 +191,7 @@ private:
                                QStringLiteral("出院时间早于入院时间"));
             return false;
         }
-        if (!DischargePatient(db_, dialect_, admission.ContentID, event_.discharged, &error_))
+        if (!DischargePatient(db_, admission.ContentID, event_.discharged, &error_))
             return DatabaseFailed(error_, problem_);
         return Done(QStringLiteral("办理病人出院成功"));
     }
@@ -210,7 +209,7 @@ private:
     bool CancelAdmission(const Admission& admission)
     {
         bool empty = false;
-        if (!ChartIsEmpty(db_, admission, empty, error_))
+        if (!ChartIsEmpty(db_, admission, empty, &error_))
             return DatabaseFailed(error_, problem_);
         if (!empty)
             return Refused(hl7error::ApplicationInternal,
@@ -221,7 +220,6 @@ private:
     }
 
     Database& db_;
-    const Dialect& dialect_;
     const AdtEvent& event_;
     AdtOutcome& outcome_;
     Hl7Problem& problem_;
@@ -230,10 +228,9 @@ private:
 
 } // namespace
 
-bool ApplyAdtEvent(Database& db, const Dialect& dialect, const AdtEvent& event, AdtOutcome& outcome,
-                   Hl7Problem& problem)
+bool ApplyAdtEvent(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem)
 {
-    return EventApplier(db, dialect, event, outcome, problem).Apply();
+    return EventApplier(db, event, outcome, problem).Apply();
 }
 
 } // namespace kelvaro

@@ -5,7 +5,6 @@ namespace kelvaro
 {
 
 class Database;
-struct Dialect;
 
 // What an applied event did: the patient it changed and the text for MSA-3.
 struct AdtOutcome {
@@ -17,7 +16,6 @@ struct AdtOutcome {
 // and deletion, inside the transaction the caller holds. False with the
 // problem for the ACK (AE) when the ward's data do not allow it or the
 // database fails; the caller then rolls back.
-bool ApplyAdtEvent(Database& db, const Dialect& dialect, const AdtEvent& event, AdtOutcome& outcome,
-                   Hl7Problem& problem);
+bool ApplyAdtEvent(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem);
 
 } // namespace kelvaro

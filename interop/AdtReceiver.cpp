@@ -1,7 +1,7 @@
 #include "interop/AdtReceiver.h"
 
 #include "common/ConfigStore.h"
-#include "common/ProgramHome.h"
+#include "common/ReportError.h"
 #include "db/AdtMessages.h"
 #include "db/Database.h"
 #include "interop/AdtApply.h"
@@ -43,9 +43,8 @@ AdtMessageKey KeyOf(const Hl7AckHeader& header)
 
 } // namespace
 
-bool ReadAdtSettings(AdtSettings& settings, QString& error)
+bool ReadAdtSettings(AdtSettings& settings, QString* error)
 {
-    settings.databaseKind = InstalledDatabaseKind();
     const QString field =
         ReadConfig(QStringLiteral("BaseConfig|ADT"), QStringLiteral("AdmissionNumber"))
             .trimmed()
@@ -55,16 +54,16 @@ bool ReadAdtSettings(AdtSettings& settings, QString& error)
     } else if (field == u"PID-3") {
         settings.admissionNumber = AdmissionNumberField::Pid_3;
     } else {
-        error = QStringLiteral("AppConfig.xml: AdmissionNumber of BaseConfig|ADT must be "
-                               "PV1-19 or PID-3, not %1")
-                    .arg(field);
-        return false;
+        return ReportError(QStringLiteral("AppConfig.xml: AdmissionNumber of BaseConfig|ADT must "
+                                          "be PV1-19 or PID-3, not %1")
+                               .arg(field),
+                           error);
     }
     return true;
 }
 
 AdtReceiver::AdtReceiver(Database& db, AdtSettings settings)
-    : db_(db), settings_(std::move(settings)), dialect_(DialectForKind(settings_.databaseKind))
+    : db_(db), settings_(std::move(settings))
 {
 }
 
@@ -109,7 +108,7 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
     }
     AdtOutcome outcome;
     Hl7Problem problem;
-    if (!ApplyAdtEvent(db_, dialect_, event, outcome, problem)) {
+    if (!ApplyAdtEvent(db_, event, outcome, problem)) {
         db_.Rollback();
         // What the refusal saw may be this very message, applied meanwhile by
         // another listener: it committed the record of its control ID with it.
@@ -122,7 +121,7 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
                                     QStringLiteral("AA"),
                                     outcome.text,
                                     QDateTime::currentDateTime()};
-    if (!RecordAppliedAdtMessage(db_, dialect_, applied, &error)) {
+    if (!RecordAppliedAdtMessage(db_, applied, &error)) {
         // Another workstation may have applied the same message meanwhile.
         db_.Rollback();
         return Repeated(header, digest, receipt) ? receipt : DatabaseFailed(header, error);

@@ -1,5 +1,4 @@
 #pragma once
-#include "db/Dialect.h"
 #include "interop/AdtEvent.h"
 #include "interop/Hl7Ack.h"
 #include "interop/MllpFramer.h"
@@ -11,14 +10,13 @@ class Database;
 
 // How a site's ADT messages are read: where the admission number comes in
 // (AppConfig.xml, attribute AdmissionNumber of BaseConfig|ADT: "PV1-19", the
-// default, or "PID-3") and the database kind the statements are written for.
+// default, or "PID-3").
 struct AdtSettings {
     AdmissionNumberField admissionNumber = AdmissionNumberField::Pv1_19;
-    QString databaseKind;
 };
 // The settings of the program home; false with the reason when the
 // configured field is neither of the two.
-bool ReadAdtSettings(AdtSettings& settings, QString& error);
+bool ReadAdtSettings(AdtSettings& settings, QString* error = nullptr);
 
 // The answer to one message, and a line for the log.
 struct AdtReceipt {
@@ -49,7 +47,6 @@ private:
 
     Database& db_;
     AdtSettings settings_;
-    Dialect dialect_;
 };
 
 } // namespace kelvaro

@@ -61,11 +61,6 @@ bool BenchDatabase::Create(const QString& name, Indexes indexes)
     return false;
 }
 
-QString BenchDatabase::kind() const
-{
-    return engine_ == Engine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("Access");
-}
-
 const char* EngineName(Engine engine)
 {
     return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";

@@ -23,8 +23,6 @@ public:
     // says why on stdout when it cannot.
     bool Create(const QString& name, Indexes indexes = Indexes::Now);
     Engine engine() const { return engine_; }
-    // The database kind the program would have installed.
-    QString kind() const;
     // Where further connections go.
     const ConnectionSettings& settings() const { return settings_; }
 

@@ -79,9 +79,9 @@ QString AdmissionsStatement(const Generator& generator, int admissions, const QD
                .arg(kSecondsApart);
 }
 
-QStringList GeneratingStatements(const QString& kind, int admissions, const QDateTime& now)
+QStringList GeneratingStatements(const Database& db, int admissions, const QDateTime& now)
 {
-    const Generator generator(EngineForKind(kind));
+    const Generator generator(db.engine());
     return {
         Generator::Numbers(kHospitalSections) +
             QStringLiteral("insert into tblSectionInfo(SectionName) select '病区' || (n + 1) "
@@ -90,7 +90,7 @@ QStringList GeneratingStatements(const QString& kind, int admissions, const QDat
         QStringLiteral("insert into tblFebriloInfo(PatientID,BodyTempData,CreateDate,Operator) "
                        "select ContentID, %1, InHospitalDate, 'nurse1' from tblInPatientInfo "
                        "where CurrentStatus=2")
-            .arg(DialectForKind(kind).EmptyDocumentValue),
+            .arg(db.dialect().EmptyDocumentValue),
         Generator::Numbers(NurseCount(admissions)) +
             QStringLiteral("insert into tblUserInfo([Number],Pwd,SectionName) select 'nurse' || "
                            "n, '%1', ")
@@ -100,14 +100,13 @@ QStringList GeneratingStatements(const QString& kind, int admissions, const QDat
 }
 
 // Each patient in hospital has the chart of the days of his stay before today.
-bool AddCharts(Database& db, const QString& kind, const QDate& today, QString* error)
+bool AddCharts(Database& db, const QDate& today, QString* error)
 {
     Rows rows;
     if (!db.Select(QStringLiteral("select ContentID,SerialNumber,InHospitalDate from "
                                   "tblInPatientInfo where CurrentStatus=1"),
                    rows, error))
         return false;
-    const Dialect dialect = DialectForKind(kind);
     for (const Row& row : rows) {
         const QString id = row.text(QStringLiteral("ContentID"));
         const QDateTime admitted = row.dateTime(QStringLiteral("InHospitalDate"));
@@ -117,7 +116,7 @@ bool AddCharts(Database& db, const QString& kind, const QDate& today, QString* e
             DocumentWriter(id, row.text(QStringLiteral("SerialNumber")), days);
         if (!db.Exec(QStringLiteral("insert into tblFebriloInfo(PatientID,BodyTempData,"
                                     "CreateDate,Operator) values('%1',?,%2,'nurse1')")
-                         .arg(id, DateTimeLiteral(dialect, admitted)),
+                         .arg(id, DateTimeLiteral(db.dialect(), admitted)),
                      {FromCodePage(document)}, error))
             return false;
     }
@@ -126,15 +125,14 @@ bool AddCharts(Database& db, const QString& kind, const QDate& today, QString* e
 
 } // namespace
 
-bool BuildHospital(Database& db, const QString& kind, int admissions, const QDateTime& now,
-                   QString* error)
+bool BuildHospital(Database& db, int admissions, const QDateTime& now, QString* error)
 {
     if (!db.Transaction(error))
         return false;
     bool built = true;
-    for (const QString& statement : GeneratingStatements(kind, admissions, now))
+    for (const QString& statement : GeneratingStatements(db, admissions, now))
         built = built && db.Exec(statement, error);
-    if (!built || !AddCharts(db, kind, now.date(), error)) {
+    if (!built || !AddCharts(db, now.date(), error)) {
         db.Rollback();
         return false;
     }

@@ -23,8 +23,7 @@ namespace kelvaro::bench
 constexpr int kAdmissionsPerDay = 200;
 constexpr int kHospitalSections = 50;
 
-bool BuildHospital(Database& db, const QString& kind, int admissions, const QDateTime& now,
-                   QString* error = nullptr);
+bool BuildHospital(Database& db, int admissions, const QDateTime& now, QString* error = nullptr);
 
 QString SectionName(int number); // number from 0
 int NurseCount(int admissions);

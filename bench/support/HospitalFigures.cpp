@@ -36,11 +36,10 @@ bool Build(Site& site, const QString& name, const QDateTime& now)
     QString error;
     std::vector<InPatient> patients;
     // Measured on a new connection, with the settings the program's have.
-    const bool built =
-        site.bench.Create(name, BenchDatabase::Indexes::Later) &&
-        BuildHospital(site.bench.db, site.bench.kind(), site.admissions, now, &error) &&
-        site.bench.db.Open(site.bench.settings(), &error) &&
-        PatientsInHospital(site.bench.db, patients, &error) && !patients.empty();
+    const bool built = site.bench.Create(name, BenchDatabase::Indexes::Later) &&
+                       BuildHospital(site.bench.db, site.admissions, now, &error) &&
+                       site.bench.db.Open(site.bench.settings(), &error) &&
+                       PatientsInHospital(site.bench.db, patients, &error) && !patients.empty();
     if (!built) {
         Out() << engine << " hospital of " << site.admissions << " admissions not built: " << error
               << Qt::endl;
@@ -57,7 +56,7 @@ bool Build(Site& site, const QString& name, const QDateTime& now)
 bool ReadRound(Site& site, const QDateTime& now)
 {
     WardReads reads;
-    if (!ReadAsWard(site.bench.db, site.bench.kind(), now, site.nurse, site.patientId, reads)) {
+    if (!ReadAsWard(site.bench.db, now, site.nurse, site.patientId, reads)) {
         Out() << "the reads failed or found nothing on " << site.admissions << " admissions"
               << Qt::endl;
         return false;

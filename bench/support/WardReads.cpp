@@ -26,29 +26,27 @@ double MiddleOfThree(const std::function<void()>& read)
 
 } // namespace
 
-bool ReadAsWard(Database& db, const QString& kind, const QDateTime& now, const QString& nurse,
-                const QString& patientId, WardReads& reads)
+bool ReadAsWard(Database& db, const QDateTime& now, const QString& nurse, const QString& patientId,
+                WardReads& reads)
 {
-    const Dialect dialect = DialectForKind(kind);
     const QDate monthAgo = DaysBefore(now, 30).date();
     const PatientListFilter filter{
         {}, {}, QStringLiteral("全部"), QStringLiteral("在院"), monthAgo, now.date()};
     bool ok = true;
     QSqlQueryModel list;
-    reads.list =
-        MiddleOfThree([&] { ok &= db.SelectInto(list, PatientListStatement(filter, dialect)); });
+    reads.list = MiddleOfThree(
+        [&] { ok &= db.SelectInto(list, PatientListStatement(filter, db.dialect())); });
     reads.listed = list.rowCount();
     PatientInfoVec patients;
     QStringList sections;
     reads.tree = MiddleOfThree([&] {
-        ok &= ReadTreePatients(db, dialect, monthAgo, now.date(), patients) &&
-              LoadTreeSections(db, sections);
+        ok &=
+            ReadTreePatients(db, monthAgo, now.date(), patients) && LoadTreeSections(db, sections);
     });
     reads.treePatients = int(patients.size());
     std::optional<AccountMatch> account;
     reads.login = MiddleOfThree([&] { ok &= FindAccount(db, nurse, NursePassword(), account); });
     _TemperatureData chart(&db);
-    chart.DatabaseKind = kind;
     reads.openChart = MiddleOfThree([&] { ok &= OpenPatientChart(db, chart, patientId); });
     return ok && reads.listed > 0 && account && !chart.Days.empty();
 }

@@ -22,7 +22,7 @@ struct WardReads {
 // The reads on `db`, on the day of `now`, as nurse `nurse` opening the chart
 // of `patientId`; each is made three times in a row and its middle time
 // kept. False when one failed or found nothing.
-bool ReadAsWard(Database& db, const QString& kind, const QDateTime& now, const QString& nurse,
-                const QString& patientId, WardReads& reads);
+bool ReadAsWard(Database& db, const QDateTime& now, const QString& nurse, const QString& patientId,
+                WardReads& reads);
 
 } // namespace kelvaro::bench

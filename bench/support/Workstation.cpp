@@ -1,7 +1,6 @@
 #include "support/Workstation.h"
 
 #include "chart/_temperaturedata.h"
-#include "db/Dialect.h"
 #include "db/Patients.h"
 #include "support/Figures.h"
 
@@ -16,7 +15,6 @@ namespace
 {
 
 constexpr int kMaxThreads = 50;
-const QString kind = QStringLiteral("PostgreSQL");
 
 } // namespace
 
@@ -88,9 +86,8 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
             if (!charts.count(patientId)) {
                 _TemperatureData chart(&db);
                 chart.PatientID = patientId;
-                chart.DatabaseKind = kind;
                 std::optional<Row> row;
-                if (ReadPatientBase(db, DialectForKind(kind).PatientSource, patientId, row) && row)
+                if (ReadPatientBase(db, patientId, row) && row)
                     chart.SerialNumber = row->text(QStringLiteral("SerialNumber"));
                 chart.LoadChart();
                 charts[patientId] = chart.Days;

@@ -2,8 +2,8 @@
 
 #include "chart/PatientBaseInfo.h"
 #include "common/CodePage.h"
-#include "common/ui/FileDialog.h"
 #include "support/DoctypeCharts.h"
+#include "ui/FileDialog.h"
 
 #include <QFile>
 #include <QSpinBox>
@@ -57,7 +57,6 @@ protected:
     void StoreDays(const QString& patientId, const QString& memo)
     {
         _TemperatureData chart(&db());
-        chart.DatabaseKind = fresh.kind();
         ASSERT_TRUE(OpenPatientChart(db(), chart, patientId));
         for (const QString date : {"2015-03-07", "2015-03-08"}) {
             TemperatureData& day = chart.Days[date];
@@ -74,7 +73,6 @@ protected:
     TemperatureDataMap StoredDays(const QString& patientId)
     {
         _TemperatureData chart(&db());
-        chart.DatabaseKind = fresh.kind();
         EXPECT_TRUE(OpenPatientChart(db(), chart, patientId));
         return chart.Days;
     }

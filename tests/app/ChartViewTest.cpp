@@ -57,7 +57,6 @@ protected:
     QImage Expected(const QString& contentId, int week, int offset = 0)
     {
         _TemperatureData chart(&db());
-        chart.DatabaseKind = fresh.kind();
         chart.Title = window->ChartData->Title;
         EXPECT_TRUE(OpenPatientChart(db(), chart, contentId));
         QImage page;
@@ -160,7 +159,7 @@ TEST_P(ChartView, OffsetPreviewShiftsThePageRightOnTheNextDrawing)
 
 TEST_P(ChartView, UnreadablePatientHeaderIsReportedAndTheDrawingGoesOn)
 {
-    window->PatientSource = QStringLiteral("NoSuchTable");
+    BreakPatientSource();
     DoubleClick({"在院病人", "内科", "王一[A1]"});
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"获取病人基本信息失败!"}));
     EXPECT_EQ(Shown().size(), ShownPage);

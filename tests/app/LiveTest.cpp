@@ -2,6 +2,7 @@
 #include "db/PrivateServer.h"
 
 #include "chart/DaySave.h"
+#include "db/DatabaseWatch.h"
 #include "db/PatientLifecycle.h"
 #include "db/Patients.h"
 #include "db/ServerProbe.h"
@@ -23,6 +24,8 @@ namespace
 
 // What another workstation stores shows within this time.
 constexpr int kWithinMs = 2000;
+// The tests need not wait for the window's watch to look once a second.
+constexpr int kLookMs = 50;
 
 const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
 const QString FirstDay = QStringLiteral("2015-03-07");
@@ -50,6 +53,9 @@ protected:
         ASSERT_NE(leaf, nullptr);
         DoubleClickNode(leaf);
         ASSERT_EQ(window->ChartData->PatientID, QStringLiteral("IDA1"));
+        auto* watch = window->findChild<DatabaseWatch*>();
+        ASSERT_NE(watch, nullptr);
+        watch->SetLookInterval(kLookMs);
     }
 
     // A day saved on the other workstation by `who`, its first slot's
@@ -61,7 +67,6 @@ protected:
         chart.PatientID = patientId;
         chart.SerialNumber = patientId.mid(2);
         chart.Operator = who;
-        chart.DatabaseKind = fresh.kind();
         TemperatureData day;
         day.Date = date;
         day.YB[0] = yb;
@@ -71,8 +76,7 @@ protected:
     {
         const PatientRegistration patient{serialNumber, name,   "男", "40",
                                           "岁",         "内科", "1",  March7};
-        ASSERT_TRUE(
-            InsertPatient(db(), DialectForKind(fresh.kind()), "ID" + serialNumber, patient));
+        ASSERT_TRUE(InsertPatient(db(), "ID" + serialNumber, patient));
     }
 
     TemperatureDataMap StoredDays()
@@ -226,8 +230,7 @@ TEST_P(LiveTest, WhenTheSelectedPatientIsDeletedElsewhereNobodyIsSelected)
 
 TEST_P(LiveTest, APatientDischargedElsewhereCannotBeEnteredAnyMore)
 {
-    ASSERT_TRUE(DischargePatient(db(), DialectForKind(fresh.kind()), QStringLiteral("IDA1"),
-                                 March7.addDays(1)));
+    ASSERT_TRUE(DischargePatient(db(), QStringLiteral("IDA1"), March7.addDays(1)));
     const QStringList moved{QStringLiteral("出院病人"), QStringLiteral("内科"),
                             QStringLiteral("王一[A1]")};
     ASSERT_TRUE(QTest::qWaitFor([&] { return Node(moved) != nullptr; }, kWithinMs));

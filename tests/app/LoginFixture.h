@@ -2,10 +2,10 @@
 #include "db/Engines.h"
 
 #include "common/Scramble.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "db/PasswordHash.h"
 #include "support/ScriptedMessages.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 #include <QDialog>
 #include <QLineEdit>

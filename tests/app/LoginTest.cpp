@@ -3,7 +3,7 @@
 
 #include "app/U_Login.h"
 #include "app/U_ModifyPwd.h"
-#include "db/ui/U_DBConfig.h"
+#include "ui/U_DBConfig.h"
 
 #include <QDir>
 #include <QLabel>

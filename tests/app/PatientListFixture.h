@@ -3,9 +3,9 @@
 
 #include "app/U_Main.h"
 #include "common/ProgramHome.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "db/Dialect.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,6 +46,16 @@ protected:
 
     Database& db() { return StartupFixture::db; }
 
+    // The patient source the window reads lists and headers from made
+    // unreadable: the server's view dropped, the local table renamed.
+    void BreakPatientSource()
+    {
+        const QString source = db().dialect().PatientSource;
+        ASSERT_TRUE(db().Exec(source == QStringLiteral("tblInPatientInfo")
+                                  ? QStringLiteral("alter table tblInPatientInfo rename to Gone")
+                                  : QStringLiteral("drop view ") + source));
+    }
+
     void SetPeriod(const QDate& begin, const QDate& end)
     {
         const QSignalBlocker quietBegin(window->DTBegin), quietEnd(window->DTEnd);
@@ -64,7 +74,7 @@ protected:
     void AddPatient(const QString& serialNumber, const QString& name, const QString& section,
                     const QDateTime& admitted, int status = 1, const QDateTime& discharged = {})
     {
-        const Dialect dialect = DialectForKind(fresh.kind());
+        const Dialect& dialect = db().dialect();
         const QString out =
             discharged.isValid() ? DateTimeLiteral(dialect, discharged) : QStringLiteral("null");
         ASSERT_TRUE(db().Exec(

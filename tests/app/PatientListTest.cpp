@@ -27,8 +27,8 @@ PatientListFilter MarchFilter()
 
 TEST(PatientListStatement, FiltersAreAppendedInTheirOrderWithTypedTextsQuoted)
 {
-    const Dialect server = DialectForKind(QStringLiteral("SQLServer"));
-    const Dialect local = DialectForKind(QStringLiteral("Access"));
+    const Dialect server = DialectFor(Engine::SQLServer);
+    const Dialect local = DialectFor(Engine::SQLite);
     const QString period = QStringLiteral("'2015-03-01 00:00:00' and '2015-03-31 23:59:59'");
     const QString admitted = " and InHospitalDate between  " + period + " and CurrentStatus=1";
     const QString select = QStringLiteral("select * from ViewInPatientInfo where 1=1");
@@ -221,7 +221,7 @@ TEST_P(PatientListTest, AFailedRefreshSaysSoAndLeavesTheGridEmpty)
     window->RefreshPatientList();
     ASSERT_EQ(Listed(), QStringList{"1001"});
 
-    window->PatientSource = QStringLiteral("NoSuchPatients");
+    BreakPatientSource();
     window->BtnRefreshPatientList->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"刷新病人列表失败，请重试!"});
     EXPECT_EQ(Listed(), QStringList());

@@ -2,9 +2,9 @@
 #include "render/PrintSpool.h"
 
 #include "chart/PatientBaseInfo.h"
-#include "common/ui/FileDialog.h"
 #include "render/ChartLayout.h"
 #include "render/DrawChartPage.h"
+#include "ui/FileDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -53,9 +53,8 @@ protected:
         file.file = work.filePath(QStringLiteral("home/QMDB.mdb"));
         ASSERT_TRUE(db.Open(file));
         _TemperatureData chart(&db);
-        chart.DatabaseKind = QStringLiteral("Access");
         QString id;
-        ASSERT_TRUE(FindContentIdBySerial(db, QStringLiteral("tblInPatientInfo"), Serial, id));
+        ASSERT_TRUE(FindContentIdBySerial(db, Serial, id));
         ASSERT_TRUE(OpenPatientChart(db, chart, id));
         chart.Days["1900-01-01"].Date = QStringLiteral("1900-01-01");
         chart.Days["1900-01-01"].KB[0] = QStringLiteral("37.0");

@@ -1,7 +1,7 @@
 #pragma once
 // File dialogs answered by the test while this lives: each request is kept
 // and answered with `chosenFile` ("" is the nurse cancelling).
-#include "common/ui/FileDialog.h"
+#include "ui/FileDialog.h"
 
 #include <vector>
 

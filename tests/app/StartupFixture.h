@@ -5,10 +5,10 @@
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
-#include "common/ui/DialogRunner.h"
-#include "common/ui/MessageBox.h"
 #include "db/InitDb.h"
 #include "support/ScriptedMessages.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 
 #include <QDialog>
 #include <QDir>

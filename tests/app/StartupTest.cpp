@@ -70,9 +70,10 @@ TEST_P(Startup, DatabaseKindChoosesMenusDialectAndStatusBar)
     EXPECT_EQ(window->N9->isVisible(), server);
     EXPECT_EQ(window->N7->isVisible(), !server);
     EXPECT_EQ(window->N5->isVisible(), !server);
-    EXPECT_EQ(window->SharedDialect().PatientSource, DialectForKind(fresh.kind()).PatientSource);
+    EXPECT_EQ(window->PatientSource,
+              server ? QStringLiteral("ViewInPatientInfo") : QStringLiteral("tblInPatientInfo"));
     EXPECT_EQ(window->DateQuote, server ? QStringLiteral("'") : QStringLiteral("#"));
-    EXPECT_EQ(window->ChartData->DatabaseKind, fresh.kind());
+    EXPECT_EQ(window->DBConnect.dialect().PatientSource, window->PatientSource);
 
     EXPECT_EQ(window->StatusPanels[0]->text(), server ? QStringLiteral("当前数据库：【网络版】")
                                                       : QStringLiteral("当前数据库：【单机版】"));
@@ -106,8 +107,7 @@ TEST_P(Startup, TakesStartHourAndPrintModeFromTheDatabase)
 TEST_P(Startup, FillsFiltersListsAndTheChartManager)
 {
     QString error;
-    ASSERT_TRUE(AddDemoData(db, DialectForKind(fresh.kind()), QDateTime::currentDateTime(), &error))
-        << error.toStdString();
+    ASSERT_TRUE(AddDemoData(db, QDateTime::currentDateTime(), &error)) << error.toStdString();
     Start();
     ASSERT_TRUE(Ready());
 

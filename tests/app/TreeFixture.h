@@ -1,7 +1,7 @@
 #pragma once
 #include "PatientListFixture.h"
 
-#include "common/ui/TreePath.h"
+#include "ui/TreePath.h"
 
 #include <QAction>
 #include <QMenu>

@@ -30,13 +30,13 @@ QStringList Shape(const QTreeWidgetItem* node, int level = 0)
 
 TEST(PatientTreeStatement, ReadsInHospitalByAdmissionAndDischargedByDischargeDate)
 {
-    const Dialect server = DialectForKind(QStringLiteral("SQLServer"));
+    const Dialect& server = DialectFor(Engine::SQLServer);
     const QDate from(2015, 3, 1), to(2015, 3, 31);
     EXPECT_EQ(PatientTreeStatement(server, from, to, 1),
               QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection from "
                              "ViewInPatientInfo where InHospitalDate between  '2015-03-01 "
                              "00:00:00' and '2015-03-31 23:59:59' and CurrentStatus=1"));
-    EXPECT_EQ(PatientTreeStatement(DialectForKind(QStringLiteral("Access")), from, to, 2),
+    EXPECT_EQ(PatientTreeStatement(DialectFor(Engine::SQLite), from, to, 2),
               QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection from "
                              "tblInPatientInfo where OutHospitalDate between #2015-03-01 "
                              "00::00::00# and #2015-03-31 23::59::59# and CurrentStatus=2"));
@@ -104,7 +104,7 @@ TEST_P(PatientTree, EitherDateOfThePeriodRebuildsTheTreeAndOnlyThen)
 
     // A discharge shows only after the next rebuild.
     ASSERT_TRUE(db().Exec("update tblInPatientInfo set CurrentStatus=2, OutHospitalDate=" +
-                          DateTimeLiteral(DialectForKind(fresh.kind()), March7.addDays(2))));
+                          DateTimeLiteral(db().dialect(), March7.addDays(2))));
     Select({"在院病人", "内科", "王一[A1]"});
     EXPECT_EQ(window->SelectedPatient()->Status, 1);
     window->DTEnd2->setDate(QDate(2015, 3, 30));

@@ -28,9 +28,7 @@ protected:
     void StartOnChartPage(const QString& code, const QString& password)
     {
         QString error;
-        ASSERT_TRUE(
-            AddDemoData(db, DialectForKind(fresh.kind()), QDateTime::currentDateTime(), &error))
-            << error.toStdString();
+        ASSERT_TRUE(AddDemoData(db, QDateTime::currentDateTime(), &error)) << error.toStdString();
         Start(code, password);
         ASSERT_TRUE(Ready());
         QApplication::setActiveWindow(window.get());

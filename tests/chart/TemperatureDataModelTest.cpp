@@ -21,7 +21,7 @@ TEST(TemperatureDataModel, NewManagerIsEmptyAndAdmittedToday)
     _TemperatureData chart(nullptr);
     EXPECT_TRUE(chart.Days.empty());
     EXPECT_TRUE(chart.GetDocumentText().isEmpty());
-    EXPECT_TRUE(chart.Title.isEmpty() && chart.Operator.isEmpty() && chart.DatabaseKind.isEmpty());
+    EXPECT_TRUE(chart.Title.isEmpty() && chart.Operator.isEmpty());
     EXPECT_TRUE(chart.PatientID.isEmpty() && chart.SerialNumber.isEmpty());
     EXPECT_EQ(chart.InHospitalDate, today());
 }

@@ -51,12 +51,12 @@ TEST(StatementText, QuotedDoublesSingleQuotesOnly)
 TEST(Dialect, AccessExampleReachesTheEngineWithSingleColons)
 {
     const QDateTime when(QDate(2015, 3, 7), QTime(8, 5, 9));
-    const Dialect access = DialectForKind(QStringLiteral("Access"));
+    const Dialect& access = DialectFor(EngineForKind(QStringLiteral("Access")));
     EXPECT_EQ(DateTimeLiteral(access, when), QStringLiteral("#2015-03-07 08::05::09#"));
     EXPECT_EQ(PeriodLiteral(access, QDate(2015, 3, 7), QDate(2015, 3, 8)),
               QStringLiteral("#2015-03-07 00::00::00# and #2015-03-08 23::59::59#"));
     for (const char* kind : {"SQLServer", "PostgreSQL"}) {
-        const Dialect server = DialectForKind(QString::fromLatin1(kind));
+        const Dialect& server = DialectFor(EngineForKind(QString::fromLatin1(kind)));
         EXPECT_EQ(DateTimeLiteral(server, when), QStringLiteral("'2015-03-07 08:05:09'"));
         EXPECT_EQ(server.PatientSource, QStringLiteral("ViewInPatientInfo"));
         EXPECT_EQ(server.EmptyDocumentValue, QStringLiteral("''"));
@@ -103,7 +103,7 @@ TEST_P(StatementEngineTest, TraceShowsTheStatementAfterTheColonRule)
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("trace.sql"));
     qputenv("KELVARO_SQL_TRACE", trace.toLocal8Bit());
-    const Dialect dialect = DialectForKind(fresh.kind());
+    const Dialect& dialect = fresh.db().dialect();
     const QString insert =
         QStringLiteral("insert into tblInPatientInfo (ContentID, InHospitalDate) values ('A', ") +
         DateTimeLiteral(dialect, QDateTime(QDate(2015, 3, 7), QTime(8, 5, 9))) + u')';

@@ -1,9 +1,9 @@
 #include "db/Engines.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/Dialect.h"
 #include "forms/U_AddPatient.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -40,7 +40,7 @@ protected:
 
     std::unique_ptr<TF_AddPatientInfo> Open(const QString& contentID = {})
     {
-        auto dialog = std::make_unique<TF_AddPatientInfo>(db(), DialectForKind(fresh.kind()));
+        auto dialog = std::make_unique<TF_AddPatientInfo>(db());
         if (!contentID.isEmpty())
             dialog->SetModify(contentID);
         dialog->show();

@@ -3,8 +3,8 @@
 // boxes scripted.
 #include "db/Engines.h"
 
-#include "common/ui/MessageBox.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

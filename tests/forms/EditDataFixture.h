@@ -2,10 +2,10 @@
 #include "db/Engines.h"
 
 #include "chart/ChartRow.h"
-#include "common/ui/MessageBox.h"
 #include "forms/U_EditData.h"
 #include "model/ChartDocument.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -35,7 +35,7 @@ protected:
     }
     void StoreDocument(const QByteArray& document)
     {
-        ASSERT_TRUE(db().Exec(RowMakingStatement(fresh.kind(), Patient, QStringLiteral("admin"))));
+        ASSERT_TRUE(MakeChartRow(db(), Patient, QStringLiteral("admin")));
         ChartRow row;
         ASSERT_TRUE(ReadChartRow(db(), Patient, row, nullptr));
         ASSERT_TRUE(WriteChartRow(db(), row, document, nullptr));
@@ -60,7 +60,6 @@ protected:
         dialog->Operator = QStringLiteral("nurse1");
         dialog->PatientID = Patient;
         dialog->SerialNumber = Admission;
-        dialog->DatabaseKind = fresh.kind();
         dialog->DayText = day;
         dialog->StartHour = startHour;
         dialog->DocumentText = StoredDocument();

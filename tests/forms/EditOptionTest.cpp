@@ -1,10 +1,11 @@
 #include "db/Engines.h"
 
-#include "common/ui/MessageBox.h"
 #include "db/InitDb.h"
 #include "db/OptionConfig.h"
+#include "forms/OptionTableModel.h"
 #include "forms/U_EditOption.h"
 #include "support/ScriptedMessages.h"
+#include "ui/MessageBox.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -97,6 +98,14 @@ TEST_P(EditOptionTest, AMissingTableIsReportedAndLeavesTheGridEmpty)
     EXPECT_TRUE(
         MessageBox::ShownTexts().front().startsWith(QStringLiteral("访问数据库失败，错误原因：")));
     EXPECT_EQ(dialog.findChild<QTableView*>(QStringLiteral("DBGrid"))->model(), nullptr);
+}
+
+TEST_P(EditOptionTest, AMissingTableFailsTheModelAlsoWithoutAPlaceForTheReason)
+{
+    ASSERT_TRUE(fresh.db().Exec(QStringLiteral("drop table tblOptionConfig")));
+    OptionTableModel model(nullptr, fresh.db().handle());
+    EXPECT_FALSE(model.Open());
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditOptionTest, AllEngines(), EngineName);

@@ -30,7 +30,6 @@ int main(int argc, char* argv[])
     Database db;
     QString error;
     _TemperatureData chart(&db);
-    chart.DatabaseKind = QStringLiteral("Access");
     chart.Operator = test::SaverOperator;
     if (!EnterProgramHome(file.absolutePath()) || !db.Open(settings, &error) ||
         !OpenPatientChart(db, chart, args.at(2), &error)) {

@@ -34,7 +34,7 @@ protected:
 
     void Prepare(AdmissionNumberField field = AdmissionNumberField::Pv1_19)
     {
-        receiver = std::make_unique<AdtReceiver>(fresh.db(), AdtSettings{field, fresh.kind()});
+        receiver = std::make_unique<AdtReceiver>(fresh.db(), AdtSettings{field});
         QString error;
         ASSERT_TRUE(receiver->Prepare(&error)) << error.toStdString();
     }
@@ -150,7 +150,6 @@ TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
     }
     const QString charted = Patient(QStringLiteral("Z101")).ContentID;
     _TemperatureData chart(&fresh.db());
-    chart.DatabaseKind = fresh.kind();
     ASSERT_TRUE(OpenPatientChart(fresh.db(), chart, charted));
     chart.Days[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
     ASSERT_TRUE(chart.SaveChart());
@@ -177,7 +176,7 @@ TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
     // Across runs and workstations: another receiver on another connection.
     Database other;
     ASSERT_TRUE(other.Open(fresh.settings()));
-    AdtReceiver second(other, {AdmissionNumberField::Pv1_19, fresh.kind()});
+    AdtReceiver second(other, {AdmissionNumberField::Pv1_19});
     ASSERT_TRUE(second.Prepare());
     EXPECT_EQ(second.Receive(TestAdt().Bytes()).answer.code, QStringLiteral("AA"));
     EXPECT_EQ(Patients().size(), 1u);
@@ -209,7 +208,7 @@ TEST_P(AdtReceiverTest, TheSameMessageSentToTwoListenersAtOnceIsAppliedOnce)
             together.arrive_and_drop();
             return;
         }
-        AdtReceiver listener(db, {AdmissionNumberField::Pv1_19, fresh.kind()});
+        AdtReceiver listener(db, {AdmissionNumberField::Pv1_19});
         for (int round = 0; round < Rounds; ++round) {
             together.arrive_and_wait();
             answers.push_back(listener.Receive(message(round)).answer);
@@ -320,6 +319,7 @@ TEST_P(AdtReceiverTest, EveryAppliedEventIsHeardByAnotherWorkstation)
     Database other;
     ASSERT_TRUE(other.Open(fresh.settings()));
     DatabaseWatch watch(other);
+    watch.SetLookInterval(50); // the test need not wait for the watch's second
     watch.Start();
     const bool server = GetParam() == Engine::PostgreSQL;
     QSignalSpy heard(&watch,

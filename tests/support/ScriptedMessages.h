@@ -1,5 +1,5 @@
 #pragma once
-#include "common/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/ui/Application.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

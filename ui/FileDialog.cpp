@@ -1,6 +1,6 @@
-#include "common/ui/FileDialog.h"
+#include "ui/FileDialog.h"
 
-#include "common/ui/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QFileDialog>
 #include <utility>

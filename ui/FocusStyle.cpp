@@ -1,4 +1,4 @@
-#include "common/ui/FocusStyle.h"
+#include "ui/FocusStyle.h"
 
 #include <QPainter>
 #include <QProxyStyle>

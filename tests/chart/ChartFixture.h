@@ -1,6 +1,6 @@
 #pragma once
 // A fresh database with one registered patient whose chart the tests open.
-#include "Engines.h"
+#include "db/Engines.h"
 
 #include "chart/_temperaturedata.h"
 

@@ -25,11 +25,11 @@ TEST(ChartRowStatement, IsWrittenInTheDialectOfTheKind)
     const QDateTime when(QDate(2015, 3, 7), QTime(8, 5, 9));
     const QString start = QStringLiteral("insert into tblFebriloInfo(PatientID,BodyTempData,"
                                          "CreateDate,Operator) Values('P1',");
-    EXPECT_EQ(RowMakingStatement(QStringLiteral("Access"), QStringLiteral("P1"),
+    EXPECT_EQ(RowMakingStatement(DialectFor(Engine::SQLite), QStringLiteral("P1"),
                                  QStringLiteral("nurse1"), when),
               start + QStringLiteral("null,#2015-03-07 08::05::09#,'nurse1');"));
-    for (const char* kind : {"SQLServer", "PostgreSQL"}) {
-        EXPECT_EQ(RowMakingStatement(QString::fromLatin1(kind), QStringLiteral("P1"),
+    for (const Engine server : {Engine::SQLServer, Engine::PostgreSQL}) {
+        EXPECT_EQ(RowMakingStatement(DialectFor(server), QStringLiteral("P1"),
                                      QStringLiteral("o'k"), when),
                   start + QStringLiteral("'','2015-03-07 08:05:09','o''k');"));
     }
@@ -78,12 +78,11 @@ TEST_P(PersistenceTest, SavedDaysLoadBackWithTheirLogsAndTypedText)
 TEST_P(PersistenceTest, HeaderAndLookupKeepTypedText)
 {
     const QString other = Register(QStringLiteral("B'7"), awkward);
-    const QString source = DialectForKind(fresh.kind()).PatientSource;
     QString found;
-    EXPECT_TRUE(FindContentIdBySerial(fresh.db(), source, QStringLiteral("B'7"), found));
+    EXPECT_TRUE(FindContentIdBySerial(fresh.db(), QStringLiteral("B'7"), found));
     EXPECT_EQ(found, other);
     QString error;
-    EXPECT_FALSE(FindContentIdBySerial(fresh.db(), source, QStringLiteral("none"), found, &error));
+    EXPECT_FALSE(FindContentIdBySerial(fresh.db(), QStringLiteral("none"), found, &error));
     EXPECT_FALSE(error.isEmpty());
 
     auto chart = Open(fresh.db(), other);

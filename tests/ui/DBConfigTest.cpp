@@ -1,12 +1,12 @@
-#include "Engines.h"
+#include "db/Engines.h"
 
-#include "common/ui/DialogRunner.h"
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
 #include "db/NewAppConfig.h"
 #include "db/StoredConnection.h"
-#include "db/ui/U_DBConfig.h"
 #include "support/ScriptedMessages.h"
+#include "ui/DialogRunner.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/U_DBConfig.h"
 
 #include <QComboBox>
 #include <QDir>

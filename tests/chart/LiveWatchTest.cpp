@@ -21,6 +21,8 @@ namespace
 
 // What another workstation stores must be heard within this time.
 constexpr int kWithinMs = 2000;
+// The tests need not wait for the watch's second.
+constexpr int kLookMs = 50;
 
 // The watch on the fixture's connection, and a second connection standing in
 // for another workstation.
@@ -34,6 +36,7 @@ protected:
             return;
         ASSERT_TRUE(other.Open(fresh.settings()));
         watch = std::make_unique<DatabaseWatch>(fresh.db());
+        watch->SetLookInterval(kLookMs);
         watch->Start();
         charts = std::make_unique<QSignalSpy>(watch.get(), &DatabaseWatch::ChartSaved);
         patients = std::make_unique<QSignalSpy>(watch.get(), &DatabaseWatch::PatientsChanged);
@@ -96,8 +99,7 @@ TEST_P(LiveWatchTest, OwnSavesAreNotTold)
                     .stored);
     const PatientRegistration registration{
         "B300", "王五", "男", "45", "岁", "内科", "12", QDateTime(QDate(2015, 3, 7), QTime(8, 0))};
-    ASSERT_TRUE(InsertPatient(fresh.db(), DialectForKind(fresh.kind()), QStringLiteral("OWN"),
-                              registration));
+    ASSERT_TRUE(InsertPatient(fresh.db(), QStringLiteral("OWN"), registration));
     ASSERT_TRUE(SaveOnOther(second, QStringLiteral("nurse2")).stored);
     ASSERT_TRUE(HeardChartOf(second));
     EXPECT_EQ(charts->size(), 1);
@@ -122,7 +124,6 @@ TEST_P(LiveWatchTest, OwnCommitsLeaveTheDataVersionAndOthersChangeIt)
 
 TEST_P(LiveWatchTest, EveryChangeOfAPatientIsHeard)
 {
-    const Dialect dialect = DialectForKind(fresh.kind());
     const PatientRegistration registration{
         "B200", "李四", "男", "45", "岁", "内科", "12", QDateTime(QDate(2015, 3, 7), QTime(8, 0))};
     const QString id = QStringLiteral("LIVE0001");
@@ -130,10 +131,9 @@ TEST_P(LiveWatchTest, EveryChangeOfAPatientIsHeard)
         const char* what;
         std::function<bool()> change;
     } cases[] = {
-        {"registered", [&] { return InsertPatient(other, dialect, id, registration); }},
-        {"changed", [&] { return UpdatePatient(other, dialect, id, registration); }},
-        {"discharged",
-         [&] { return DischargePatient(other, dialect, id, QDateTime::currentDateTime()); }},
+        {"registered", [&] { return InsertPatient(other, id, registration); }},
+        {"changed", [&] { return UpdatePatient(other, id, registration); }},
+        {"discharged", [&] { return DischargePatient(other, id, QDateTime::currentDateTime()); }},
         {"taken back", [&] { return UndoDischarge(other, id); }},
         {"deleted", [&] { return DeletePatient(other, id); }},
     };

@@ -31,7 +31,7 @@ TEST_P(FirstSaveTest, TwoFirstSavesOfAChartMakeOneRowAndKeepBothDays)
     ASSERT_TRUE(first.Transaction());
     ChartRow row;
     ASSERT_TRUE(ClaimChart(first, patient));
-    ASSERT_TRUE(MakeChartRow(first, fresh.kind(), patient, QStringLiteral("nurse1")));
+    ASSERT_TRUE(MakeChartRow(first, patient, QStringLiteral("nurse1")));
     ASSERT_TRUE(ReadChartRow(first, patient, row, nullptr));
     TemperatureDataMap firstDays{{"2015-03-07", SampleDay("2015-03-07", {})}};
     ASSERT_TRUE(WriteChartRow(first, row, DocumentWriter(patient, "A100", firstDays), nullptr));
@@ -46,7 +46,6 @@ TEST_P(FirstSaveTest, TwoFirstSavesOfAChartMakeOneRowAndKeepBothDays)
         _TemperatureData chart(&db);
         chart.PatientID = patientId;
         chart.SerialNumber = QStringLiteral("A100");
-        chart.DatabaseKind = QStringLiteral("PostgreSQL");
         second = SaveDay(db, chart, SampleDay("2015-03-08", {}, 0), QStringLiteral("nurse2"));
     }));
     other->start();

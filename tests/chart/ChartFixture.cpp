@@ -23,7 +23,7 @@ void ChartTest::SetUp()
 QString ChartTest::Register(const QString& serialNumber, const QString& name)
 {
     const QString id = NewContentID();
-    const Dialect dialect = DialectForKind(fresh.kind());
+    const Dialect& dialect = fresh.db().dialect();
     const QString insert =
         QStringLiteral("insert into tblInPatientInfo(ContentID,SerialNumber,Name,Sex,Age,AgeUnit,"
                        "InHospitalSection,BedNo,InHospitalDate,CurrentStatus) values('%1','%2',"
@@ -38,10 +38,9 @@ QString ChartTest::Register(const QString& serialNumber, const QString& name)
 std::unique_ptr<_TemperatureData> ChartTest::Open(Database& db, const QString& patientId)
 {
     auto chart = std::make_unique<_TemperatureData>(&db);
-    chart->DatabaseKind = fresh.kind();
     chart->Operator = QStringLiteral("nurse1");
     chart->PatientID = patientId;
-    EXPECT_TRUE(ReadPatientBaseInfo(db, DialectForKind(fresh.kind()).PatientSource, *chart));
+    EXPECT_TRUE(ReadPatientBaseInfo(db, *chart));
     return chart;
 }
 

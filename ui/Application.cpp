@@ -1,6 +1,6 @@
-#include "common/ui/Application.h"
+#include "ui/Application.h"
 
-#include "common/ui/FocusStyle.h"
+#include "ui/FocusStyle.h"
 
 #include <QApplication>
 #include <QDir>

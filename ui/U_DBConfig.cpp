@@ -1,10 +1,11 @@
-#include "db/ui/U_DBConfig.h"
+#include "ui/U_DBConfig.h"
 
 #include "common/ProgramHome.h"
-#include "common/ui/FieldFocus.h"
-#include "common/ui/FileDialog.h"
-#include "common/ui/MessageBox.h"
 #include "db/Connection.h"
+#include "ui/FieldFocus.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,18 +38,7 @@ Engine ServerEngine(Engine given)
 
 QLineEdit* NamedEdit(const char* name, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    // Enter follows the field chain, never a default button.
-    button->setAutoDefault(false);
-    return button;
+    return Named(new QLineEdit(parent), name);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "common/ui/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QDialog>
 #include <utility>

@@ -1,5 +1,5 @@
 #include "ChartFixture.h"
-#include "PrivateServer.h"
+#include "db/PrivateServer.h"
 
 #include "chart/DaySave.h"
 

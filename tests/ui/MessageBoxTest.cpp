@@ -1,6 +1,6 @@
-#include "common/ui/MessageBox.h"
-#include "common/ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 #include "support/ScriptedMessages.h"
+#include "ui/DialogRunner.h"
 
 #include <QDialog>
 #include <gtest/gtest-spi.h>

@@ -1,5 +1,6 @@
-#include "common/ui/FieldFocus.h"
+#include "ui/FieldFocus.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,10 +36,16 @@ protected:
     }
 };
 
+// An empty chain has no field to live with; the application keeps it.
+QObject* Owner(const std::vector<QWidget*>& fields)
+{
+    return fields.empty() ? static_cast<QObject*>(QCoreApplication::instance()) : fields.front();
+}
+
 } // namespace
 
 EnterChain::EnterChain(std::vector<QWidget*> fields, std::function<void()> atEnd)
-    : QObject(fields.front()), fields_(std::move(fields)), atEnd_(std::move(atEnd))
+    : QObject(Owner(fields)), fields_(std::move(fields)), atEnd_(std::move(atEnd))
 {
     for (QWidget* field : fields_) {
         field->installEventFilter(this);

@@ -1,4 +1,4 @@
-#include "common/ui/TreePath.h"
+#include "ui/TreePath.h"
 
 #include <QTreeWidget>
 

@@ -11,7 +11,8 @@ namespace kelvaro
 
 // The Enter key of a data-entry dialog: Enter in a field moves the focus to the
 // next field of the chain; Enter in the last one runs `atEnd` (when given).
-// The chain is a child of the first field and lives as long as the dialog.
+// The chain is a child of the first field and lives as long as the dialog
+// (an empty chain, which does nothing, a child of the application).
 class EnterChain : public QObject
 {
 public:

@@ -1,7 +1,7 @@
-#include "common/ui/DialogRunner.h"
 #include "db/Connection.h"
 #include "db/StoredConnection.h"
-#include "db/ui/U_DBConfig.h"
+#include "ui/DialogRunner.h"
+#include "ui/U_DBConfig.h"
 
 namespace kelvaro
 {

@@ -1,4 +1,4 @@
-#include "common/ui/EventHook.h"
+#include "ui/EventHook.h"
 
 #include <QObject>
 

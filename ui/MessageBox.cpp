@@ -1,4 +1,4 @@
-#include "common/ui/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QMessageBox>
 
