@@ -23,7 +23,8 @@ bool ReadDay(const std::map<QString, QString>& values, const QString& option, QD
         return true;
     day = QDate::fromString(given->second, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
-        error = QStringLiteral("%1 %2 is no date of the form yyyy-MM-dd").arg(option, given->second);
+        error =
+            QStringLiteral("%1 %2 is no date of the form yyyy-MM-dd").arg(option, given->second);
     return day.isValid();
 }
 

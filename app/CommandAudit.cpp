@@ -12,10 +12,13 @@ namespace kelvaro
 namespace
 {
 
-// Options whose value is a password.
+// Options whose value is a password: --password, --admin-password, and
+// their misspellings, which fail but are audited all the same.
 bool IsSecret(const QString& option)
 {
-    return option == QLatin1String("--password") || option == QLatin1String("--admin-password");
+    return option.startsWith(QLatin1String("--")) &&
+           (option.contains(QLatin1String("pass"), Qt::CaseInsensitive) ||
+            option.contains(QLatin1String("pw"), Qt::CaseInsensitive));
 }
 
 QString SerialNumberOf(const QStringList& args)
@@ -53,10 +56,12 @@ int RunAuditedCommand(const QString& name, const std::function<int(const QString
     Database db;
     if (!OpenHomeDatabase(db))
         return exitCode;
-    AppendAuditOrLog(db, {CommandLineUser(), AuditedCommandLine(name, args),
+    AppendAuditOrLog(db, {CommandLineUser(),
+                          AuditedCommandLine(name, args),
                           exitCode == 0 ? QStringLiteral("完成")
                                         : QStringLiteral("失败（退出码 %1）").arg(exitCode),
-                          {}, SerialNumberOf(args)});
+                          {},
+                          SerialNumberOf(args)});
     return exitCode;
 }
 

@@ -52,8 +52,7 @@ QByteArray CsvDocument(const std::vector<QStringList>& lines)
 bool WriteCsvFile(const QString& path, const QByteArray& document, QString* error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size() &&
-        file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit())
         return true;
     return ReportError(QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString()), error);
 }

@@ -24,9 +24,9 @@ QString Conditions(const Dialect& dialect, const AuditFilter& filter)
 
 AuditRecord RecordOf(const Row& row)
 {
-    return {row.dateTime(QStringLiteral("LogTime")),  row.text(QStringLiteral("Operator")),
-            row.text(QStringLiteral("Workstation")),  row.text(QStringLiteral("Operation")),
-            row.text(QStringLiteral("PatientID")),    row.text(QStringLiteral("SerialNumber")),
+    return {row.dateTime(QStringLiteral("LogTime")), row.text(QStringLiteral("Operator")),
+            row.text(QStringLiteral("Workstation")), row.text(QStringLiteral("Operation")),
+            row.text(QStringLiteral("PatientID")),   row.text(QStringLiteral("SerialNumber")),
             row.text(QStringLiteral("Detail"))};
 }
 
@@ -51,8 +51,8 @@ bool ReadAuditLog(Database& db, const AuditFilter& filter, std::vector<AuditReco
 
 QStringList AuditColumnTitles()
 {
-    return {QStringLiteral("时间"),   QStringLiteral("用户"),   QStringLiteral("工作站"),
-            QStringLiteral("操作"),   QStringLiteral("住院号"), QStringLiteral("详情")};
+    return {QStringLiteral("时间"), QStringLiteral("用户"),   QStringLiteral("工作站"),
+            QStringLiteral("操作"), QStringLiteral("住院号"), QStringLiteral("详情")};
 }
 
 QStringList AuditColumns(const AuditRecord& record)

@@ -137,9 +137,10 @@ void TF_AuditLog::BtnExportClick()
         MessageBox::Warning(this, QStringLiteral("导出审计日志失败，错误原因：") + error);
         return;
     }
-    AppendAuditOrLog(db_, {user_, audit::AuditExported,
-                           QStringLiteral("%1 条，%2").arg(records_.size()).arg(
-                               QDir::toNativeSeparators(file))});
+    AppendAuditOrLog(
+        db_,
+        {user_, audit::AuditExported,
+         QStringLiteral("%1 条，%2").arg(records_.size()).arg(QDir::toNativeSeparators(file))});
     MessageBox::Information(this, QStringLiteral("导出审计日志成功!"));
 }
 

@@ -14,7 +14,8 @@ namespace
 
 using test::Outcome;
 
-const QString Titles = QStringLiteral("\uFEFF时间,用户,工作站,操作,住院号,详情\r\n");
+// As the shell fixture reads it: the byte-order mark is taken off.
+const QString Titles = QStringLiteral("时间,用户,工作站,操作,住院号,详情\r\n");
 
 // The access audit as a shell user reads it, after commands typed in the
 // same shell.
@@ -51,18 +52,20 @@ TEST_F(AuditCommandTest, EachCommandIsAuditedWithoutItsPassword)
 {
     EXPECT_EQ(InHome({"backup"}).exitCode, 0);
     EXPECT_EQ(InHome({"export", "--serial", "S1", "--out", "s1.QDB"}).exitCode, 1);
+    EXPECT_EQ(InHome({"init-db", "--admin-pasword", "Zq9-typo"}).exitCode, 1);
     const QStringList lines = Lines();
-    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
     const QString operations[] = {
+        QStringLiteral(",init-db --admin-pasword ***,,失败（退出码 1）"),
         QStringLiteral(",export --serial S1 --out ") + Path(QStringLiteral("s1.QDB")) +
             QStringLiteral(",S1,失败（退出码 1）"),
         QStringLiteral(",backup,,完成"),
         QStringLiteral(",init-db --admin-password *** --kind Access,,完成")};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(lines[i].contains(u',' + CommandUser() + u',')) << lines[i].toStdString();
         EXPECT_TRUE(lines[i].endsWith(operations[i])) << lines[i].toStdString();
     }
-    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Zq9-secret")));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Zq9-")));
     // The audit command is audited too, after it has listed.
     EXPECT_TRUE(Lines().first().contains(QStringLiteral(",audit,,完成")));
 }
@@ -87,7 +90,7 @@ TEST_F(AuditCommandTest, TheCsvGoesToAFileNamedFromTheShell)
     QFile file(Path(QStringLiteral("audit.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
-    EXPECT_TRUE(csv.startsWith(Titles.toUtf8())) << csv.toStdString();
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" + Titles.toUtf8())) << csv.toStdString();
     EXPECT_TRUE(csv.contains("init-db --admin-password ***")) << csv.toStdString();
 }
 
@@ -99,7 +102,8 @@ TEST_F(AuditCommandTest, BadOptionsAreRefusedWithTheReason)
     } cases[] = {
         {{"--from", "2024-13-01"}, "--from 2024-13-01 is no date of the form yyyy-MM-dd"},
         {{"--to", "yesterday"}, "--to yesterday is no date of the form yyyy-MM-dd"},
-        {{"--from", "2024-02-02", "--to", "2024-02-01"}, "--from 2024-02-02 is after --to 2024-02-01"},
+        {{"--from", "2024-02-02", "--to", "2024-02-01"},
+         "--from 2024-02-02 is after --to 2024-02-01"},
         {{"--user"}, "--user needs a value"},
         {{"--week", "1"}, "unexpected argument --week"},
     };
@@ -107,8 +111,8 @@ TEST_F(AuditCommandTest, BadOptionsAreRefusedWithTheReason)
         const Outcome refused = InHome(QStringList{"audit"} + c.options);
         EXPECT_EQ(refused.exitCode, 1) << refused;
         EXPECT_TRUE(refused.out.isEmpty()) << refused;
-        EXPECT_EQ(refused.err, QStringLiteral("kelvaro: audit: ") + QString::fromUtf8(c.says) +
-                                   u'\n')
+        EXPECT_EQ(refused.err,
+                  QStringLiteral("kelvaro: audit: ") + QString::fromUtf8(c.says) + u'\n')
             << refused;
     }
     const Outcome help = InHome({"audit", "--help"});
@@ -125,17 +129,22 @@ TEST_F(AuditCommandTest, AdtMessagesAreAuditedWithTheirSender)
     admission.serial = QStringLiteral("Z7");
     QFile file(Path(QStringLiteral("in.hl7")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(admission.Bytes() + "\r\n" + "MSH|^~\\&|LAB|HOSP2|KELVARO|WARD|20150307||ORU^R01|C2|P|2.5\r");
+    file.write(admission.Bytes() + "\r\n" +
+               "MSH|^~\\&|LAB|HOSP2|KELVARO|WARD|20150307||ORU^R01|C2|P|2.5\r");
     file.close();
     EXPECT_EQ(InHome({"adt", "--in", "in.hl7"}).exitCode, 1);
     const QStringList lines = Lines({"--user", "ADT"});
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     const QString from = QStringLiteral("；来自 文件 ") + Path(QStringLiteral("in.hl7"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral(",ADT,"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral(",ADT消息,Z7,A01 C1 AA "))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("；发送方 HIS/HOSP") + from)) << lines[1].toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral(",ADT消息,,R01 C2 AR "))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("；发送方 LAB/HOSP2") + from)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(",ADT消息,Z7,A01 C1 AA ")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("；发送方 HIS/HOSP") + from))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(",ADT消息,,R01 C2 AR ")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("；发送方 LAB/HOSP2") + from))
+        << lines[0].toStdString();
 }
 
 } // namespace

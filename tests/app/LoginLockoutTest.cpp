@@ -3,10 +3,9 @@
 
 #include "app/U_Login.h"
 #include "app/U_ModifyPwd.h"
-#include "support/AuditLines.h"
 #include "db/Login.h"
 #include "forms/U_UserInfo.h"
-
+#include "support/AuditLines.h"
 
 namespace kelvaro::test
 {

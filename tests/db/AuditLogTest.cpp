@@ -75,7 +75,8 @@ TEST_P(AuditLogTest, AnEntryKeepsWhatItSaysWithTheDatabasesTimeAndTheHost)
     EXPECT_EQ(r.patientId, QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     EXPECT_EQ(r.serialNumber, QStringLiteral("20240101"));
     EXPECT_EQ(r.workstation, QSysInfo::machineHostName());
-    EXPECT_LT(std::abs(r.time.secsTo(QDateTime::currentDateTime())), 120) << r.time.toString().toStdString();
+    EXPECT_LT(std::abs(r.time.secsTo(QDateTime::currentDateTime())), 120)
+        << r.time.toString().toStdString();
 }
 
 TEST_P(AuditLogTest, EntriesComeNewestFirstAndTheFiltersTakeThemApart)
@@ -141,17 +142,17 @@ TEST_P(AuditLogTest, AnEntryGoesWithTheTransactionOfTheChangeItRecords)
         return db().Exec(QStringLiteral("insert into tblNoSuchTable values(1)"), error);
     };
     QString error;
-    EXPECT_TRUE(AuditedChange(db(), {QStringLiteral("admin"), audit::SectionAdded,
-                                     QStringLiteral("内科")},
-                              addSection(QStringLiteral("内科")), &error))
+    EXPECT_TRUE(
+        AuditedChange(db(), {QStringLiteral("admin"), audit::SectionAdded, QStringLiteral("内科")},
+                      addSection(QStringLiteral("内科")), &error))
         << error.toStdString();
-    EXPECT_FALSE(AuditedChange(db(), {QStringLiteral("admin"), audit::SectionAdded,
-                                      QStringLiteral("外科")},
-                               failing, &error));
+    EXPECT_FALSE(
+        AuditedChange(db(), {QStringLiteral("admin"), audit::SectionAdded, QStringLiteral("外科")},
+                      failing, &error));
     ASSERT_TRUE(db().Transaction(&error)) << error.toStdString();
-    EXPECT_TRUE(AuditedChange(db(), {QStringLiteral("admin"), audit::SectionAdded,
-                                     QStringLiteral("儿科")},
-                              addSection(QStringLiteral("儿科")), &error));
+    EXPECT_TRUE(
+        AuditedChange(db(), {QStringLiteral("admin"), audit::SectionAdded, QStringLiteral("儿科")},
+                      addSection(QStringLiteral("儿科")), &error));
     db().Rollback();
 
     EXPECT_EQ(Operations(), QStringList{QStringLiteral("新建科室")});
@@ -180,15 +181,19 @@ TEST_P(AuditLogTest, AnOlderDatabaseGetsTheTablesOnFirstUse)
 
 TEST_P(AuditLogTest, TheCsvHasTheTitlesAndOneLinePerEntry)
 {
-    Append({QStringLiteral("nurse1"), audit::Login, QStringLiteral("a,\"b\"\nc"), {},
+    Append({QStringLiteral("nurse1"),
+            audit::Login,
+            QStringLiteral("a,\"b\"\nc"),
+            {},
             QStringLiteral("S1")});
     const std::vector<AuditRecord> records = Read();
     ASSERT_EQ(records.size(), 1u);
     const QString time = records.front().time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_EQ(QString::fromUtf8(AuditCsv(records)),
-              QStringLiteral("\uFEFF时间,用户,工作站,操作,住院号,详情\r\n") + time +
-                  QStringLiteral(",nurse1,") + QSysInfo::machineHostName() +
-                  QStringLiteral(",登录,S1,\"a,\"\"b\"\"\nc\"\r\n"));
+    EXPECT_EQ(AuditCsv(records),
+              "\xEF\xBB\xBF" + (QStringLiteral("时间,用户,工作站,操作,住院号,详情\r\n") + time +
+                                QStringLiteral(",nurse1,") + QSysInfo::machineHostName() +
+                                QStringLiteral(",登录,S1,\"a,\"\"b\"\"\nc\"\r\n"))
+                                   .toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuditLogTest, test::AllEngines(), test::EngineName);

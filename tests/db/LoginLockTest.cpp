@@ -1,9 +1,9 @@
 #include "Engines.h"
 
-#include "support/AuditLines.h"
 #include "db/Login.h"
 #include "db/LoginLock.h"
 #include "db/PasswordHash.h"
+#include "support/AuditLines.h"
 
 namespace kelvaro
 {
@@ -31,7 +31,8 @@ protected:
         QString hash, error;
         ASSERT_TRUE(HashPassword(QStringLiteral("123456"), hash, &error));
         ASSERT_TRUE(first().Exec("insert into tblUserInfo([Number],Pwd,SectionName) "
-                                 "values('nurse1','" + hash + "','内科')"));
+                                 "values('nurse1','" +
+                                 hash + "','内科')"));
         ASSERT_TRUE(second.Open(fresh.settings(), &error)) << error.toStdString();
     }
 
@@ -51,8 +52,8 @@ protected:
         const QString past = GetParam() == Engine::PostgreSQL
                                  ? QStringLiteral("now() - interval '1 minute'")
                                  : QStringLiteral("datetime('now', '-1 minutes')");
-        ASSERT_TRUE(first().Exec("update tblLoginLock set LockedUntil=" + past +
-                                 " where Number='" + code + "'"));
+        ASSERT_TRUE(first().Exec("update tblLoginLock set LockedUntil=" + past + " where Number='" +
+                                 code + "'"));
     }
 
     QStringList Audited(const QString& user) { return test::AuditLines(first(), user); }
@@ -68,9 +69,9 @@ TEST_P(LoginLockTest, TheFifthWrongPasswordLocksTheCodeOnEveryWorkstation)
         const char* password;
         Result result;
     } attempts[] = {
-        {&first(), "1", Result::Refused},       {&second, "2", Result::Refused},
-        {&first(), "3", Result::Refused},       {&second, "4", Result::Refused},
-        {&first(), "5", Result::Locked},        {&second, "123456", Result::Locked},
+        {&first(), "1", Result::Refused},     {&second, "2", Result::Refused},
+        {&first(), "3", Result::Refused},     {&second, "4", Result::Refused},
+        {&first(), "5", Result::Locked},      {&second, "123456", Result::Locked},
         {&first(), "123456", Result::Locked},
     };
     for (const auto& a : attempts)
@@ -101,8 +102,7 @@ TEST_P(LoginLockTest, ARightPasswordStartsTheCountAgainAndALockEndsInItsTime)
         Login(first(), QStringLiteral("nurse1"), QStringLiteral("x"));
     EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("123456")), Result::Locked);
     LockEnded(QStringLiteral("nurse1"));
-    EXPECT_EQ(Login(second, QStringLiteral("nurse1"), QStringLiteral("123456")),
-              Result::Accepted);
+    EXPECT_EQ(Login(second, QStringLiteral("nurse1"), QStringLiteral("123456")), Result::Accepted);
     // The count began anew with the lock: one wrong password locks nothing.
     EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("x")), Result::Refused);
 }
@@ -117,8 +117,7 @@ TEST_P(LoginLockTest, ACodeWithoutAnAccountIsLockedLikeAnyOther)
     EXPECT_EQ(Login(second, QStringLiteral("nobody"), QStringLiteral("123456")), Result::Locked);
     EXPECT_EQ(Audited(QStringLiteral("nobody")).first(),
               QStringLiteral("登录失败 没有此账号（连续第1次）"));
-    EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("123456")),
-              Result::Accepted);
+    EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("123456")), Result::Accepted);
 }
 
 TEST_P(LoginLockTest, TheAdministratorUnlocksAnAccountAndTheAuditSaysWho)
@@ -128,8 +127,7 @@ TEST_P(LoginLockTest, TheAdministratorUnlocksAnAccountAndTheAuditSaysWho)
     QString error;
     ASSERT_TRUE(UnlockLogin(second, QStringLiteral("nurse1"), QStringLiteral("admin"), &error))
         << error.toStdString();
-    EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("123456")),
-              Result::Accepted);
+    EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("123456")), Result::Accepted);
     EXPECT_EQ(Audited(QStringLiteral("admin")), QStringList{"解除锁定 账号 nurse1"});
 }
 

@@ -91,8 +91,8 @@ TEST_P(AuditLogDialogTest, ShowsTheLastMonthNewestFirstAndFilters)
     for (int column = 0; column < list->columnCount(); ++column)
         titles << list->horizontalHeaderItem(column)->text();
     EXPECT_EQ(titles, QStringList({"时间", "用户", "工作站", "操作", "住院号", "详情"}));
-    EXPECT_EQ(Shown(*dialog), QStringList({"nurse2 打开体温单", "nurse1 打开体温单",
-                                           "ADT ADT消息", "nurse1 登录"}));
+    EXPECT_EQ(Shown(*dialog), QStringList({"nurse2 打开体温单", "nurse1 打开体温单", "ADT ADT消息",
+                                           "nurse1 登录"}));
     EXPECT_EQ(Find<QLabel>(*dialog, "LbCount")->text(), QStringLiteral("共 4 条"));
     EXPECT_EQ(list->item(0, 5)->text(), QStringLiteral("d,\"nurse2\""));
 

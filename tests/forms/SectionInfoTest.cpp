@@ -180,9 +180,7 @@ TEST_P(SectionInfoTest, EachChangeIsAuditedUnderTheAdministrator)
     Save(*dialog, QStringLiteral("内科"));
     Save(*dialog, QStringLiteral("内科")); // refused as existing: nothing changed
     DoubleClickRow(Grid(*dialog), 0);
-    NameEdit(*dialog)->clear();
-    QTest::keyClicks(NameEdit(*dialog), QStringLiteral("内一科"));
-    Click(*dialog, "BtnSave");
+    Save(*dialog, QStringLiteral("内一科"));
     MessageBox::SetNextAnswers({true});
     Click(*dialog, "BtnDel");
     EXPECT_EQ(Audited(),
