@@ -17,7 +17,7 @@ namespace
 bool IsSecret(const QString& option)
 {
     return option.startsWith(QLatin1String("--")) &&
-           (option.contains(QLatin1String("pass"), Qt::CaseInsensitive) ||
+           (option.contains(QLatin1String("pas"), Qt::CaseInsensitive) ||
             option.contains(QLatin1String("pw"), Qt::CaseInsensitive));
 }
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace kelvaro::test
 {
@@ -28,6 +29,7 @@ TEST_P(AuditWindowTest, TheAdministratorsMenuOpensTheAuditWithTheLogin)
                                   "数据库配置", "数据库压缩", "数据库备份"}));
     QStringList shown;
     screen.onModal = [&shown](QDialog& dialog) {
+        dialog.show();
         const auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("AuditList"));
         for (int row = 0; list && row < list->rowCount(); ++row)
             shown << list->item(row, 1)->text() + u' ' + list->item(row, 3)->text();
