@@ -85,7 +85,10 @@ bool AdtReceiver::Prepare(QString* error)
 AdtReceipt AdtReceiver::Receive(const QByteArray& bytes, const QString& source)
 {
     const AdtReceipt receipt = Read(bytes, source);
-    if (!receipt.applied)
+    // Bytes with no message header are no message of anyone's: the listener's
+    // log counts them, and a flood of them cannot flood the audit.
+    const bool message = !receipt.header.event.isEmpty() || !receipt.header.controlId.isEmpty();
+    if (!receipt.applied && message)
         AppendAuditOrLog(db_, AuditOf(receipt, source));
     return receipt;
 }

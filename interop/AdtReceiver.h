@@ -32,7 +32,8 @@ struct AdtReceipt {
 // answered AA again without being applied; another message under a control ID
 // already used is refused. Every message is audited under the user "ADT" with
 // its sender (MSH-3, MSH-4) and where it came from: an applied one in its own
-// transaction, any other after its answer.
+// transaction, any other after its answer (bytes without a message header
+// are not audited).
 class AdtReceiver
 {
 public:
