@@ -47,9 +47,12 @@ TEST_P(DeletedPatientTest, NothingOfADeletedPatientsChartIsWritten)
              return result.stored || !result.patientGone;
          },
          "此病人已被删除，不能保存!"},
-        {"the chart loaded", [](_TemperatureData& chart, QString&) { return chart.LoadChart(); }, ""},
-        {"the chart cleared", [](_TemperatureData& chart, QString&) { return chart.ClearChart(); }, ""},
-        {"the chart saved", [](_TemperatureData& chart, QString&) { return chart.SaveChart(); }, ""},
+        {"the chart loaded", [](_TemperatureData& chart, QString&) { return chart.LoadChart(); },
+         ""},
+        {"the chart cleared", [](_TemperatureData& chart, QString&) { return chart.ClearChart(); },
+         ""},
+        {"the chart saved", [](_TemperatureData& chart, QString&) { return chart.SaveChart(); },
+         ""},
         {"a file imported",
          [&](_TemperatureData& chart, QString& reason) {
              return ImportChartFile(db, chart, chart.PatientID, file, &reason);
