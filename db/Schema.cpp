@@ -3,6 +3,7 @@
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
 #include "db/ColumnTypes.h"
+#include "db/Indexes.h"
 #include "db/LoginLock.h"
 
 namespace kelvaro
@@ -32,17 +33,6 @@ QStringList TableStatements(const ColumnTypes& t)
         QStringLiteral("create table tblOptionConfig (ItemName %1, AllowEdit %2)")
             .arg(t.text, t.yesNo),
         QStringLiteral("create table tblDBVersion (CurVer %1)").arg(t.text),
-    };
-}
-
-QStringList IndexStatements()
-{
-    return {
-        QStringLiteral("create index IX_InPatient_ContentID on tblInPatientInfo (ContentID)"),
-        QStringLiteral("create index IX_InPatient_SerialNumber on tblInPatientInfo (SerialNumber)"),
-        QStringLiteral("create index IX_InPatient_InDate on tblInPatientInfo (InHospitalDate)"),
-        QStringLiteral("create index IX_InPatient_OutDate on tblInPatientInfo (OutHospitalDate)"),
-        QStringLiteral("create index IX_Febrilo_PatientID on tblFebriloInfo (PatientID)"),
     };
 }
 
