@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace kelvaro
@@ -26,26 +25,22 @@ int Fail(const QString& message)
 
 QByteArray HistoryCsv(const HistoryLineVec& lines)
 {
-    QByteArray csv = CsvStart() + CsvRecord(HistoryColumns()).toUtf8();
+    std::vector<QStringList> rows{HistoryColumns()};
+    rows.reserve(lines.size() + 1);
     for (const HistoryLine& line : lines)
-        csv += CsvRecord(HistoryCells(line)).toUtf8();
-    return csv;
+        rows.push_back(HistoryCells(line));
+    return CsvDocument(rows);
 }
 
-// The file appears only whole.
+// Without --out the table goes to the standard output.
 bool WriteCsv(const QString& path, const QByteArray& csv, QString& error)
 {
-    if (path.isEmpty()) {
-        QFile out;
-        if (out.open(stdout, QIODevice::WriteOnly) && out.write(csv) == csv.size() && out.flush())
-            return true;
-        error = QStringLiteral("cannot write to the standard output");
-        return false;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() && file.commit())
+    if (!path.isEmpty())
+        return WriteCsvFile(path, csv, &error);
+    QFile out;
+    if (out.open(stdout, QIODevice::WriteOnly) && out.write(csv) == csv.size() && out.flush())
         return true;
-    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    error = QStringLiteral("cannot write to the standard output");
     return false;
 }
 

@@ -23,9 +23,9 @@ std::pair<QDate, QDate> WholeChart(const ChartContent& chart)
     const QString format = QStringLiteral("yyyy-MM-dd");
     QDate first = QDate::fromString(chart.InHospitalDate, format);
     QDate last = QDate::currentDate();
-    if (!chart.Days.empty()) {
-        const QDate firstKept = QDate::fromString(chart.Days.begin()->first, format);
-        const QDate lastKept = QDate::fromString(chart.Days.rbegin()->first, format);
+    if (!chart.Days().empty()) {
+        const QDate firstKept = QDate::fromString(chart.Days().begin()->first, format);
+        const QDate lastKept = QDate::fromString(chart.Days().rbegin()->first, format);
         if (firstKept.isValid() && (!first.isValid() || firstKept < first))
             first = firstKept;
         if (lastKept.isValid() && lastKept > last)

@@ -6,13 +6,10 @@
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
 #include "model/ChartDocument.h"
-#include "model/DocumentRoot.h"
-#include "model/_xmlutil.h"
+#include "model/DocumentIdentity.h"
 
 #include <QFile>
 #include <QSaveFile>
-
-#include <libxml/xmlerror.h>
 
 namespace kelvaro
 {
@@ -36,26 +33,17 @@ QString DocumentDamage(const QByteArray& text, const _TemperatureData& chart)
 {
     if (text.isEmpty())
         return QStringLiteral("文件是空的");
-    xmlResetLastError();
-    DocumentRoot nodes(text);
-    if (nodes.TypeDeclared())
+    const DocumentSurvey survey = SurveyDocument(text);
+    if (survey.typeDeclared)
         return QStringLiteral("含有文档类型声明DOCTYPE");
-    // The root's attributes are read before the rest of the text is parsed past it.
-    const xmlNode* root = nodes.Root();
-    const bool isChart =
-        root && xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("Root")) == 0;
-    const bool sameChart = isChart && GetAttributeText(root, "PatientID") == chart.PatientID &&
-                           GetAttributeText(root, "SerialNumber") == chart.SerialNumber;
-    if (!nodes.WellFormed()) {
-        const xmlError* error = xmlGetLastError();
-        return error && error->message ? QStringLiteral("第%1行：%2")
-                                             .arg(error->line)
-                                             .arg(QString::fromUtf8(error->message).trimmed())
-                                       : QStringLiteral("不是XML文本");
+    if (!survey.wellFormed) {
+        return survey.errorMessage.isEmpty()
+                   ? QStringLiteral("不是XML文本")
+                   : QStringLiteral("第%1行：%2").arg(survey.errorLine).arg(survey.errorMessage);
     }
-    if (!isChart)
+    if (!survey.chartRoot)
         return QStringLiteral("没有体温单数据的根元素Root");
-    if (sameChart)
+    if (survey.identity == DocumentIdentity{chart.PatientID, chart.SerialNumber})
         return QStringLiteral("体温单数据的内容无法读取");
     return {};
 }
@@ -93,8 +81,8 @@ bool ReadChartText(const QString& path, QByteArray& text, QString* error)
     return true;
 }
 
-// The file's days, read for the chart's patient and admission;
-// false with the message for the user when the file is refused.
+// The file's days for the chart's patient and admission; false with the
+// message for the user when the file is refused.
 bool ImportedDays(const QString& path, const _TemperatureData& chart, TemperatureDataMap& days,
                   QString* error)
 {
@@ -137,17 +125,17 @@ bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& patie
     TemperatureDataMap days;
     if (!OpenPatientChart(db, chart, patientId, error) || !ImportedDays(path, chart, days, error))
         return false;
-    // The stored days are read here, for the history, rather than trusted from the chart
-    // opened: a workstation may have saved a day since.
-    const ChartHistoryNote note = NoteOf(chart, ChartChangeKind::Import);
-    const auto replace = [&](const QByteArray& stored, QByteArray& next, QString* reason) {
-        next = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
-        return RecordReplacedChart(db, note, stored, days, reason);
+    // Read from a document, the days are as a document carries them.
+    const auto fileDays = [&days](const TemperatureDataMap&, TemperatureDataMap& next, QString*) {
+        next = std::move(days);
+        return true;
     };
-    const ChartStoreResult stored = UpdateStoredChart(db, chart, replace);
+    const ChartStoreResult stored = UpdateStoredChart(
+        db, chart, NoteOf(chart, ChartChangeKind::Import), fileDays, UnreadableChart::Replace);
+    if (stored.patientGone)
+        return ReportError(stored.reason, error);
     if (!stored.stored)
         return ReportError(QStringLiteral("保存体温单数据失败，错误原因：") + stored.reason, error);
-    chart.SetDocumentText(stored.document);
     return true;
 }
 

@@ -116,24 +116,4 @@ bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& 
     return RecordChartChange(db, note, before, after, error);
 }
 
-DaySaveRecord::DaySaveRecord(ChartHistoryNote note, const QByteArray& stored,
-                             const TemperatureDataMap& days, const QString& date)
-    : note_(std::move(note)), date_(date)
-{
-    note_.formerSerialNumber = CarriedOverFrom(stored, note_.patientId, note_.serialNumber);
-    if (!note_.formerSerialNumber.isEmpty())
-        carried_ = days;
-    else if (const auto found = days.find(date); found != days.end())
-        day_ = found->second;
-}
-
-bool DaySaveRecord::Write(Database& db, const TemperatureDataMap& days, QString* error) const
-{
-    if (!note_.formerSerialNumber.isEmpty())
-        return RecordChartChange(db, note_, carried_, days, error);
-    const auto after = days.find(date_);
-    return RecordDayChange(db, note_, date_, day_ ? &*day_ : nullptr,
-                           after == days.end() ? nullptr : &after->second, error);
-}
-
 } // namespace kelvaro

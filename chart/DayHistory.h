@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 namespace kelvaro
 {
@@ -58,22 +57,5 @@ bool RecordChartChange(Database& db, const ChartHistoryNote& note, const Tempera
 // learns the admission number a carried-over document named.
 bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& stored,
                          const TemperatureDataMap& after, QString* error = nullptr);
-
-// What a day save records, taken from the stored days before the day is put
-// into them and written, inside the save's transaction, from the days after.
-// Only a chart carried over to a new admission number keeps all its days.
-class DaySaveRecord
-{
-public:
-    DaySaveRecord(ChartHistoryNote note, const QByteArray& stored, const TemperatureDataMap& days,
-                  const QString& date);
-    bool Write(Database& db, const TemperatureDataMap& days, QString* error = nullptr) const;
-
-private:
-    ChartHistoryNote note_;
-    QString date_;
-    std::optional<TemperatureData> day_;
-    TemperatureDataMap carried_;
-};
 
 } // namespace kelvaro

@@ -4,7 +4,6 @@
 #include "chart/_temperaturedata.h"
 #include "common/CarriableText.h"
 #include "model/CarriedDay.h"
-#include "model/ChartDocument.h"
 
 namespace kelvaro
 {
@@ -54,23 +53,16 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
         return {};
     ChartHistoryNote note = NoteOf(chart, kind, now);
     note.operatorName = operatorName;
-    TemperatureDataMap days;
-    const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString* reason) {
-        if (!ReadBeforeSave(stored, chart, days, reason))
-            return false;
-        if (seen && MarkOf(days, day.Date) != *seen) {
-            conflict = ConflictOf(days, day.Date);
+    const auto putDay = [&](const TemperatureDataMap& stored, TemperatureDataMap& next, QString*) {
+        if (seen && MarkOf(stored, day.Date) != *seen) {
+            conflict = ConflictOf(stored, day.Date);
             return false;
         }
-        const DaySaveRecord record(note, stored, days, day.Date);
-        PutDay(days, day, operatorName, now);
-        next = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
-        return record.Write(db, days, reason);
+        next = stored;
+        PutDay(next, day, operatorName, now);
+        return true;
     };
-    ChartStoreResult result = UpdateStoredChart(db, chart, putDay);
-    if (result.stored)
-        chart.SetDocument(result.document, std::move(days)); // what the document reads as
-    return result;
+    return UpdateStoredChart(db, chart, note, putDay);
 }
 
 } // namespace

@@ -18,9 +18,10 @@ bool DeletePatientKeepingHistory(Database& db, const QString& contentId,
     chart.PatientID = contentId;
     chart.Operator = operatorName;
     std::optional<QByteArray> stored;
+    bool registered = false; // a patient deleted meanwhile is not found below
     if (!PrepareChartHistory(db, error) || !db.Transaction(error))
         return false;
-    const bool deleted = ClaimChart(db, contentId, error) &&
+    const bool deleted = ClaimChart(db, contentId, registered, error) &&
                          ReadPatientBaseInfo(db, chart, error) &&
                          ReadChartDocument(db, contentId, stored, error) &&
                          RecordReplacedChart(db, NoteOf(chart, ChartChangeKind::PatientDeleted),

@@ -3,15 +3,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace kelvaro
 {
 
-// CSV as spreadsheets read it: UTF-8 after a byte-order mark, records ending
-// in CR LF, a field in double quotes (doubled inside) when it holds a comma,
-// a double quote or a line break.
+// Comma-separated text as spreadsheet programs read it: UTF-8 with a
+// byte-order mark (without it they take Chinese text for the local code
+// page), lines ended by CR LF, and a field that holds a comma, a quote or a
+// line break put in quotes with its quotes doubled. A field that a
+// spreadsheet would run as a formula (=, +, -, @ first; a number aside) gets
+// an apostrophe before it.
+
+// One field as it goes into a line.
 QString CsvField(const QString& text);
-QString CsvRecord(const QStringList& fields);
-// The bytes that begin a CSV file.
-QByteArray CsvStart();
+
+// The whole text: the mark, then each line of `lines` (the header first).
+QByteArray CsvDocument(const std::vector<QStringList>& lines);
+
+// Writes `document` to `path` whole or not at all (an earlier file of that
+// name stays as it was when writing fails).
+bool WriteCsvFile(const QString& path, const QByteArray& document, QString* error = nullptr);
 
 } // namespace kelvaro

@@ -6,41 +6,58 @@ namespace kelvaro
 namespace
 {
 
-QStringList SQLiteTriggers(const QString& table, const QString& name)
+QString Refusal(const QString& table)
 {
-    const QString trigger = QStringLiteral("create trigger TR_%1_No%2 before %3 on %4 begin select "
-                                           "raise(abort, '%4 keeps its rows: no %3'); end");
-    return {trigger.arg(name, QStringLiteral("Update"), QStringLiteral("update"), table),
-            trigger.arg(name, QStringLiteral("Delete"), QStringLiteral("delete"), table)};
+    return table + QStringLiteral(" keeps its rows as written: they are never changed or deleted");
+}
+
+QStringList SqliteStatements(const QString& table)
+{
+    QStringList statements;
+    for (const char* change : {"update", "delete"})
+        statements << QStringLiteral("create trigger TR_%1_No%2 before %2 on %1 begin "
+                                     "select raise(abort, '%3'); end")
+                          .arg(table, QLatin1String(change), Refusal(table));
+    return statements;
 }
 
 // One function serves every append-only table; it names the table refused.
-QStringList PostgreSQLTriggers(const QString& table, const QString& name)
+QStringList PostgresStatements(const QString& table)
 {
-    return {QStringLiteral("create or replace function kelvaro_refuse_change() returns trigger "
-                           "language plpgsql as $$ begin raise exception '% keeps its rows: no %', "
-                           "TG_TABLE_NAME, lower(TG_OP); end $$"),
-            QStringLiteral("create trigger TR_%1_NoChange before update or delete on %2 for each "
-                           "row execute function kelvaro_refuse_change()")
-                .arg(name, table),
-            QStringLiteral("create trigger TR_%1_NoTruncate before truncate on %2 for each "
-                           "statement execute function kelvaro_refuse_change()")
-                .arg(name, table)};
+    return {
+        QStringLiteral("create or replace function kelvaro_append_only() returns trigger "
+                       "language plpgsql as $$ begin raise exception "
+                       "'% keeps its rows as written: they are never changed or deleted', "
+                       "TG_TABLE_NAME; end $$"),
+        QStringLiteral("create trigger TR_%1_Keep before update or delete on %1 for each row "
+                       "execute function kelvaro_append_only()")
+            .arg(table),
+        QStringLiteral("create trigger TR_%1_KeepAll before truncate on %1 for each statement "
+                       "execute function kelvaro_append_only()")
+            .arg(table),
+    };
+}
+
+QStringList SqlServerStatements(const QString& table)
+{
+    return {QStringLiteral("create trigger TR_%1_Keep on %1 instead of update, delete as begin "
+                           "set nocount on; throw 51000, '%2', 1; end")
+                .arg(table, Refusal(table))};
 }
 
 } // namespace
 
-QStringList AppendOnlyStatements(Engine engine, const QString& table, const QString& name)
+QStringList AppendOnlyStatements(Engine engine, const QString& table)
 {
     switch (engine) {
-    case Engine::SQLite:
-        return SQLiteTriggers(table, name);
     case Engine::PostgreSQL:
-        return PostgreSQLTriggers(table, name);
+        return PostgresStatements(table);
     case Engine::SQLServer:
+        return SqlServerStatements(table);
+    case Engine::SQLite:
         break;
     }
-    return {};
+    return SqliteStatements(table);
 }
 
 } // namespace kelvaro

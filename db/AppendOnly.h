@@ -6,11 +6,9 @@
 namespace kelvaro
 {
 
-// The statements that make a table append-only where the engine can hold it
-// to that: triggers that refuse every UPDATE and DELETE of its rows (and, on
-// PostgreSQL, TRUNCATE), so that not even a statement typed by hand at the
-// database changes what was written. Made with the table; `name` is a
-// short form for the triggers' names ("ChartHistory").
-QStringList AppendOnlyStatements(Engine engine, const QString& table, const QString& name);
+// The statements that make `table` append-only in the database itself:
+// triggers that refuse every UPDATE and DELETE of its rows (on PostgreSQL
+// also TRUNCATE), whoever sends them. Made after the table, with it.
+QStringList AppendOnlyStatements(Engine engine, const QString& table);
 
 } // namespace kelvaro

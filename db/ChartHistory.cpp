@@ -2,6 +2,7 @@
 
 #include "common/CodePage.h"
 #include "db/AppendOnly.h"
+#include "db/ColumnTypes.h"
 #include "db/Patients.h"
 #include "db/RowExists.h"
 #include "db/Schema.h"
@@ -60,8 +61,7 @@ TableDefinition ChartHistoryTable(Engine engine)
         QStringLiteral("create index IX_ChartHistory_SerialNumber on tblChartHistory "
                        "(SerialNumber)"),
     };
-    statements << AppendOnlyStatements(engine, QStringLiteral("tblChartHistory"),
-                                       QStringLiteral("ChartHistory"));
+    statements << AppendOnlyStatements(engine, QStringLiteral("tblChartHistory"));
     return {QStringLiteral("tblChartHistory"), statements};
 }
 

@@ -96,7 +96,7 @@ protected:
         _TemperatureData chart(&db());
         chart.Operator = QStringLiteral("nurse2");
         ASSERT_TRUE(OpenPatientChart(db(), chart, QStringLiteral("IDA1")));
-        TemperatureData day = chart.Days.at(QStringLiteral("2015-03-07"));
+        TemperatureData day = chart.Days().at(QStringLiteral("2015-03-07"));
         day.YB[0] = value;
         ASSERT_TRUE(SaveDay(db(), chart, day, QStringLiteral("nurse2"),
                             QDateTime::currentDateTime(), ChartChangeKind::WardRound)

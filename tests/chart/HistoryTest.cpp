@@ -103,14 +103,14 @@ TEST_P(HistoryTest, EveryChangeOfAStoredDayLeavesOneRowPerChangedDay)
          {"批量录入 2015-03-08 -/d"}},
         {"an import changing, keeping, removing and adding days",
          [&] {
-             TemperatureDataMap days = chart->Days;
+             TemperatureDataMap days = chart->Days();
              days[March7].Memo[0] = QStringLiteral("e");
              days.erase(March8);
              days[March9] = SampleDay(March9, QStringLiteral("f"));
              Import(days);
          },
          {"导入 2015-03-09 -/f", "导入 2015-03-07 c/e", "导入 2015-03-08 d/-"}},
-        {"an import of the same days", [&] { Import(chart->Days); }, {}},
+        {"an import of the same days", [&] { Import(chart->Days()); }, {}},
         {"a clearing",
          [&] { ASSERT_TRUE(chart->ClearChart()); },
          {"清除 2015-03-09 f/-", "清除 2015-03-07 e/-"}},

@@ -56,7 +56,7 @@ protected:
     {
         auto chart = Open(fresh.db(), patient);
         EXPECT_TRUE(chart->LoadChart());
-        chart->Days[QStringLiteral("2015-03-07")] =
+        chart->EditDays()[QStringLiteral("2015-03-07")] =
             kelvaro::test::SampleDay(QStringLiteral("2015-03-07"), {});
         EXPECT_TRUE(chart->SaveChart());
         return chart->GetDocumentText();
@@ -180,7 +180,7 @@ TEST_P(ImportCommandTest, HistoryRefusesWhatItCannotList)
     } cases[] = {
         {{"history", "--serial", "A100", "--date", "7.3.2015"}, "--date needs a date"},
         {{"history", "--serial", "Z999"}, "没有住院号为 Z999 的病人"},
-        {{"history", "--serial", "A100", "--out", "no/such/dir/h.csv"}, "cannot write"},
+        {{"history", "--serial", "A100", "--out", "no/such/dir/h.csv"}, "不能写入文件"},
         {{"history"}, "--serial"},
     };
     for (const auto& [args, says] : cases) {
