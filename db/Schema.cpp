@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
 
 namespace kelvaro
@@ -71,7 +72,7 @@ QStringList IndexStatements()
 {
     return {
         QStringLiteral("create index IX_InPatient_ContentID on tblInPatientInfo (ContentID)"),
-        QStringLiteral("create index IX_InPatient_SerialNumber on tblInPatientInfo (SerialNumber)"),
+        UniqueAdmissionNumberStatement(),
         QStringLiteral("create index IX_InPatient_InDate on tblInPatientInfo (InHospitalDate)"),
         QStringLiteral("create index IX_InPatient_OutDate on tblInPatientInfo (OutHospitalDate)"),
         QStringLiteral("create index IX_Febrilo_PatientID on tblFebriloInfo (PatientID)"),

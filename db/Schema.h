@@ -16,7 +16,8 @@ QStringList SchemaTableNames();
 std::vector<TableDefinition> FirstUseTables(Engine engine);
 
 // The statements that make the tables (those of FirstUseTables too), the
-// indexes on the searched keys and, on the server engines, the view
+// indexes on the searched keys (the admission number's unique, see
+// AdmissionNumbers) and, on the server engines, the view
 // ViewInPatientInfo. Text compares without regard to letter case on every
 // engine.
 QStringList SchemaStatements(Engine engine);

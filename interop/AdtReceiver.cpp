@@ -5,6 +5,7 @@
 #include "db/AdtMessages.h"
 #include "db/Database.h"
 #include "interop/AdtApply.h"
+#include "ward/WardService.h"
 
 #include <QCryptographicHash>
 
@@ -69,7 +70,7 @@ AdtReceiver::AdtReceiver(Database& db, AdtSettings settings)
 
 bool AdtReceiver::Prepare(QString* error)
 {
-    return EnsureAdtMessageTable(db_, error);
+    return EnsureAdtMessageTable(db_, error) && WardService(db_, AdtOperator()).Prepare(error);
 }
 
 AdtReceipt AdtReceiver::Receive(const QByteArray& bytes)

@@ -35,7 +35,8 @@ class AdtReceiver
 public:
     AdtReceiver(Database& db, AdtSettings settings);
 
-    // Makes the table of applied messages when the database has none yet.
+    // Makes the table of applied messages when the database has none yet,
+    // and prepares the ward service (WardService::Prepare).
     bool Prepare(QString* error = nullptr);
     AdtReceipt Receive(const QByteArray& bytes);
     // A frame of MLLP: one too large was not kept whole and is refused.

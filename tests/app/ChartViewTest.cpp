@@ -1,7 +1,7 @@
 #include "TreeFixture.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "render/DrawChartPage.h"
+#include "ward/WardService.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -58,7 +58,7 @@ protected:
     {
         _TemperatureData chart(&db());
         chart.Title = window->ChartData->Title;
-        EXPECT_TRUE(OpenPatientChart(db(), chart, contentId));
+        EXPECT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, contentId));
         QImage page;
         DrawChartPage(page, chart, week, {2, offset, 0, offset != 0});
         return page.copy(QRect(QPoint(), ShownPage)).convertToFormat(QImage::Format_RGB32);
