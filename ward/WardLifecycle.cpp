@@ -11,13 +11,11 @@ bool WardService::Discharge(const QString& contentID, const QDateTime& when, QSt
 {
     return Guarded(
         [&](QString* failed) {
-            std::optional<Admission> found;
-            if (!Claim(contentID, found, failed))
-                return false;
             // Someone else may have discharged him since the list showed him:
             // his discharge moment stays.
-            if (found->CurrentStatus != kInHospital)
-                return Refuse(WardRefusal::NotInHospital, QStringLiteral("病人已经出院"), failed);
+            std::optional<Admission> found;
+            if (!ClaimIn(contentID, kInHospital, QStringLiteral("病人已经出院"), found, failed))
+                return false;
             if (when < found->registration.InHospitalDate)
                 return Refuse(WardRefusal::DischargeBeforeAdmission,
                               QStringLiteral("出院时间早于入院时间"), failed);
@@ -31,12 +29,9 @@ bool WardService::UndoDischarge(const QString& contentID, QString* error)
     return Guarded(
         [&](QString* failed) {
             std::optional<Admission> found;
-            if (!Claim(contentID, found, failed))
-                return false;
-            if (found->CurrentStatus != kDischarged)
-                return Refuse(WardRefusal::NotDischarged,
-                              QStringLiteral("病人没有出院，不能出院回退"), failed);
-            return kelvaro::UndoDischarge(db_, contentID, failed);
+            return ClaimIn(contentID, kDischarged, QStringLiteral("病人没有出院，不能出院回退"),
+                           found, failed) &&
+                   kelvaro::UndoDischarge(db_, contentID, failed);
         },
         error);
 }

@@ -46,11 +46,9 @@ bool WardService::Transfer(const QString& contentID, const QString& section, con
     return Guarded(
         [&](QString* failed) {
             std::optional<Admission> found;
-            if (!Claim(contentID, found, failed))
+            if (!ClaimIn(contentID, kInHospital, QStringLiteral("病人已出院，不能转科转床"), found,
+                         failed))
                 return false;
-            if (found->CurrentStatus != kInHospital)
-                return Refuse(WardRefusal::NotInHospital,
-                              QStringLiteral("病人已出院，不能转科转床"), failed);
             PatientRegistration moved = found->registration;
             if (!section.isEmpty())
                 moved.InHospitalSection = section;

@@ -70,6 +70,17 @@ bool WardService::Claim(const QString& contentID, std::optional<Admission>& foun
     return found || Refuse(WardRefusal::UnknownPatient, QStringLiteral("没有找到此病人"), error);
 }
 
+bool WardService::ClaimIn(const QString& contentID, int status, const QString& otherwise,
+                          std::optional<Admission>& found, QString* error)
+{
+    if (!Claim(contentID, found, error))
+        return false;
+    if (found->CurrentStatus == status)
+        return true;
+    return Refuse(status == kInHospital ? WardRefusal::NotInHospital : WardRefusal::NotDischarged,
+                  otherwise, error);
+}
+
 // The check of the number found it free, yet the unique index refused it: a
 // second workstation registered it in the meantime.
 bool WardService::Stored(bool written, QString* error)

@@ -88,6 +88,10 @@ private:
     bool Refuse(WardRefusal kind, const QString& reason, QString* error);
     // The patient taken for the change, or a refusal when he is not there.
     bool Claim(const QString& contentID, std::optional<Admission>& found, QString* error);
+    // The same for a patient who must have `status` (in hospital or
+    // discharged); `otherwise` is the refusal's reason when he has not.
+    bool ClaimIn(const QString& contentID, int status, const QString& otherwise,
+                 std::optional<Admission>& found, QString* error);
     // Every deletion of a patient goes through here.
     bool DeleteRows(const QString& contentID, QString* error);
     // A write that met the unique index: another took the number meanwhile.
