@@ -23,9 +23,10 @@ public:
     {
         std::promise<bool> registered;
         ready_ = registered.get_future();
-        thread_ = std::thread([this, settings, serialNumber, done = std::move(registered)]() mutable {
-            Run(settings, serialNumber, done);
-        });
+        thread_ =
+            std::thread([this, settings, serialNumber, done = std::move(registered)]() mutable {
+                Run(settings, serialNumber, done);
+            });
     }
     ~RivalRegistration() { Finish(); }
     RivalRegistration(const RivalRegistration&) = delete;
@@ -46,7 +47,7 @@ private:
              std::promise<bool>& registered)
     {
         Database db;
-        const PatientRegistration patient{serialNumber,       QStringLiteral("对手"),
+        const PatientRegistration patient{serialNumber,         QStringLiteral("对手"),
                                           QStringLiteral("男"), QStringLiteral("30"),
                                           QStringLiteral("岁"), QStringLiteral("内科"),
                                           QStringLiteral("1"),  QDateTime::currentDateTime()};

@@ -21,8 +21,10 @@ const QDateTime March9(QDate(2015, 3, 9), QTime(10, 0));
 PatientRegistration Registration(const QString& serialNumber,
                                  const QString& name = QStringLiteral("张三"))
 {
-    return {serialNumber,         name, QStringLiteral("男"), QStringLiteral("45"),
-            QStringLiteral("岁"), QStringLiteral("内科"), QStringLiteral("12"), March7};
+    return {serialNumber,         name,
+            QStringLiteral("男"), QStringLiteral("45"),
+            QStringLiteral("岁"), QStringLiteral("内科"),
+            QStringLiteral("12"), March7};
 }
 
 // The ward service on a fresh database of each engine.
@@ -128,7 +130,8 @@ TEST_P(WardServiceTest, LifecycleChangesRefusedByThePatientsState)
         WardRefusal refusal;
         const char* reason;
     } cases[] = {
-        {"discharge again", [&](QString* e) { return ward.Discharge(discharged, March9.addDays(1), e); },
+        {"discharge again",
+         [&](QString* e) { return ward.Discharge(discharged, March9.addDays(1), e); },
          WardRefusal::NotInHospital, "病人已经出院"},
         {"discharge before admission",
          [&](QString* e) { return ward.Discharge(inHospital, March7.addSecs(-60), e); },
