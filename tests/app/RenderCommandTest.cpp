@@ -1,4 +1,5 @@
 // The render command as a shell user runs it: from a directory of their own.
+#include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "db/Database.h"
 #include "ward/WardService.h"
