@@ -2,6 +2,7 @@
 
 #include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
+#include "db/Indexes.h"
 
 namespace kelvaro
 {
@@ -68,17 +69,6 @@ QStringList TableStatements(const Types& t)
     };
 }
 
-QStringList IndexStatements()
-{
-    return {
-        QStringLiteral("create index IX_InPatient_ContentID on tblInPatientInfo (ContentID)"),
-        UniqueAdmissionNumberStatement(),
-        QStringLiteral("create index IX_InPatient_InDate on tblInPatientInfo (InHospitalDate)"),
-        QStringLiteral("create index IX_InPatient_OutDate on tblInPatientInfo (OutHospitalDate)"),
-        QStringLiteral("create index IX_Febrilo_PatientID on tblFebriloInfo (PatientID)"),
-    };
-}
-
 QString ViewStatement()
 {
     return QStringLiteral(
@@ -111,7 +101,8 @@ QStringList SchemaStatements(Engine engine)
     QStringList statements;
     if (engine == Engine::PostgreSQL)
         statements << QStringLiteral("create extension if not exists citext");
-    statements << TableStatements(TypesFor(engine)) << IndexStatements();
+    statements << TableStatements(TypesFor(engine)) << IndexStatements()
+               << UniqueAdmissionNumberStatement();
     if (engine != Engine::SQLite)
         statements << ViewStatement();
     for (const TableDefinition& table : FirstUseTables(engine))
