@@ -16,7 +16,8 @@ bool ExportChartFile(const _TemperatureData& chart, const QString& path, QString
 // text for the chart's patient and admission, stores its days as a new
 // document in place of the stored chart (also one that could not be read: the
 // import is how such a chart is repaired). Anything else changes nothing, and
-// `chart` keeps showing the stored chart; `*error` then says why, for the user.
+// `chart` keeps showing the stored chart (or is closed when the patient was
+// deleted meanwhile); `*error` then says why, for the user.
 bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& path,
                      QString* error = nullptr);
 

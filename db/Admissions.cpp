@@ -52,7 +52,9 @@ bool ReadAdmission(Database& db, const QString& contentID, std::optional<Admissi
 bool ClaimAdmission(Database& db, const QString& contentID, std::optional<Admission>& found,
                     QString* error)
 {
-    return ClaimChart(db, contentID, error) && ReadAdmission(db, contentID, found, error);
+    bool registered = false; // the read below says it as well
+    return ClaimChart(db, contentID, registered, error) &&
+           ReadAdmission(db, contentID, found, error);
 }
 
 } // namespace kelvaro

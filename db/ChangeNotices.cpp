@@ -1,7 +1,7 @@
 #include "db/ChangeNotices.h"
 
 #include "common/ReportError.h"
-#include "db/Transaction.h"
+#include "db/InTransaction.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,7 +61,7 @@ bool AnnounceChartSaved(Database& db, const ChartNotice& notice, QString* error)
 
 bool ChangePatients(Database& db, const std::function<bool(QString*)>& change, QString* error)
 {
-    return RunInTransaction(
+    return InTransaction(
         db,
         [&](QString* failed) {
             return change(failed) && Notify(db, PatientsChannel(), {}, failed);

@@ -32,7 +32,7 @@ bool ReadStay(WardService& ward, const QString& patientId, FhirAdmission& stay,
             r.BedNo,
             r.InHospitalDate,
             opened.patient.OutHospitalDate};
-    days = std::move(chart.Days);
+    days = chart.Days();
     return true;
 }
 

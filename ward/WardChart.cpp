@@ -13,7 +13,7 @@ bool WardService::OpenPatientChart(_TemperatureData& chart, const QString& conte
     return OpenPatientChart(chart, contentID, opened, error);
 }
 
-// A patient who is not there gets no chart row made.
+// A patient who is not there gets no chart row made, and his chart is closed.
 bool WardService::OpenPatientChart(_TemperatureData& chart, const QString& contentID,
                                    OpenedChart& opened, QString* error)
 {
@@ -27,8 +27,10 @@ bool WardService::OpenPatientChart(_TemperatureData& chart, const QString& conte
         refusal_ = WardRefusal::Failed;
         return false;
     }
-    if (!found)
+    if (!found) {
+        chart.CloseChart(); // deleted meanwhile: nothing of his stays open
         return Refuse(WardRefusal::UnknownPatient, QStringLiteral("没有找到此病人"), error);
+    }
     TakePatientHeader(chart, *found);
     opened.patient = *found;
     opened.whole = chart.LoadChart();

@@ -3,7 +3,7 @@
 #include "common/ErrorLog.h"
 #include "common/ReportError.h"
 #include "db/AdmissionNumbers.h"
-#include "db/Transaction.h"
+#include "db/InTransaction.h"
 
 namespace kelvaro
 {
@@ -50,7 +50,7 @@ bool WardService::Prepare(QString* error)
 bool WardService::Guarded(const Step& step, QString* error)
 {
     refusal_ = WardRefusal::None;
-    if (RunInTransaction(db_, step, error))
+    if (InTransaction(db_, step, error))
         return true;
     if (refusal_ == WardRefusal::None)
         refusal_ = WardRefusal::Failed;

@@ -71,6 +71,7 @@ public:
     // Makes `chart` the patient's: emptied, his header from the patient
     // source, then his chart loaded (a row made for it when he has none). A
     // chart that loads only in part still counts as opened, with the days read.
+    // For a patient who is not there (deleted meanwhile) the chart is closed.
     bool OpenPatientChart(_TemperatureData& chart, const QString& contentID,
                           QString* error = nullptr);
     bool OpenPatientChart(_TemperatureData& chart, const QString& contentID, OpenedChart& opened,

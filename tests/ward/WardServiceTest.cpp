@@ -175,7 +175,7 @@ TEST_P(WardServiceTest, AnAdmissionIsCancelledOnlyWhileItsChartHoldsNoDay)
     const QString charted = Register(QStringLiteral("A101"));
     _TemperatureData chart(&db());
     ASSERT_TRUE(ward.OpenPatientChart(chart, charted));
-    chart.Days[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
+    chart.EditDays()[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
     ASSERT_TRUE(chart.SaveChart());
 
     QString reason;
@@ -211,6 +211,16 @@ TEST_P(WardServiceTest, OpeningAChartGivesItsPatientAndDays)
     ASSERT_TRUE(db().Select(
         QStringLiteral("select PatientID from tblFebriloInfo where PatientID='NOBODY'"), rows));
     EXPECT_TRUE(rows.empty());
+
+    // Deleted meanwhile: nothing of his stays open, as if no chart had been.
+    ASSERT_TRUE(ward.OpenPatientChart(chart, id));
+    chart.EditDays()[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
+    ASSERT_TRUE(chart.SaveChart());
+    ASSERT_TRUE(ward.Delete(id));
+    EXPECT_FALSE(ward.OpenPatientChart(chart, id));
+    EXPECT_TRUE(chart.PatientID.isEmpty());
+    EXPECT_TRUE(chart.Days().empty());
+    EXPECT_TRUE(chart.GetDocumentText().isEmpty());
 }
 
 // Another workstation registers the number while this one registers it: the
