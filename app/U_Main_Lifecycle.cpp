@@ -1,21 +1,28 @@
 #include "app/U_Main.h"
 
-#include "chart/PatientDeletion.h"
-#include "db/Maintenance.h"
-#include "db/PatientLifecycle.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
 
 namespace kelvaro
 {
 
-std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
+std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question, bool irreversible)
 {
     const std::optional<QString> contentID = SelectedContentID();
     if (!contentID) {
         MessageBox::Information(this, QStringLiteral("请选择病人!"));
         return std::nullopt;
     }
-    if (!MessageBox::Question(this, question))
+    const QSqlRecord row = PatientListModel->record(PatientList->currentIndex().row());
+    const QString whom = QStringLiteral("住院号：%1　姓名：%2")
+                             .arg(row.value(QStringLiteral("SerialNumber")).toString(),
+                                  row.value(QStringLiteral("Name")).toString());
+    const auto byDefault = irreversible ? MessageBox::Default::No : MessageBox::Default::Yes;
+    if (!MessageBox::Question(this, question, byDefault, whom))
         return std::nullopt;
     return contentID;
 }
@@ -26,8 +33,10 @@ void TF_Main::BtnOutHosClick()
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
-    if (!DischargePatient(DBConnect, *contentID, QDateTime::currentDateTime())) {
-        MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
+    QString reason;
+    if (!WardService(DBConnect, UserNumber)
+             .Discharge(*contentID, QDateTime::currentDateTime(), &reason)) {
+        MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();
@@ -40,8 +49,9 @@ void TF_Main::BtnOutHosReturnClick()
         ConfirmSelectedPatient(QStringLiteral("确认将病人出院回退?"));
     if (!contentID)
         return;
-    if (!UndoDischarge(DBConnect, *contentID)) {
-        MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"));
+    QString reason;
+    if (!WardService(DBConnect, UserNumber).UndoDischarge(*contentID, &reason)) {
+        MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
@@ -54,12 +64,13 @@ void TF_Main::BtnOutHosReturnClick()
 void TF_Main::BtnCalcPriceClick()
 {
     const std::optional<QString> contentID = ConfirmSelectedPatient(
-        QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"));
+        QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"), true);
     if (!contentID)
         return;
     BackupQuietly(true);
-    if (!DeletePatientKeepingHistory(DBConnect, *contentID, UserNumber)) {
-        MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
+    QString reason;
+    if (!WardService(DBConnect, UserNumber).Delete(*contentID, &reason)) {
+        MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();

@@ -5,7 +5,7 @@
 #include "render/PrintSpool.h"
 
 #include "chart/DaySave.h"
-#include "chart/PatientBaseInfo.h"
+#include "ward/WardService.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
@@ -95,7 +95,8 @@ protected:
     {
         _TemperatureData chart(&db());
         chart.Operator = QStringLiteral("nurse2");
-        ASSERT_TRUE(OpenPatientChart(db(), chart, QStringLiteral("IDA1")));
+        ASSERT_TRUE(
+            WardService(db(), chart.Operator).OpenPatientChart(chart, QStringLiteral("IDA1")));
         TemperatureData day = chart.Days().at(QStringLiteral("2015-03-07"));
         day.YB[0] = value;
         ASSERT_TRUE(SaveDay(db(), chart, day, QStringLiteral("nurse2"),

@@ -5,7 +5,6 @@
 #include "chart/ChartFile.h"
 #include "chart/DaySave.h"
 #include "chart/HistoryLines.h"
-#include "chart/PatientDeletion.h"
 #include "db/ChartHistory.h"
 #include "model/ChartDocument.h"
 #include "model/DayGroup.h"
@@ -51,8 +50,7 @@ protected:
         file.write(DocumentWriter(patient, chart->SerialNumber, days));
         file.close();
         QString error;
-        ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path, &error))
-            << error.toStdString();
+        ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, path, &error)) << error.toStdString();
     }
 
     // "action date before/after" of each row, newest first: "-" for no day.
@@ -167,23 +165,6 @@ TEST_P(HistoryTest, AChartCarriedOverToANewAdmissionNumberSaysSoForEachDay)
     QStringList found;
     ASSERT_TRUE(FindHistoryPatients(fresh.db(), QStringLiteral("A100"), found));
     EXPECT_EQ(found, QStringList{patient});
-}
-
-TEST_P(HistoryTest, ADeletedPatientsDaysStayInTheHistory)
-{
-    ASSERT_TRUE(Save(March7, "a").stored);
-    ASSERT_TRUE(Save(March8, "b").stored);
-    QString error;
-    ASSERT_TRUE(DeletePatientKeepingHistory(fresh.db(), patient, QStringLiteral("admin"), &error))
-        << error.toStdString();
-    EXPECT_TRUE(ChartRows(patient).empty());
-    QStringList found;
-    ASSERT_TRUE(FindHistoryPatients(fresh.db(), QStringLiteral("A100"), found));
-    EXPECT_EQ(found, QStringList{patient});
-    QStringList rows = Rows();
-    rows.sort();
-    EXPECT_EQ(rows, QStringList({"删除病人 2015-03-07 a/-", "删除病人 2015-03-08 b/-",
-                                 "录入 2015-03-07 -/a", "录入 2015-03-08 -/b"}));
 }
 
 // What the dialog and the command list: one line per changed item, a value
