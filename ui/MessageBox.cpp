@@ -40,14 +40,14 @@ QMessageBox::Icon IconOf(MessageBox::Kind kind)
 
 // Scripted: recorded; a question takes the next queued answer. One that finds
 // none is answered Yes and counted as unanswered.
-bool AnswerScripted(MessageBox::Kind kind, const QString& text, MessageBox::Default byDefault)
+bool AnswerScripted(const MessageBox::Shown& box)
 {
     Script& script = TheScript();
-    script.shown.push_back({kind, text, byDefault});
-    if (kind != MessageBox::Kind::Question)
+    script.shown.push_back(box);
+    if (box.kind != MessageBox::Kind::Question)
         return true;
     if (script.answers.empty()) {
-        script.unanswered.append(text);
+        script.unanswered.append(box.text);
         return true;
     }
     const bool answer = script.answers.front();
@@ -55,41 +55,42 @@ bool AnswerScripted(MessageBox::Kind kind, const QString& text, MessageBox::Defa
     return answer;
 }
 
-bool Show(QWidget* parent, MessageBox::Kind kind, const QString& text,
-          MessageBox::Default byDefault = MessageBox::Default::Yes)
+bool Show(QWidget* parent, const MessageBox::Shown& shown)
 {
     if (TheScript().scripted)
-        return AnswerScripted(kind, text, byDefault);
-    const bool question = kind == MessageBox::Kind::Question;
-    QMessageBox box(IconOf(kind), QStringLiteral("提示"), text,
+        return AnswerScripted(shown);
+    const bool question = shown.kind == MessageBox::Kind::Question;
+    QMessageBox box(IconOf(shown.kind), QStringLiteral("提示"), shown.text,
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.setDefaultButton(!question                               ? QMessageBox::Ok
-                         : byDefault == MessageBox::Default::Yes ? QMessageBox::Yes
-                                                                 : QMessageBox::No);
+    box.setInformativeText(shown.informative);
+    box.setDefaultButton(!question                                     ? QMessageBox::Ok
+                         : shown.byDefault == MessageBox::Default::Yes ? QMessageBox::Yes
+                                                                       : QMessageBox::No);
     return box.exec() == (question ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
 } // namespace
 
-void MessageBox::Information(QWidget* parent, const QString& text)
+void MessageBox::Information(QWidget* parent, const QString& text, const QString& informative)
 {
-    Show(parent, Kind::Information, text);
+    Show(parent, {Kind::Information, text, Default::Yes, informative});
 }
 
-void MessageBox::Warning(QWidget* parent, const QString& text)
+void MessageBox::Warning(QWidget* parent, const QString& text, const QString& informative)
 {
-    Show(parent, Kind::Warning, text);
+    Show(parent, {Kind::Warning, text, Default::Yes, informative});
 }
 
-void MessageBox::Critical(QWidget* parent, const QString& text)
+void MessageBox::Critical(QWidget* parent, const QString& text, const QString& informative)
 {
-    Show(parent, Kind::Critical, text);
+    Show(parent, {Kind::Critical, text, Default::Yes, informative});
 }
 
-bool MessageBox::Question(QWidget* parent, const QString& text, Default byDefault)
+bool MessageBox::Question(QWidget* parent, const QString& text, Default byDefault,
+                          const QString& informative)
 {
-    return Show(parent, Kind::Question, text, byDefault);
+    return Show(parent, {Kind::Question, text, byDefault, informative});
 }
 
 void MessageBox::SetScripted(bool scripted)
