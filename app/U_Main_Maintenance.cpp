@@ -4,6 +4,8 @@
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
 
+#include <QDir>
+
 namespace kelvaro
 {
 
@@ -31,8 +33,9 @@ void TF_Main::BackupWithMessages()
         MessageBox::Information(this, BackupFailed);
     else if (!CopyDatabase(file))
         MessageBox::Warning(this, BackupFailed);
-    else
-        MessageBox::Information(this, QStringLiteral("备份数据库成功!"));
+    else // where the copy went, for whoever has to find it again
+        MessageBox::Information(this, QStringLiteral("备份数据库成功!"),
+                                QDir::toNativeSeparators(file));
 }
 
 void TF_Main::N5Click()
