@@ -4,9 +4,28 @@
 #include "db/PatientLifecycle.h"
 #include "ui/MessageBox.h"
 
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+
 namespace kelvaro
 {
 
+namespace
+{
+
+// Whom a question about the list's patient in `row` acts on, as the list shows him.
+QString PatientInRow(const QSqlQueryModel& list, int row)
+{
+    const QSqlRecord patient = list.record(row);
+    return QStringLiteral("姓名：%1　住院号：%2")
+        .arg(patient.value(QStringLiteral("Name")).toString(),
+             patient.value(QStringLiteral("SerialNumber")).toString());
+}
+
+} // namespace
+
+// None of these actions can be taken back: Enter answers No.
 std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
 {
     const std::optional<QString> contentID = SelectedContentID();
@@ -14,7 +33,8 @@ std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
         MessageBox::Information(this, QStringLiteral("请选择病人!"));
         return std::nullopt;
     }
-    if (!MessageBox::Question(this, question))
+    if (!MessageBox::Question(this, question, MessageBox::Default::No,
+                              PatientInRow(*PatientListModel, PatientList->currentIndex().row())))
         return std::nullopt;
     return contentID;
 }
