@@ -110,10 +110,15 @@ void ListEditDialog::SaveFailed()
 
 void ListEditDialog::BtnDelClick()
 {
-    if (!grid_->HasRows() || !MessageBox::Question(this, messages_.deleteQuestion))
+    if (!grid_->HasRows() || !MessageBox::Question(this, messages_.deleteQuestion,
+                                                   MessageBox::Default::No, CurrentRowText()))
         return;
-    if (!Delete(grid_->CurrentValue(QStringLiteral("SerialNo")).toInt())) {
-        MessageBox::Warning(this, messages_.deleteFailed);
+    QString refusal;
+    if (!Delete(grid_->CurrentValue(QStringLiteral("SerialNo")).toInt(), refusal)) {
+        if (refusal.isEmpty())
+            MessageBox::Warning(this, messages_.deleteFailed);
+        else
+            MessageBox::Information(this, refusal);
         return;
     }
     MessageBox::Information(this, messages_.deleted);

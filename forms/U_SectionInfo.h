@@ -7,7 +7,8 @@ namespace kelvaro
 {
 
 // Keeps the sections (wards): the grid lists them, the edit
-// adds a new name or renames the section double-clicked in the grid.
+// adds a new name or renames the section double-clicked in the grid. A
+// section that a patient in hospital or an account belongs to is not deleted.
 class TF_SectionInfo : public ListEditDialog
 {
 public:
@@ -21,7 +22,8 @@ private:
     bool FieldsComplete() override;
     bool KeyTaken(bool& taken) override;
     bool Store() override;
-    bool Delete(int serialNo) override;
+    bool Delete(int serialNo, QString& refusal) override;
+    QString CurrentRowText() const override;
 
     QueryGrid* SectionList = nullptr;
     QLineEdit* TxtSectionName = nullptr;

@@ -69,6 +69,7 @@ void TF_UserInfo::UserListDblClick()
     if (!EditCurrentRow())
         return;
     TxtNumber->setText(UserList->CurrentValue(QStringLiteral("Number")).toString());
+    TxtNumber->setReadOnly(true); // a new number is a new account, made after 新建
     ShowPasswordKept();
     CBoxSectionList->setCurrentIndex(CBoxSectionList->findText(
         UserList->CurrentValue(QStringLiteral("SectionName")).toString()));
@@ -77,6 +78,7 @@ void TF_UserInfo::UserListDblClick()
 void TF_UserInfo::ClearFields()
 {
     TxtNumber->clear();
+    TxtNumber->setReadOnly(false);
     TxtPwd->clear();
     TxtPwd->setPlaceholderText({});
 }
@@ -109,9 +111,14 @@ bool TF_UserInfo::Store()
     return AddUser(db_, TxtNumber->text(), TxtPwd->text(), section);
 }
 
-bool TF_UserInfo::Delete(int serialNo)
+bool TF_UserInfo::Delete(int serialNo, QString&)
 {
     return DeleteUser(db_, serialNo);
+}
+
+QString TF_UserInfo::CurrentRowText() const
+{
+    return QStringLiteral("账号：") + UserList->CurrentValue(QStringLiteral("Number")).toString();
 }
 
 // Stored passwords are hashes, which nobody can turn back into the password:

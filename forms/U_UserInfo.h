@@ -27,7 +27,8 @@ private:
     bool FieldsComplete() override;
     bool KeyTaken(bool& taken) override;
     bool Store() override;
-    bool Delete(int serialNo) override;
+    bool Delete(int serialNo, QString& refusal) override;
+    QString CurrentRowText() const override;
     void ShowPasswordKept();
     std::optional<QString> TypedPassword() const;
 
