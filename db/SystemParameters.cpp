@@ -2,6 +2,8 @@
 
 #include "db/RowExists.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace kelvaro
@@ -46,6 +48,13 @@ int StartHourFromText(const QString& text)
 {
     const std::optional<int> hour = Number(text);
     return hour && *hour >= 0 && *hour < 24 ? *hour : 2;
+}
+
+std::optional<int> TypedStartHour(const QString& typed)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    const std::optional<int> hour = digits.match(typed).hasMatch() ? Number(typed) : std::nullopt;
+    return hour && *hour < 24 ? hour : std::nullopt;
 }
 
 bool ReadStartTime(Database& db, QString& value, QString* error)

@@ -1,6 +1,8 @@
 #pragma once
 #include "db/Database.h"
 
+#include <optional>
+
 namespace kelvaro
 {
 
@@ -16,6 +18,8 @@ SystemParameters ReadSystemParameters(Database& db);
 
 // The start hour a stored text stands for: a whole hour of the day, else 2.
 int StartHourFromText(const QString& text);
+// The start hour typed: one or two digits making 0 to 23; none for anything else.
+std::optional<int> TypedStartHour(const QString& typed);
 
 // The stored chart start time as text; empty when there is no row.
 bool ReadStartTime(Database& db, QString& value, QString* error = nullptr);

@@ -131,7 +131,8 @@ void TF_SetParams::LoadStartTime()
         MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
         return;
     }
-    TxtValue->setText(value);
+    // Nothing stored yet: the hour the charts use meanwhile.
+    TxtValue->setText(value.isEmpty() ? QString::number(SystemParameters{}.StartHour) : value);
 }
 
 // A stored printer that is no longer installed selects nothing.
@@ -181,8 +182,15 @@ void TF_SetParams::RdoPromptClick()
     DTBackDBTime->setEnabled(false);
 }
 
+// A start hour outside the day stores nothing at all.
 void TF_SetParams::BtnSaveClick()
 {
+    if (!TypedStartHour(TxtValue->text())) {
+        MessageBox::Information(this, QStringLiteral("体温单起始时间必须是0到23之间的整数!"));
+        TxtValue->setFocus();
+        TxtValue->selectAll();
+        return;
+    }
     QString error;
     if (!Save(error)) {
         MessageBox::Warning(this, QStringLiteral("保存数据失败，错误原因：") + error);

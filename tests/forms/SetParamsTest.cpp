@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <memory>
@@ -181,16 +182,50 @@ TEST_P(SetParamsTest, SavesTheStartTimeRowThenTheConfiguration)
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")), QStringLiteral("-3"));
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("TitleOffset")), QStringLiteral("7"));
 
-    // Later saves update the one row; letters are stored as typed and hand back 2.
+    // Later saves update the one row.
     auto again = Open();
     EXPECT_EQ(Edit(*again, "TxtValue")->text(), QStringLiteral("4"));
-    Edit(*again, "TxtValue")->setText(QStringLiteral("x'y"));
+    Edit(*again, "TxtValue")->setText(QStringLiteral("0"));
     Click(*again, "RdoPrompt");
     Click(*again, "BtnSave");
-    EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("x'y")});
-    EXPECT_EQ(again->StartHour(), 2);
+    EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(again->StartHour(), 0);
     EXPECT_EQ(ReadConfig(BackupPath, QStringLiteral("BackupDBMode")), QStringLiteral("3"));
     EXPECT_EQ(ReadConfig(BackupPath, QStringLiteral("AutoBackupTime")), QStringLiteral("06:45"));
+}
+
+// Only a whole hour of the day is stored; anything else stores nothing at
+// all, the workstation's settings included.
+TEST_P(SetParamsTest, TheStartHourIsAWholeNumberFrom0To23)
+{
+    const QString refused = QStringLiteral("体温单起始时间必须是0到23之间的整数!");
+    const struct {
+        const char* typed;
+        const char* stored; // none: refused
+    } cases[] = {{"abc", nullptr}, {"24", nullptr}, {"-1", nullptr},  {"4.5", nullptr},
+                 {"", nullptr},    {" 5", nullptr}, {"x'y", nullptr}, {"0", "0"},
+                 {"23", "23"},     {"07", "07"}};
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        Exec(QStringLiteral("delete from tblSystemConfig"));
+        Exec(QStringLiteral(
+            "insert into tblSystemConfig(ItemName,ItemValue) values('体温单起始时间','6')"));
+        ASSERT_TRUE(WriteConfig(MarginPath, QStringLiteral("Offset"), QStringLiteral("0")));
+        MessageBox::ClearShown();
+        auto dialog = Open();
+        QLineEdit* start = Edit(*dialog, "TxtValue");
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Backspace);
+        QTest::keyClicks(start, QString::fromLatin1(typed));
+        Edit(*dialog, "TxtOffset")->setText(QStringLiteral("9"));
+        QTest::mouseClick(Find<QPushButton>(*dialog, "BtnSave"), Qt::LeftButton);
+        EXPECT_EQ(MessageBox::ShownTexts(),
+                  QStringList{stored ? QStringLiteral("参数保存成功!") : refused});
+        EXPECT_EQ(StartTimeRows(), QStringList{QString::fromLatin1(stored ? stored : "6")});
+        EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")),
+                  stored ? QStringLiteral("9") : QStringLiteral("0"));
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, stored != nullptr);
+    }
 }
 
 TEST_P(SetParamsTest, ANonIntegerOffsetFailsAfterTheEarlierValuesWereWritten)
