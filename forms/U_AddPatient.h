@@ -13,7 +13,8 @@ namespace kelvaro
 {
 
 // Registers new in-patients or changes the particulars of one. After each
-// save the form is emptied for the next entry; only BtnExit closes it.
+// registration the form is emptied for the next entry, after a change it
+// shows the patient as stored; only BtnExit closes it.
 class TF_AddPatientInfo : public QDialog
 {
 public:

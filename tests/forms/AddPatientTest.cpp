@@ -209,7 +209,7 @@ TEST_P(AddPatientTest, ModificationKeepsTheKey)
     EXPECT_EQ(rows[0].text("ContentID"), key);
     EXPECT_EQ(Read(rows[0]), changed);
     EXPECT_EQ(rows[0].text("CurrentStatus"), QStringLiteral("1"));
-    EXPECT_TRUE(Find<QLineEdit>(*dialog, "TxtSN")->text().isEmpty());
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "TxtSN")->text(), changed.SerialNumber); // as stored now
 }
 
 // The hospital system also sends 其他 and 未知, which the dialog itself does
