@@ -2,11 +2,14 @@
 #include "app/U_Main.h"
 
 #include "common/DaysBefore.h"
+#include "common/ErrorLog.h"
 #include "common/LocalSettings.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
 #include "db/HomeDatabase.h"
+#include "db/Indexes.h"
 #include "db/Maintenance.h"
+#include "db/Schema.h"
 #include "db/SystemParameters.h"
 #include "model/ChartTitle.h"
 #include "ui/DialogRunner.h"
@@ -42,6 +45,15 @@ const QString ServerLabel = QStringLiteral("唻殭嚈汋噴殝咓唴咍啓");
 const QString DatabaseNameLabel = QStringLiteral("咍啔鲷鲷噮殬啓槝啔欥咓唴咍啓");
 const QString LocalFileText = QStringLiteral("嗸啓唵殔噮殬啓槝啔欥嚈噲唶殭鲷夣垬垐場鰴姌妶婗");
 
+// A database made by an older version lacks the newer indexes. Without them
+// the lists only grow slow; the program works on.
+void AddIndexesOfNewerVersions(Database& db)
+{
+    QString error;
+    if (!AddMissingIndexes(db, &error))
+        LogError(QStringLiteral("为数据库添加索引失败，错误原因：") + error);
+}
+
 } // namespace
 
 // The steps run in this order; a failed connection or a cancelled login ends
@@ -51,11 +63,12 @@ void TF_Main::FormShow()
     DatabaseKind = InstalledDatabaseKind();
     HospitalName = InstalledHospitalName();
     ChooseDatabaseKind();
-    if (!ConnectAtStartup(HomeConnectionSettings()) || !RunLogin()) {
+    if (!ConnectAtStartup(HomeConnectionSettings()) || !MakeMissingTables() || !RunLogin()) {
         EndProgram();
         return;
     }
     TakeDialect();
+    AddIndexesOfNewerVersions(DBConnect);
     ApplyAdminGate();
     FillStatusBar();
     SetDefaultDates();
@@ -123,6 +136,18 @@ void TF_Main::ExplainMissingFile(const ConnectionSettings& settings)
                  : QStringLiteral("最新的备份文件是 %1，可以把它复制为 %2 后重新启动程序。")
                        .arg(QDir::toNativeSeparators(backup),
                             QDir::toNativeSeparators(settings.file))));
+}
+
+// What an older database lacks is made before the login, which counts
+// wrong passwords and audits itself there.
+bool TF_Main::MakeMissingTables()
+{
+    QString error;
+    if (EnsureFirstUseTables(DBConnect, &error))
+        return true;
+    MessageBox::Warning(this,
+                        QStringLiteral("数据库中缺少程序需要的表，且无法建立，错误原因：") + error);
+    return false;
 }
 
 bool TF_Main::RunLogin()

@@ -88,6 +88,8 @@ bool DeleteUnused(Database& db, int serialNo, bool& inUse, QString* error)
 
 bool DeleteSection(Database& db, int serialNo, bool& inUse, QString* error)
 {
+    if (db.InTransaction())
+        return DeleteUnused(db, serialNo, inUse, error);
     if (!db.Transaction(error))
         return false;
     if (!DeleteUnused(db, serialNo, inUse, error)) {

@@ -1,5 +1,6 @@
 #include "forms/ListEditDialog.h"
 
+#include "db/AuditLog.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
 
@@ -12,10 +13,10 @@
 namespace kelvaro
 {
 
-ListEditDialog::ListEditDialog(Database& db, QString listStatement, Messages messages,
-                               QWidget* parent)
-    : QDialog(parent), db_(db), listStatement_(std::move(listStatement)),
-      messages_(std::move(messages))
+ListEditDialog::ListEditDialog(Database& db, QString user, QString listStatement, Messages messages,
+                               AuditNames auditNames, QWidget* parent)
+    : QDialog(parent), db_(db), user_(std::move(user)), listStatement_(std::move(listStatement)),
+      messages_(std::move(messages)), auditNames_(std::move(auditNames))
 {
 }
 
@@ -97,7 +98,8 @@ void ListEditDialog::BtnSaveClick()
             return;
         }
     }
-    if (!Store())
+    const AuditEntry entry{user_, modify_ ? auditNames_.changed : auditNames_.added, StoreDetail()};
+    if (!AuditedChange(db_, entry, [this](QString*) { return Store(); }))
         return SaveFailed();
     RefreshList();
     BtnRegisterClick();
@@ -111,10 +113,13 @@ void ListEditDialog::SaveFailed()
 void ListEditDialog::BtnDelClick()
 {
     if (!grid_->HasRows() || !MessageBox::Question(this, messages_.deleteQuestion,
-                                                   MessageBox::Default::No, CurrentRowText()))
+                                                   MessageBox::Default::No, DeleteDetail()))
         return;
+    const int serialNo = grid_->CurrentValue(QStringLiteral("SerialNo")).toInt();
     QString refusal;
-    if (!Delete(grid_->CurrentValue(QStringLiteral("SerialNo")).toInt(), refusal)) {
+    if (!AuditedChange(
+            db_, {user_, auditNames_.deleted, DeleteDetail()},
+            [this, serialNo, &refusal](QString*) { return Delete(serialNo, refusal); })) {
         if (refusal.isEmpty())
             MessageBox::Warning(this, messages_.deleteFailed);
         else
