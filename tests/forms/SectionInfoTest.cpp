@@ -189,12 +189,7 @@ TEST_P(SectionInfoTest, TheDeletionQuestionNamesTheSectionAndDefaultsToNo)
 {
     AddSections({"内科", "儿科"});
     auto dialog = Open();
-    SelectRow(Grid(*dialog), 1);
-    MessageBox::SetNextAnswers({false});
-    QTest::mouseClick(Find<QPushButton>(*dialog, "BtnDel"), Qt::LeftButton);
-    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
-    EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
-    EXPECT_EQ(MessageBox::ShownBoxes().front().informative, QStringLiteral("儿科"));
+    ExpectDeletionQuestion(*dialog, Grid(*dialog), 1, QStringLiteral("儿科"));
     EXPECT_EQ(Stored(), QStringList({"内科", "儿科"}));
 }
 

@@ -249,12 +249,7 @@ TEST_P(UserInfoTest, TheDeletionQuestionNamesTheAccountAndDefaultsToNo)
     AddAccount({"n1", "a", "内科"});
     AddAccount({"n2", "b", "外科"});
     auto dialog = Open();
-    SelectRow(Grid(*dialog), 1);
-    MessageBox::SetNextAnswers({false});
-    QTest::mouseClick(Find<QPushButton>(*dialog, "BtnDel"), Qt::LeftButton);
-    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
-    EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
-    EXPECT_EQ(MessageBox::ShownBoxes().front().informative, QStringLiteral("账号 n2"));
+    ExpectDeletionQuestion(*dialog, Grid(*dialog), 1, QStringLiteral("账号 n2"));
     EXPECT_EQ(Stored().size(), 3u);
 }
 
