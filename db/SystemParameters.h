@@ -1,6 +1,9 @@
 #pragma once
 #include "db/Database.h"
 
+#include <QStringList>
+#include <map>
+
 namespace kelvaro
 {
 
@@ -21,5 +24,12 @@ int StartHourFromText(const QString& text);
 bool ReadStartTime(Database& db, QString& value, QString* error = nullptr);
 // Stores `typed` as it is: the row is made the first time, updated later.
 bool WriteStartTime(Database& db, const QString& typed, QString* error = nullptr);
+
+// The stored values of the items `names` that have a row, by item name.
+bool ReadParameterTexts(Database& db, const QStringList& names, std::map<QString, QString>& values,
+                        QString* error = nullptr);
+// Stores `value` under the item `name`: the row is made the first time, updated later.
+bool WriteParameter(Database& db, const QString& name, const QString& value,
+                    QString* error = nullptr);
 
 } // namespace kelvaro
