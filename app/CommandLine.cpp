@@ -36,7 +36,7 @@ const char* const adtListenOptions =
     "  --tls-key FILE          and its private key (PEM, not encrypted)\n"
     "  --tls-ca FILE           serve only clients with a certificate this authority signed\n";
 
-const std::array<CommandEntry, 9> commandTable = {{
+const std::array<CommandEntry, 10> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
@@ -58,6 +58,9 @@ const std::array<CommandEntry, 9> commandTable = {{
      RunAdtListenCommand, adtListenOptions},
     {"fhir", "--serial SN --out FILE.json", "write a patient's vital signs as a FHIR R4 Bundle",
      RunFhirCommand},
+    {"due", "--section NAME [--date yyyy-MM-dd] [--slot H]",
+     "list the section's patients due for a measurement at a slot (default: the slot now)",
+     RunDueCommand},
 }};
 
 const CommandEntry* FindCommand(const QString& name)
