@@ -1,7 +1,9 @@
 #include "forms/U_SetParams.h"
 
 #include "common/ConfigStore.h"
+#include "db/DueParameters.h"
 #include "db/SystemParameters.h"
+#include "forms/DueRulesBox.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
 
@@ -80,6 +82,8 @@ void TF_SetParams::BuildControls()
     layout->addLayout(top);
     layout->addWidget(BuildBackupGroup());
     layout->addLayout(bottom);
+    dueRules_ = new DueRulesBox(this);
+    layout->addWidget(dueRules_);
     layout->addLayout(buttons);
 
     connect(BtnSave, &QPushButton::clicked, this, &TF_SetParams::BtnSaveClick);
@@ -117,21 +121,23 @@ void TF_SetParams::showEvent(QShowEvent* event)
 
 void TF_SetParams::FormShow()
 {
-    LoadStartTime();
+    LoadSharedParameters();
     LoadPrinters();
     LoadOffsets();
     LoadBackup();
 }
 
-void TF_SetParams::LoadStartTime()
+// The due rules show their defaults where nothing could be read.
+void TF_SetParams::LoadSharedParameters()
 {
     TxtValue->clear();
     QString value, error;
-    if (!ReadStartTime(db_, value, &error)) {
-        MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
-        return;
-    }
+    DueParameters rules;
+    const bool read = ReadStartTime(db_, value, &error) && ReadDueParameters(db_, rules, &error);
     TxtValue->setText(value);
+    dueRules_->Show(rules);
+    if (!read)
+        MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
 }
 
 // A stored printer that is no longer installed selects nothing.
@@ -194,13 +200,16 @@ void TF_SetParams::BtnSaveClick()
 }
 
 // In this order; a failure part-way leaves what was written before it and
-// hands nothing back.
+// hands nothing back. A due rule the rules cannot use stops the save before
+// anything is written.
 bool TF_SetParams::Save(QString& error)
 {
     const int mode = RdoExitAppBackDB->isChecked() ? 1 : RdoFixedTime->isChecked() ? 2 : 3;
     const QString printer = CBoxPrinterList->currentText();
     int offset = 0, titleOffset = 0;
-    if (!WriteStartTime(db_, TxtValue->text(), &error) ||
+    DueParameters rules;
+    if (!dueRules_->Take(rules, error) || !WriteStartTime(db_, TxtValue->text(), &error) ||
+        !WriteDueParameters(db_, rules, &error) ||
         !Store(BackupPath, QStringLiteral("BackupDBMode"), QString::number(mode), error) ||
         !Store(BackupPath, QStringLiteral("AutoBackupTime"),
                DTBackDBTime->time().toString(TimeFormat), error) ||

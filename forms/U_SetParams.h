@@ -12,10 +12,12 @@ class QTimeEdit;
 namespace kelvaro
 {
 
-// The system parameters: the chart start time kept in the database for every
-// workstation, and this workstation's backup mode and time, chart printer and
-// page offsets kept in its configuration file. After a save (OK result) the
-// opener takes over the values handed back.
+class DueRulesBox;
+
+// The system parameters: the chart start time and the rules of who is due,
+// kept in the database for every workstation, and this workstation's backup mode and time, chart
+// printer and page offsets kept in its configuration file. After a save (OK result) the opener
+// takes over the values handed back.
 class TF_SetParams : public QDialog
 {
 public:
@@ -39,7 +41,7 @@ protected:
 private:
     void BuildControls();
     QWidget* BuildBackupGroup();
-    void LoadStartTime();
+    void LoadSharedParameters();
     void LoadPrinters();
     void LoadOffsets();
     void LoadBackup();
@@ -60,6 +62,7 @@ private:
     QLineEdit* TxtTitleOffset = nullptr;
     QLineEdit* TxtOffset = nullptr;
     QComboBox* CBoxPrinterList = nullptr;
+    DueRulesBox* dueRules_ = nullptr;
     QPushButton* BtnSave = nullptr;
     QPushButton* BtnExit = nullptr;
 };
