@@ -2,10 +2,12 @@
 #include "app/U_Main.h"
 
 #include "common/DaysBefore.h"
+#include "common/ErrorLog.h"
 #include "common/LocalSettings.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
 #include "db/HomeDatabase.h"
+#include "db/Indexes.h"
 #include "db/Maintenance.h"
 #include "db/SystemParameters.h"
 #include "model/ChartTitle.h"
@@ -42,6 +44,15 @@ const QString ServerLabel = QStringLiteral("唻殭嚈汋噴殝咓唴咍啓");
 const QString DatabaseNameLabel = QStringLiteral("咍啔鲷鲷噮殬啓槝啔欥咓唴咍啓");
 const QString LocalFileText = QStringLiteral("嗸啓唵殔噮殬啓槝啔欥嚈噲唶殭鲷夣垬垐場鰴姌妶婗");
 
+// A database made by an older version lacks the newer indexes. Without them
+// the lists only grow slow; the program works on.
+void AddIndexesOfNewerVersions(Database& db)
+{
+    QString error;
+    if (!AddMissingIndexes(db, &error))
+        LogError(QStringLiteral("为数据库添加索引失败，错误原因：") + error);
+}
+
 } // namespace
 
 // The steps run in this order; a failed connection or a cancelled login ends
@@ -56,6 +67,7 @@ void TF_Main::FormShow()
         return;
     }
     TakeDialect();
+    AddIndexesOfNewerVersions(DBConnect);
     ApplyAdminGate();
     FillStatusBar();
     SetDefaultDates();
