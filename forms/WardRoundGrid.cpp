@@ -9,6 +9,17 @@
 namespace kelvaro
 {
 
+namespace
+{
+
+bool IsEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           key->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
 WardRoundGrid::WardRoundGrid(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("GridWardRound"));
@@ -17,6 +28,7 @@ WardRoundGrid::WardRoundGrid(QWidget* parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
     verticalHeader()->setVisible(false);
+    setItemDelegate(new GridDelegate(this));
     setItemDelegateForColumn(RoundColumnOf(RoundColumn::Kind::Route), new RouteDelegate(this));
 }
 
@@ -54,15 +66,11 @@ QModelIndex WardRoundGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return QTableView::moveCursor(action, modifiers);
 }
 
-// Enter goes on as Tab does; it never presses a button of the dialog. Out
-// of an open editor it arrives here too, while the editor's closing, which
-// moves on by itself, is still to come.
+// Enter goes on as Tab does; it never presses a button of the dialog.
 void WardRoundGrid::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        if (state() != EditingState)
-            setCurrentIndex(NextStop(currentIndex(), false));
+    if (IsEnter(event)) {
+        setCurrentIndex(NextStop(currentIndex(), false));
         event->accept();
         return;
     }
@@ -74,12 +82,22 @@ void WardRoundGrid::keyPressEvent(QKeyEvent* event)
 void WardRoundGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const QModelIndex at = currentIndex();
-    const bool next = hint == QAbstractItemDelegate::EditNextItem ||
-                      hint == QAbstractItemDelegate::SubmitModelCache;
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
     const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
     if (next || previous)
         setCurrentIndex(NextStop(at, previous));
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) {
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 QWidget* RouteDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -25,11 +25,22 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 
-// 测量方式 is chosen from the routes.
-class RouteDelegate : public QStyledItemDelegate
+// Enter in a cell's editor stores the text and goes on at once, as Tab does:
+// the next keys typed belong to the next cell however fast they come.
+class GridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+};
+
+// 测量方式 is chosen from the routes.
+class RouteDelegate : public GridDelegate
+{
+public:
+    using GridDelegate::GridDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

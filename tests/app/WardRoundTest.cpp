@@ -8,9 +8,9 @@
 #include "ui/SaveQuestion.h"
 
 #include <QComboBox>
-#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -98,19 +98,18 @@ protected:
         Press(where, Qt::Key_F3);
     }
 
-    // Keys to whatever has the focus in `where`, as a keyboard sends them.
+    // Keys to whatever has the focus in `where`, one right after the other, as
+    // a fast typist sends them: nothing else happens in between.
     void Press(QWidget* where, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget* focus = where->focusWidget() ? where->focusWidget() : where;
         QTest::keyClick(focus, key, modifiers);
-        QCoreApplication::processEvents();
         ++keystrokes;
     }
     void Type(QDialog& dialog, const QString& text)
     {
         for (const QChar c : text) {
             QTest::keyClick(dialog.focusWidget(), c.toLatin1());
-            QCoreApplication::processEvents();
             ++keystrokes;
         }
     }
