@@ -98,7 +98,7 @@ int RunDueCommand(const QStringList& args)
         if (!DueInSlot(row.due.times, request.startHour, request.slot.slot))
             continue;
         const bool entered =
-            SlotHasTemperature(row.chart.Days, request.slot.day, request.slot.slot);
+            SlotHasTemperature(row.chart.Days(), request.slot.day, request.slot.slot);
         out << Line({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name, row.due.reason,
                      entered ? QStringLiteral("已录") : QStringLiteral("未录")});
     }

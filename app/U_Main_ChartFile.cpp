@@ -1,6 +1,7 @@
 #include "app/U_Main.h"
 
 #include "chart/ChartFile.h"
+#include "chart/ChartRow.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
@@ -32,11 +33,14 @@ void TF_Main::N8Click()
         return;
     OpenTreePatient(*patient);
     const bool cleared = ChartData->ClearChart();
+    // A patient deleted meanwhile leaves no chart open: trying again is no use.
+    const bool deleted = ChartData->PatientID.isEmpty();
     ChartData->LoadChart();
     TxtWeek->setValue(1);
     DrawCurrentWeek();
     if (!cleared)
-        MessageBox::Information(this, QStringLiteral("清除病人体温单数据失败，请重试!"));
+        MessageBox::Information(this, deleted ? PatientDeletedText()
+                                              : QStringLiteral("清除病人体温单数据失败，请重试!"));
 }
 
 void TF_Main::N12Click()

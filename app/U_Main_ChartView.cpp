@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -44,10 +45,13 @@ void TF_Main::ReloadAndDrawChart()
 
 // The page is shown unscaled from its top-left corner: what lies beyond the
 // image (the page's lowest rows, an offset page's right edge) is cut off.
+// Without an open chart (a deleted patient's chart closes) the page is empty.
 void TF_Main::DrawCurrentWeek()
 {
     if (!ChartData)
         return;
+    if (ChartData->PatientID.isEmpty())
+        ChartBitmap.fill(Qt::white);
     const ChartPageSettings settings{StartHour, Offset, TitleOffset, ChkOffsetPreView->isChecked()};
     DrawChartPage(ChartBitmap, *ChartData, TxtWeek->value(), settings);
     if (ChartBitmap.isNull())
@@ -76,17 +80,21 @@ void TF_Main::PatientTreeViewDblClick()
         return;
     OpenTreePatient(*patient);
     ChartData->LoadChart();
-    // Another week in the box reloads and draws through TxtWeekChange as well.
-    TxtWeek->setValue(1);
+    {
+        const QSignalBlocker drawnOnce(TxtWeek); // below, whichever week was shown
+        TxtWeek->setValue(1);
+    }
     DrawCurrentWeek();
 }
 
-// An empty box is being typed into: nothing to draw yet.
+// Another week of the chart on view is drawn from what it holds; 刷新 and the
+// watch of other workstations' saves read it again. An empty box is being
+// typed into: nothing to draw yet.
 void TF_Main::TxtWeekChange()
 {
     if (TxtWeek->text().isEmpty())
         return;
-    ReloadAndDrawChart();
+    DrawCurrentWeek();
 }
 
 // Runs on the typed text before the box would put back its last valid week,

@@ -8,27 +8,6 @@
 namespace kelvaro
 {
 
-namespace
-{
-
-// Runs the entry dialog on the open chart; the document it last stored, or
-// the one it was given when nothing was stored.
-QByteArray RunEntryDialog(TF_Main& main)
-{
-    const _TemperatureData& chart = *main.ChartData;
-    TF_EditData dialog(main.DBConnect, &main);
-    dialog.DayText = chart.InHospitalDate;
-    dialog.Operator = main.UserNumber;
-    dialog.PatientID = chart.PatientID;
-    dialog.SerialNumber = chart.SerialNumber;
-    dialog.DocumentText = chart.GetDocumentText();
-    dialog.StartHour = main.StartHour;
-    RunModal(dialog);
-    return dialog.DocumentText;
-}
-
-} // namespace
-
 void TF_Main::BtnInputDataClick()
 {
     if (!ChartData || ChartData->PatientID.isEmpty()) {
@@ -39,15 +18,15 @@ void TF_Main::BtnInputDataClick()
         MessageBox::Information(this, QStringLiteral("出院病人的体温单信息不允许修改!"));
         return;
     }
-    const QByteArray handedOver = ChartData->GetDocumentText();
-    const QByteArray document = RunEntryDialog(*this);
-    // The chart on view may have followed other workstations while the dialog
-    // was open: only what the dialog stored replaces it, and what others stored
-    // since shows too.
-    if (!document.isEmpty() && document != handedOver) {
-        ChartData->SetDocumentText(document);
-        ShowLiveStatus({}); // the chart is this nurse's own save now
-    }
+    // The dialog saves into the chart on view, which may also follow other
+    // workstations while it is open.
+    TF_EditData dialog(DBConnect, *ChartData, this);
+    dialog.StartHour = StartHour;
+    RunModal(dialog);
+    const QByteArray& saved = dialog.SavedDocument();
+    if (ChartData->PatientID.isEmpty() ||
+        (!saved.isEmpty() && saved == ChartData->GetDocumentText()))
+        ShowLiveStatus({}); // no chart, or this nurse's own save
     DrawCurrentWeek();
     FollowChart(std::nullopt);
 }

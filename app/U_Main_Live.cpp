@@ -102,10 +102,10 @@ bool TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
     _TemperatureData stored = *ChartData;
     ReadPatientBaseInfo(DBConnect, stored);
     stored.TakeStoredDocument(*document);
-    const bool daysChanged = stored.Days != ChartData->Days;
+    const bool daysChanged = stored.Days() != ChartData->Days();
     if (!daysChanged && SameHeader(stored, *ChartData))
         return false;
-    const std::optional<OperationLogInfo> entry = NewestChange(ChartData->Days, stored.Days);
+    const std::optional<OperationLogInfo> entry = NewestChange(ChartData->Days(), stored.Days());
     *ChartData = std::move(stored);
     DrawCurrentWeek();
     if (daysChanged)

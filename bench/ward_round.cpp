@@ -37,7 +37,7 @@ bool BuildWard(Database& db)
         _TemperatureData chart(&db);
         chart.PatientID = NewContentID();
         chart.SerialNumber = QStringLiteral("W%1").arg(bed);
-        chart.Days = days;
+        chart.EditDays() = days;
         const PatientRegistration patient{chart.SerialNumber,
                                           "病人",
                                           "男",
@@ -88,10 +88,10 @@ bool SaveSingleDays(Database& db, WardRoundModel& model, const QString& value)
     const QString key = today.toString(QStringLiteral("yyyy-MM-dd"));
     for (int row = 0; row < model.rowCount(); ++row) {
         _TemperatureData& chart = model.Patient(row).chart;
-        TemperatureData day = chart.Days.at(key);
+        TemperatureData day = chart.Days().at(key);
         day.YB[3] = value;
         std::optional<DayConflict> conflict;
-        if (!SaveSeenDay(db, chart, day, "nurse1", MarkOf(chart.Days, key), conflict).stored)
+        if (!SaveSeenDay(db, chart, day, "nurse1", MarkOf(chart.Days(), key), conflict).stored)
             return false;
     }
     return true;

@@ -62,7 +62,7 @@ bool LoadWardRound(Database& db, const QString& section, const QDate& day,
         TakeRoundChart(row.chart, patient,
                        stored == documents.end() ? QByteArray() : stored->second);
         row.chart.InHospitalSection = section;
-        row.due = DueOnDay(parameters, row.chart.Days, patient.InHospitalDate, day);
+        row.due = DueOnDay(parameters, row.chart.Days(), patient.InHospitalDate, day);
     }
     return true;
 }

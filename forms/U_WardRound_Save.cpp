@@ -82,9 +82,9 @@ TF_WardRound::RowSaved TF_WardRound::SaveRow(int row)
         TF_SaveConflict question(*conflict, typed, StartHour, this);
         const int choice = RunModal(question);
         if (choice == TF_SaveConflict::TakeStored) {
-            patient.chart.Days[conflict->stored.Date] = conflict->stored;
+            patient.chart.EditDays()[conflict->stored.Date] = conflict->stored;
             if (!conflict->recorded)
-                patient.chart.Days.erase(conflict->stored.Date);
+                patient.chart.EditDays().erase(conflict->stored.Date);
             model_.Refill(row, QStringLiteral("已取用他人保存的数据"));
             return RowSaved::TakenFromOthers;
         }

@@ -52,7 +52,7 @@ QString WardRoundModel::DateKey() const
 
 void WardRoundModel::Fill(RoundRow& row) const
 {
-    const TemperatureDataMap& days = row.patient.chart.Days;
+    const TemperatureDataMap& days = row.patient.chart.Days();
     const auto found = days.find(DateKey());
     const TemperatureData day = found != days.end() ? found->second : TemperatureData();
     const size_t slot = size_t(round_.slot);
@@ -140,7 +140,7 @@ QVariant WardRoundModel::Background(const RoundRow& row, int column) const
     if (row.typed[size_t(column)] != row.stored[size_t(column)])
         return QBrush(QColor(205, 225, 255));
     const int index = int(&row - rows_.data());
-    if (Due(index) && !SlotHasTemperature(row.patient.chart.Days, round_.day, round_.slot))
+    if (Due(index) && !SlotHasTemperature(row.patient.chart.Days(), round_.day, round_.slot))
         return QBrush(QColor(255, 243, 200));
     return {};
 }
@@ -226,7 +226,7 @@ TemperatureData WardRoundModel::DayToSave(int row, const std::vector<bool>& dail
         else if (column.slotValue || column.dailyValue)
             values.push_back({column.slotValue, column.dailyValue, r.typed[c]});
     }
-    return RoundDay(r.patient.chart.Days, DateKey(), round_.startHour, round_.slot, values);
+    return RoundDay(r.patient.chart.Days(), DateKey(), round_.startHour, round_.slot, values);
 }
 
 void WardRoundModel::Refill(int row, const QString& status, bool failed)
@@ -258,7 +258,7 @@ int WardRoundModel::EnteredCount() const
     int entered = 0;
     for (int row = 0; row < rowCount(); ++row) {
         const RoundRow& r = rows_[size_t(row)];
-        entered += Due(row) && SlotHasTemperature(r.patient.chart.Days, round_.day, round_.slot);
+        entered += Due(row) && SlotHasTemperature(r.patient.chart.Days(), round_.day, round_.slot);
     }
     return entered;
 }

@@ -45,8 +45,8 @@ protected:
     void RecordThreeWeeks()
     {
         for (const QString date : {"2015-03-07", "2015-03-15", "2015-03-27"})
-            window->ChartData->Days[date].Date = date;
-        window->ChartData->Days["2015-03-07"].KB[0] = QStringLiteral("37.2");
+            window->ChartData->EditDays()[date].Date = date;
+        window->ChartData->EditDays()["2015-03-07"].KB[0] = QStringLiteral("37.2");
         ASSERT_TRUE(window->ChartData->SaveChart());
     }
 

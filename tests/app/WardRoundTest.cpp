@@ -64,7 +64,7 @@ protected:
         chart.Operator = QStringLiteral("nurse2");
         chart.LoadChart();
         TemperatureData typed =
-            chart.Days.count(Key(date)) ? chart.Days[Key(date)] : TemperatureData();
+            chart.Days().count(Key(date)) ? chart.Days().at(Key(date)) : TemperatureData();
         typed.Date = Key(date);
         typed.YB[size_t(slot)] = yb;
         ASSERT_TRUE(SaveDay(db(), chart, typed, QStringLiteral("nurse2")).stored);
@@ -76,7 +76,7 @@ protected:
         chart.PatientID = "ID" + serial;
         chart.SerialNumber = serial;
         EXPECT_TRUE(chart.LoadChart());
-        return chart.Days.count(Key(day)) ? chart.Days[Key(day)] : TemperatureData();
+        return chart.Days().count(Key(day)) ? chart.Days().at(Key(day)) : TemperatureData();
     }
 
     static QString Key(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
