@@ -120,6 +120,7 @@ public:
     QAction* N13 = nullptr;         // "导出体温单数据": export a chart file
     QAction* N14 = nullptr;         // "选项设置": the entry options dialog
     QAction* N15 = nullptr;         // "导出FHIR数据": the vital signs as a FHIR Bundle
+    QAction* N16 = nullptr;         // "审计日志": the access audit
 
     std::array<QLabel*, 4> StatusPanels{};
 
@@ -179,6 +180,7 @@ public Q_SLOTS:
     void N13Click();
     void N14Click();
     void N15Click();
+    void N16Click();
 
     void BackDBTimeTimer();
 
@@ -196,6 +198,7 @@ private:
     void TakeDialect();
     bool ConnectAtStartup(ConnectionSettings settings);
     void ExplainMissingFile(const ConnectionSettings& settings);
+    bool MakeMissingTables();
     bool RunLogin();
     void ApplyAdminGate();
     void FillStatusBar();
@@ -209,6 +212,10 @@ private:
     void TakeServerValues(const ConnectionSettings& settings);
     bool FormCloseQuery();
     void FormClose();
+    // An entry of the access audit under the user logged in; a failure to
+    // write it goes to the error log.
+    void Audit(const QString& operation, const QString& detail);
+    bool AuditedBackup(bool marker, bool& prepared);
     void BackupQuietly(bool marker = false);
     void BackupWithMessages();
     QDateTime lastBackupCheck_;

@@ -1,5 +1,6 @@
 #include "app/U_Main.h"
 
+#include "forms/U_AuditLog.h"
 #include "forms/U_SectionInfo.h"
 #include "forms/U_SetParams.h"
 #include "forms/U_UserInfo.h"
@@ -11,13 +12,13 @@ namespace kelvaro
 
 void TF_Main::N3Click()
 {
-    TF_SectionInfo dialog(DBConnect, this);
+    TF_SectionInfo dialog(DBConnect, UserNumber, this);
     RunModal(dialog);
 }
 
 void TF_Main::N4Click()
 {
-    TF_UserInfo dialog(DBConnect, this);
+    TF_UserInfo dialog(DBConnect, UserNumber, this);
     RunModal(dialog);
 }
 
@@ -26,7 +27,7 @@ void TF_Main::N4Click()
 void TF_Main::N10Click()
 {
     {
-        TF_SetParams dialog(DBConnect, this);
+        TF_SetParams dialog(DBConnect, UserNumber, this);
         if (RunModal(dialog) == QDialog::Accepted) {
             StartHour = dialog.StartHour();
             PrinterName = dialog.PrinterName();
@@ -36,6 +37,12 @@ void TF_Main::N10Click()
         }
     }
     ReloadAndDrawChart();
+}
+
+void TF_Main::N16Click()
+{
+    TF_AuditLog dialog(DBConnect, UserNumber, this);
+    RunModal(dialog);
 }
 
 } // namespace kelvaro

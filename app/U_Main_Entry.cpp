@@ -34,7 +34,7 @@ void TF_Main::BtnInputDataClick()
 // The next opening of the entry dialog reads the new switches.
 void TF_Main::N14Click()
 {
-    TF_EditOption dialog(DBConnect, this);
+    TF_EditOption dialog(DBConnect, UserNumber, this);
     RunModal(dialog);
 }
 

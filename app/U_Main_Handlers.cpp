@@ -42,7 +42,7 @@ void TF_Main::ConnectHandlers()
         {N4, &TF_Main::N4Click},   {N5, &TF_Main::N5Click},   {N7, &TF_Main::N7Click},
         {N8, &TF_Main::N8Click},   {N9, &TF_Main::N9Click},   {N10, &TF_Main::N10Click},
         {N12, &TF_Main::N12Click}, {N13, &TF_Main::N13Click}, {N14, &TF_Main::N14Click},
-        {N15, &TF_Main::N15Click},
+        {N15, &TF_Main::N15Click}, {N16, &TF_Main::N16Click},
     };
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, handler);

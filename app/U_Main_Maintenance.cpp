@@ -1,35 +1,61 @@
 #include "app/U_Main.h"
 
+#include "db/AuditLog.h"
 #include "db/Maintenance.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
+
+#include <QDir>
 
 namespace kelvaro
 {
 
 namespace
 {
+
 const QString BackupFailed = QStringLiteral("备份数据库失败，请重试!");
+
+QString Outcome(bool done, const QString& what, const QString& error)
+{
+    return done ? QStringLiteral("成功：") + what : QStringLiteral("失败：") + error;
+}
+
 } // namespace
+
+void TF_Main::Audit(const QString& operation, const QString& detail)
+{
+    AppendAuditOrLog(DBConnect, {UserNumber, operation, detail});
+}
+
+// The copy, audited either way; `prepared` is false when not even its name
+// and folder could be made.
+bool TF_Main::AuditedBackup(bool marker, bool& prepared)
+{
+    QString file, error;
+    prepared = PrepareBackupFile(marker, file, &error);
+    const bool copied = prepared && CopyDatabase(file, &error);
+    Audit(audit::Backup, Outcome(copied, QDir::toNativeSeparators(file), error));
+    return copied;
+}
 
 // A silent copy says nothing when the copy itself fails; anything else that
 // went wrong is still worth a word. `marker` names the copy taken before a
 // patient is deleted.
 void TF_Main::BackupQuietly(bool marker)
 {
-    QString file;
-    if (!PrepareBackupFile(marker, file))
+    bool prepared = false;
+    AuditedBackup(marker, prepared);
+    if (!prepared)
         MessageBox::Information(this, BackupFailed);
-    else
-        CopyDatabase(file);
 }
 
 void TF_Main::BackupWithMessages()
 {
-    QString file;
-    if (!PrepareBackupFile(false, file))
+    bool prepared = false;
+    const bool copied = AuditedBackup(false, prepared);
+    if (!prepared)
         MessageBox::Information(this, BackupFailed);
-    else if (!CopyDatabase(file))
+    else if (!copied)
         MessageBox::Warning(this, BackupFailed);
     else
         MessageBox::Information(this, QStringLiteral("备份数据库成功!"));
@@ -42,7 +68,9 @@ void TF_Main::N5Click()
 
 void TF_Main::N7Click()
 {
-    const bool compacted = CompactAccessFile(DBConnect);
+    QString error;
+    const bool compacted = CompactAccessFile(DBConnect, &error);
+    Audit(audit::Compaction, Outcome(compacted, QStringLiteral("QMDB.mdb"), error));
     MessageBox::Information(this, compacted ? QStringLiteral("压缩数据库成功!")
                                             : QStringLiteral("压缩数据库失败，请重试!"));
     if (!DBConnect.IsOpen())

@@ -27,6 +27,7 @@ void TF_Main::BuildMenus()
     N4 = AddItem(AdvPopupMenu2, "N4", QStringLiteral("用户管理"));
     N10 = AddItem(AdvPopupMenu2, "N10", QStringLiteral("设置参数"));
     N14 = AddItem(AdvPopupMenu2, "N14", QStringLiteral("选项设置"));
+    N16 = AddItem(AdvPopupMenu2, "N16", QStringLiteral("审计日志"));
     N6 = AddSeparator(AdvPopupMenu2, "N6");
     N9 = AddItem(AdvPopupMenu2, "N9", QStringLiteral("数据库配置"));
     N7 = AddItem(AdvPopupMenu2, "N7", QStringLiteral("数据库压缩"));

@@ -115,15 +115,17 @@ bool ReadDueParameters(Database& db, DueParameters& parameters, QString* error)
 
 bool WriteDueParameters(Database& db, const DueParameters& parameters, QString* error)
 {
-    if (!db.Transaction(error))
+    const bool own = !db.InTransaction();
+    if (own && !db.Transaction(error))
         return false;
     for (const DueParameterItem& item : DueParameterItems()) {
         if (!WriteParameter(db, item.name, DueParameterText(parameters, item), error)) {
-            db.Rollback();
+            if (own)
+                db.Rollback();
             return false;
         }
     }
-    return db.Commit(error);
+    return !own || db.Commit(error);
 }
 
 QStringList DueParameterRows()

@@ -50,7 +50,8 @@ bool TakeDueParameter(DueParameters& parameters, const DueParameterItem& item, c
 // The parameters as stored, item by item; the default where a row is missing
 // or holds what the rule cannot use.
 bool ReadDueParameters(Database& db, DueParameters& parameters, QString* error = nullptr);
-// Every item, in one transaction: a row is made the first time, updated later.
+// Every item, in one transaction (the caller's when one is open): a row is
+// made the first time, updated later.
 bool WriteDueParameters(Database& db, const DueParameters& parameters, QString* error = nullptr);
 
 // The rows init-db writes: every item with its default.

@@ -1,6 +1,7 @@
 #include "forms/U_SetParams.h"
 
 #include "common/ConfigStore.h"
+#include "db/AuditLog.h"
 #include "db/DueParameters.h"
 #include "db/SystemParameters.h"
 #include "forms/DueRulesBox.h"
@@ -48,8 +49,9 @@ bool Store(const QString& path, const QString& attribute, const QString& value, 
 
 } // namespace
 
-TF_SetParams::TF_SetParams(Database& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db)
+TF_SetParams::TF_SetParams(Database& db, const QString& user, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
+      user_(user)
 {
     setObjectName(QStringLiteral("F_SetParams"));
     setWindowTitle(QStringLiteral("设置参数"));
@@ -135,6 +137,7 @@ void TF_SetParams::LoadSharedParameters()
     DueParameters rules;
     const bool read = ReadStartTime(db_, value, &error) && ReadDueParameters(db_, rules, &error);
     TxtValue->setText(value);
+    shownStartTime_ = value;
     dueRules_->Show(rules);
     if (!read)
         MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
@@ -208,8 +211,7 @@ bool TF_SetParams::Save(QString& error)
     const QString printer = CBoxPrinterList->currentText();
     int offset = 0, titleOffset = 0;
     DueParameters rules;
-    if (!dueRules_->Take(rules, error) || !WriteStartTime(db_, TxtValue->text(), &error) ||
-        !WriteDueParameters(db_, rules, &error) ||
+    if (!dueRules_->Take(rules, error) || !StoreStartTime(error) || !StoreDueRules(rules, error) ||
         !Store(BackupPath, QStringLiteral("BackupDBMode"), QString::number(mode), error) ||
         !Store(BackupPath, QStringLiteral("AutoBackupTime"),
                DTBackDBTime->time().toString(TimeFormat), error) ||
@@ -222,7 +224,42 @@ bool TF_SetParams::Save(QString& error)
     printerName_ = printer;
     offset_ = offset;
     titleOffset_ = titleOffset;
+    AppendAuditOrLog(db_, {user_, audit::ParametersChanged, LocalSettingsText(mode, printer)});
     return true;
+}
+
+// The parameter every workstation shares is stored together with its entry
+// in the audit.
+bool TF_SetParams::StoreStartTime(QString& error)
+{
+    const QString typed = TxtValue->text();
+    return AuditedChange(
+        db_,
+        {user_, audit::ParametersChanged,
+         QStringLiteral("体温单起始时间：%1 → %2")
+             .arg(shownStartTime_.isEmpty() ? QStringLiteral("（无）") : shownStartTime_, typed)},
+        [&](QString* reason) { return WriteStartTime(db_, typed, reason); }, &error);
+}
+
+// The due rules as stored, each item with its value, with their entry in the audit.
+bool TF_SetParams::StoreDueRules(const DueParameters& rules, QString& error)
+{
+    QStringList items;
+    for (const DueParameterItem& item : DueParameterItems())
+        items << item.name + QLatin1Char(' ') + DueParameterText(rules, item);
+    return AuditedChange(
+        db_, {user_, audit::ParametersChanged, QStringLiteral("应测规则：") + items.join(u'，')},
+        [&](QString* reason) { return WriteDueParameters(db_, rules, reason); }, &error);
+}
+
+// What this workstation keeps for itself, as the audit reads it.
+QString TF_SetParams::LocalSettingsText(int mode, const QString& printer) const
+{
+    return QStringLiteral("本机：备份方式 %1（%2），打印机 %3，整体偏移量 %4，标题偏移量 %5")
+        .arg(mode)
+        .arg(DTBackDBTime->time().toString(TimeFormat),
+             printer.isEmpty() ? QStringLiteral("（无）") : printer, TxtOffset->text(),
+             TxtTitleOffset->text());
 }
 
 bool TF_SetParams::SaveOffset(QLineEdit* edit, const QString& attribute, const QString& label,
