@@ -2,6 +2,8 @@
 #include "db/Database.h"
 
 #include <optional>
+#include <QStringList>
+#include <map>
 
 namespace kelvaro
 {
@@ -25,5 +27,12 @@ std::optional<int> TypedStartHour(const QString& typed);
 bool ReadStartTime(Database& db, QString& value, QString* error = nullptr);
 // Stores `typed` as it is: the row is made the first time, updated later.
 bool WriteStartTime(Database& db, const QString& typed, QString* error = nullptr);
+
+// The stored values of the items `names` that have a row, by item name.
+bool ReadParameterTexts(Database& db, const QStringList& names, std::map<QString, QString>& values,
+                        QString* error = nullptr);
+// Stores `value` under the item `name`: the row is made the first time, updated later.
+bool WriteParameter(Database& db, const QString& name, const QString& value,
+                    QString* error = nullptr);
 
 } // namespace kelvaro

@@ -2,7 +2,9 @@
 
 #include "common/ConfigStore.h"
 #include "db/AuditLog.h"
+#include "db/DueParameters.h"
 #include "db/SystemParameters.h"
+#include "forms/DueRulesBox.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
 
@@ -82,6 +84,8 @@ void TF_SetParams::BuildControls()
     layout->addLayout(top);
     layout->addWidget(BuildBackupGroup());
     layout->addLayout(bottom);
+    dueRules_ = new DueRulesBox(this);
+    layout->addWidget(dueRules_);
     layout->addLayout(buttons);
 
     connect(BtnSave, &QPushButton::clicked, this, &TF_SetParams::BtnSaveClick);
@@ -119,23 +123,25 @@ void TF_SetParams::showEvent(QShowEvent* event)
 
 void TF_SetParams::FormShow()
 {
-    LoadStartTime();
+    LoadSharedParameters();
     LoadPrinters();
     LoadOffsets();
     LoadBackup();
 }
 
-void TF_SetParams::LoadStartTime()
+// The due rules show their defaults where nothing could be read.
+void TF_SetParams::LoadSharedParameters()
 {
     TxtValue->clear();
     QString value, error;
-    if (!ReadStartTime(db_, value, &error)) {
-        MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
-        return;
-    }
+    DueParameters rules;
+    const bool read = ReadStartTime(db_, value, &error) && ReadDueParameters(db_, rules, &error);
     // Nothing stored yet: the hour the charts use meanwhile.
     TxtValue->setText(value.isEmpty() ? QString::number(SystemParameters{}.StartHour) : value);
     shownStartTime_ = value;
+    dueRules_->Show(rules);
+    if (!read)
+        MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
 }
 
 // A stored printer that is no longer installed selects nothing.
@@ -205,13 +211,15 @@ void TF_SetParams::BtnSaveClick()
 }
 
 // In this order; a failure part-way leaves what was written before it and
-// hands nothing back.
+// hands nothing back. A due rule the rules cannot use stops the save before
+// anything is written.
 bool TF_SetParams::Save(QString& error)
 {
     const int mode = RdoExitAppBackDB->isChecked() ? 1 : RdoFixedTime->isChecked() ? 2 : 3;
     const QString printer = CBoxPrinterList->currentText();
     int offset = 0, titleOffset = 0;
-    if (!StoreStartTime(error) ||
+    DueParameters rules;
+    if (!dueRules_->Take(rules, error) || !StoreStartTime(error) || !StoreDueRules(rules, error) ||
         !Store(BackupPath, QStringLiteral("BackupDBMode"), QString::number(mode), error) ||
         !Store(BackupPath, QStringLiteral("AutoBackupTime"),
                DTBackDBTime->time().toString(TimeFormat), error) ||
@@ -239,6 +247,17 @@ bool TF_SetParams::StoreStartTime(QString& error)
          QStringLiteral("体温单起始时间：%1 → %2")
              .arg(shownStartTime_.isEmpty() ? QStringLiteral("（无）") : shownStartTime_, typed)},
         [&](QString* reason) { return WriteStartTime(db_, typed, reason); }, &error);
+}
+
+// The due rules as stored, each item with its value, with their entry in the audit.
+bool TF_SetParams::StoreDueRules(const DueParameters& rules, QString& error)
+{
+    QStringList items;
+    for (const DueParameterItem& item : DueParameterItems())
+        items << item.name + QLatin1Char(' ') + DueParameterText(rules, item);
+    return AuditedChange(
+        db_, {user_, audit::ParametersChanged, QStringLiteral("应测规则：") + items.join(u'，')},
+        [&](QString* reason) { return WriteDueParameters(db_, rules, reason); }, &error);
 }
 
 // What this workstation keeps for itself, as the audit reads it.

@@ -12,11 +12,14 @@ class QTimeEdit;
 namespace kelvaro
 {
 
-// The system parameters: the chart start time kept in the database for every
-// workstation, and this workstation's backup mode and time, chart printer and
-// page offsets kept in its configuration file. After a save (OK result) the
-// opener takes over the values handed back. Each save is audited under
-// `user`, the administrator.
+class DueRulesBox;
+struct DueParameters;
+
+// The system parameters: the chart start time and the rules of who is due,
+// kept in the database for every workstation, and this workstation's backup
+// mode and time, chart printer and page offsets kept in its configuration
+// file. After a save (OK result) the opener takes over the values handed
+// back. Each save is audited under `user`, the administrator.
 class TF_SetParams : public QDialog
 {
 public:
@@ -40,12 +43,13 @@ protected:
 private:
     void BuildControls();
     QWidget* BuildBackupGroup();
-    void LoadStartTime();
+    void LoadSharedParameters();
     void LoadPrinters();
     void LoadOffsets();
     void LoadBackup();
     bool Save(QString& error);
     bool StoreStartTime(QString& error);
+    bool StoreDueRules(const DueParameters& rules, QString& error);
     QString LocalSettingsText(int mode, const QString& printer) const;
     bool SaveOffset(QLineEdit* edit, const QString& attribute, const QString& label, int& offset,
                     QString& error);
@@ -65,6 +69,7 @@ private:
     QLineEdit* TxtTitleOffset = nullptr;
     QLineEdit* TxtOffset = nullptr;
     QComboBox* CBoxPrinterList = nullptr;
+    DueRulesBox* dueRules_ = nullptr;
     QPushButton* BtnSave = nullptr;
     QPushButton* BtnExit = nullptr;
 };

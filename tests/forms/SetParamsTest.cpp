@@ -2,6 +2,7 @@
 
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
+#include "db/DueParameters.h"
 #include "db/NewAppConfig.h"
 #include "db/SystemParameters.h"
 #include "forms/U_SetParams.h"
@@ -308,6 +309,51 @@ TEST_P(SetParamsTest, ExitClosesWithoutSaving)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(StartTimeRows().isEmpty());
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")), QStringLiteral("0"));
+}
+
+TEST_P(SetParamsTest, TheDueRulesShowTheirDefaultsAndStoreWhatIsTyped)
+{
+    auto dialog = Open();
+    const std::pair<const char*, const char*> shown[] = {
+        {"TxtHighFever", "39.0"}, {"TxtHighFeverTimes", "6"},   {"TxtFever", "37.5"},
+        {"TxtFeverDays", "3"},    {"TxtFeverTimes", "4"},       {"TxtPostOpDays", "3"},
+        {"TxtPostOpTimes", "4"},  {"TxtNewAdmissionDays", "3"}, {"TxtNewAdmissionTimes", "4"},
+        {"TxtRoutineTimes", "2"},
+    };
+    for (const auto& [name, text] : shown)
+        EXPECT_EQ(Edit(*dialog, name)->text(), QString::fromUtf8(text)) << name;
+    EXPECT_EQ(Find<QComboBox>(*dialog, "CBoxDefaultRoute")->currentText(), QStringLiteral("腋表"));
+
+    const auto type = [&](const char* name, const QString& text) {
+        Edit(*dialog, name)->selectAll();
+        QTest::keyClicks(Edit(*dialog, name), text);
+    };
+    // A value no rule can use: said, focused, and nothing written at all.
+    type("TxtFeverTimes", QStringLiteral("3"));
+    Edit(*dialog, "TxtValue")->setText(QStringLiteral("6"));
+    Click(*dialog, "BtnSave");
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("保存数据失败，错误原因：发热测量次数应为0、1、2、4或6")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), Edit(*dialog, "TxtFeverTimes"));
+    EXPECT_TRUE(StartTimeRows().isEmpty());
+
+    MessageBox::ClearShown();
+    type("TxtFeverTimes", QStringLiteral("6"));
+    type("TxtHighFever", QStringLiteral("38.6"));
+    Find<QComboBox>(*dialog, "CBoxDefaultRoute")->setCurrentText(QStringLiteral("口表"));
+    Click(*dialog, "BtnSave");
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("参数保存成功!")});
+    DueParameters stored;
+    ASSERT_TRUE(ReadDueParameters(db(), stored));
+    EXPECT_EQ(stored.FeverTimes, 6);
+    EXPECT_EQ(stored.HighFever, 38.6);
+    EXPECT_EQ(stored.DefaultRoute, QStringLiteral("口表"));
+    EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("6")});
+
+    auto again = Open();
+    EXPECT_EQ(Edit(*again, "TxtHighFever")->text(), QStringLiteral("38.6"));
+    EXPECT_EQ(Find<QComboBox>(*again, "CBoxDefaultRoute")->currentText(), QStringLiteral("口表"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SetParamsTest, test::AllEngines(), test::EngineName);
