@@ -1,9 +1,9 @@
 #pragma once
 #include "db/Database.h"
 
-#include <optional>
 #include <QStringList>
 #include <map>
+#include <optional>
 
 namespace kelvaro
 {
