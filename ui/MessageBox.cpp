@@ -75,7 +75,7 @@ bool Show(QWidget* parent, const MessageBox::Shown& shown)
 SaveAnswer AnswerSaveScripted(const QString& text)
 {
     Script& script = TheScript();
-    script.shown.push_back({MessageBox::Kind::Question, text, MessageBox::Default::Yes});
+    script.shown.push_back({MessageBox::Kind::Question, text, MessageBox::Default::Yes, {}});
     if (script.saveAnswers.empty()) {
         script.unanswered.append(text);
         return SaveAnswer::Cancel;
