@@ -215,7 +215,7 @@ private:
     // An entry of the access audit under the user logged in; a failure to
     // write it goes to the error log.
     void Audit(const QString& operation, const QString& detail);
-    bool AuditedBackup(bool marker, bool& prepared);
+    bool AuditedBackup(bool marker, bool& prepared, QString& file);
     void BackupQuietly(bool marker = false);
     void BackupWithMessages();
     QDateTime lastBackupCheck_;
