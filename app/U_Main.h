@@ -129,8 +129,8 @@ public:
     void ReloadAndDrawChart();
     void DrawCurrentWeek();
     bool LoadPatientBaseInfo();
-    // Makes `patient` the open chart's patient: identity, status and header,
-    // days emptied; the caller loads or clears the chart next.
+    // Makes `patient` the open chart's patient: his status, and his chart
+    // opened in ChartData through the ward service (header and days).
     void OpenTreePatient(const PatientInfo& patient);
 
     // Patient tree: the patients of the DTBegin2-DTEnd2 period, in hospital
@@ -205,6 +205,7 @@ private:
     void SetDefaultDates();
     void TakeLocalSettings();
     void LoadSystemParameters();
+    void PrepareWard();
     void CreateChartResources();
     void WarnWithoutPrinter();
     void EndProgram();
@@ -243,6 +244,8 @@ private:
 
     // Patient list and the actions on its current row.
     std::optional<QString> SelectedContentID() const;
+    // The selected patient once the nurse answered `question`, which names
+    // him, with Yes; the question defaults to No.
     std::optional<QString> ConfirmSelectedPatient(const QString& question);
     void OpenRegistration(const std::optional<QString>& contentID);
     QSqlQueryModel* PatientListModel = nullptr;

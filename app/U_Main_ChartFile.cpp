@@ -4,6 +4,7 @@
 #include "chart/ChartRow.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -57,7 +58,9 @@ void TF_Main::N12Click()
         return;
     // A file that is refused leaves the stored chart, shown again below.
     QString error;
-    const bool imported = ImportChartFile(DBConnect, *ChartData, patient->ContentID, file, &error);
+    const bool imported = WardService(DBConnect, UserNumber)
+                              .OpenPatientChart(*ChartData, patient->ContentID, &error) &&
+                          ImportChartFile(DBConnect, *ChartData, file, &error);
     PatientStatus = patient->Status;
     MessageBox::Information(this, imported ? QStringLiteral("数据导入成功!") : error);
     DrawCurrentWeek();
@@ -75,12 +78,11 @@ void TF_Main::N13Click()
     if (file.isEmpty())
         return;
     _TemperatureData chart(&DBConnect);
-    chart.Operator = ChartData->Operator;
     QString error;
-    MessageBox::Information(this,
-                            ExportChartFile(DBConnect, chart, patient->ContentID, file, &error)
-                                ? QStringLiteral("数据导出成功!")
-                                : error);
+    const bool exported =
+        WardService(DBConnect, UserNumber).OpenPatientChart(chart, patient->ContentID, &error) &&
+        ExportChartFile(chart, file, &error);
+    MessageBox::Information(this, exported ? QStringLiteral("数据导出成功!") : error);
 }
 
 } // namespace kelvaro

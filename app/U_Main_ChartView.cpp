@@ -4,6 +4,7 @@
 #include "render/DrawChartPage.h"
 #include "ui/EventHook.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,15 +63,17 @@ void TF_Main::DrawCurrentWeek()
     Image->setPixmap(QPixmap::fromImage(shown));
 }
 
+// A patient deleted meanwhile shows an empty chart, without a message.
 void TF_Main::OpenTreePatient(const PatientInfo& patient)
 {
-    ChartData->ResetPatient();
-    ChartData->ClearDays();
-    ChartData->PatientID = patient.ContentID;
     ShowLiveStatus({}); // it told of the chart on view before
     // Entry judges the status of the chart on view.
     PatientStatus = patient.Status;
-    LoadPatientBaseInfo();
+    WardService ward(DBConnect, UserNumber);
+    QString error;
+    if (!ward.OpenPatientChart(*ChartData, patient.ContentID, &error) &&
+        ward.refusal() == WardRefusal::Failed)
+        MessageBox::Warning(this, QStringLiteral("获取病人基本信息失败!"), error);
 }
 
 void TF_Main::PatientTreeViewDblClick()
@@ -79,7 +82,6 @@ void TF_Main::PatientTreeViewDblClick()
     if (!patient || !ChartData)
         return;
     OpenTreePatient(*patient);
-    ChartData->LoadChart();
     {
         const QSignalBlocker drawnOnce(TxtWeek); // below, whichever week was shown
         TxtWeek->setValue(1);

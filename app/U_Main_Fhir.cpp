@@ -3,6 +3,7 @@
 #include "interop/FhirExport.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 #include <QTreeWidget>
 
@@ -21,8 +22,9 @@ void TF_Main::N15Click()
                           QStringLiteral("json"), PatientTreeView->currentItem()->text(0)});
     if (file.isEmpty())
         return;
+    WardService ward(DBConnect, UserNumber);
     QString error;
-    MessageBox::Information(this, WriteVitalSignsFile(DBConnect, patient->ContentID, file, &error)
+    MessageBox::Information(this, WriteVitalSignsFile(ward, patient->ContentID, file, &error)
                                       ? QStringLiteral("FHIR数据导出成功!")
                                       : error);
 }

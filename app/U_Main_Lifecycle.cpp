@@ -1,8 +1,7 @@
 #include "app/U_Main.h"
 
-#include "db/Maintenance.h"
-#include "db/PatientLifecycle.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -45,8 +44,10 @@ void TF_Main::BtnOutHosClick()
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
-    if (!DischargePatient(DBConnect, *contentID, QDateTime::currentDateTime())) {
-        MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
+    QString reason;
+    if (!WardService(DBConnect, UserNumber)
+             .Discharge(*contentID, QDateTime::currentDateTime(), &reason)) {
+        MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();
@@ -59,8 +60,9 @@ void TF_Main::BtnOutHosReturnClick()
         ConfirmSelectedPatient(QStringLiteral("确认将病人出院回退?"));
     if (!contentID)
         return;
-    if (!UndoDischarge(DBConnect, *contentID)) {
-        MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"));
+    QString reason;
+    if (!WardService(DBConnect, UserNumber).UndoDischarge(*contentID, &reason)) {
+        MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
@@ -76,8 +78,9 @@ void TF_Main::BtnCalcPriceClick()
     if (!contentID)
         return;
     BackupQuietly(true);
-    if (!DeletePatient(DBConnect, *contentID)) {
-        MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
+    QString reason;
+    if (!WardService(DBConnect, UserNumber).Delete(*contentID, &reason)) {
+        MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();

@@ -11,7 +11,7 @@ namespace kelvaro
 void TF_Main::OpenRegistration(const std::optional<QString>& contentID)
 {
     {
-        TF_AddPatientInfo dialog(DBConnect, this);
+        TF_AddPatientInfo dialog(DBConnect, UserNumber, this);
         if (contentID)
             dialog.SetModify(*contentID);
         RunModal(dialog);

@@ -15,6 +15,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
+#include "ward/WardService.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -74,6 +75,7 @@ void TF_Main::FormShow()
     SetDefaultDates();
     TakeLocalSettings();
     LoadSystemParameters();
+    PrepareWard();
     FillSectionFilter();
     RefreshPatientList();
     LoadPatientTreeData();
@@ -220,6 +222,15 @@ void TF_Main::LoadSystemParameters()
     const SystemParameters parameters = ReadSystemParameters(DBConnect);
     StartHour = parameters.StartHour;
     PrintMode = parameters.PrintMode;
+}
+
+// An older database gets the unique index of admission numbers; one whose
+// patients share numbers is named in the error log and works on as it is.
+void TF_Main::PrepareWard()
+{
+    QString error;
+    if (!WardService(DBConnect, UserNumber).Prepare(&error))
+        LogError(QStringLiteral("住院号的唯一索引没有建立，错误原因：") + error);
 }
 
 void TF_Main::CreateChartResources()

@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
 #include "db/ColumnTypes.h"
@@ -86,7 +87,8 @@ QStringList SchemaStatements(Engine engine)
     QStringList statements;
     if (engine == Engine::PostgreSQL)
         statements << QStringLiteral("create extension if not exists citext");
-    statements << TableStatements(ColumnTypesFor(engine)) << IndexStatements();
+    statements << TableStatements(ColumnTypesFor(engine)) << IndexStatements()
+               << UniqueAdmissionNumberStatement();
     if (engine != Engine::SQLite)
         statements << ViewStatement();
     for (const TableDefinition& table : FirstUseTables(engine))

@@ -1,9 +1,9 @@
 #include "TreeFixture.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "common/CodePage.h"
 #include "support/DoctypeCharts.h"
 #include "ui/FileDialog.h"
+#include "ward/WardService.h"
 
 #include <QFile>
 #include <QSpinBox>
@@ -40,7 +40,8 @@ protected:
         AddPatient("A2", "钱五", "内科", March7);
         StoreDays(QStringLiteral("IDA1"), QStringLiteral("一"));
         StoreDays(QStringLiteral("IDA2"), QStringLiteral("二"));
-        ASSERT_TRUE(OpenPatientChart(db(), *window->ChartData, QStringLiteral("IDA2")));
+        ASSERT_TRUE(WardService(db(), window->UserNumber)
+                        .OpenPatientChart(*window->ChartData, QStringLiteral("IDA2")));
         QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
         previous_ = SetFileDialogHandler([this](const FileRequest& request) {
             requests.push_back(request);
@@ -57,7 +58,7 @@ protected:
     void StoreDays(const QString& patientId, const QString& memo)
     {
         _TemperatureData chart(&db());
-        ASSERT_TRUE(OpenPatientChart(db(), chart, patientId));
+        ASSERT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, patientId));
         for (const QString date : {"2015-03-07", "2015-03-08"}) {
             TemperatureData& day = chart.EditDays()[date];
             day.Date = date;
@@ -73,7 +74,7 @@ protected:
     TemperatureDataMap StoredDays(const QString& patientId)
     {
         _TemperatureData chart(&db());
-        EXPECT_TRUE(OpenPatientChart(db(), chart, patientId));
+        EXPECT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, patientId));
         return chart.Days();
     }
 

@@ -71,7 +71,7 @@ TEST_P(PatientListRegistrationTest, ModifyingChangesTheCurrentPatientAndKeepsHis
     ASSERT_GE(row, 0);
     window->PatientList->selectRow(row);
 
-    EnterPatient(QStringLiteral("2001"), QStringLiteral("李四四"));
+    EnterPatient(QStringLiteral("2003"), QStringLiteral("李四四"));
     window->BtnCheckAdvice->click();
     EXPECT_EQ(shownCaption, QStringLiteral("修改病人信息"));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"病人信息修改成功!"});
@@ -79,9 +79,9 @@ TEST_P(PatientListRegistrationTest, ModifyingChangesTheCurrentPatientAndKeepsHis
     ASSERT_TRUE(db().Select(
         QStringLiteral("select * from tblInPatientInfo where ContentID='ID2002'"), rows));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text(QStringLiteral("SerialNumber")), QStringLiteral("2001"));
+    EXPECT_EQ(rows[0].text(QStringLiteral("SerialNumber")), QStringLiteral("2003"));
     EXPECT_EQ(rows[0].text(QStringLiteral("Name")), QStringLiteral("李四四"));
-    EXPECT_EQ(Patient(QStringLiteral("2001")).size(), 2u);
+    EXPECT_EQ(Patient(QStringLiteral("2001")).size(), 1u); // another's number is refused
 }
 
 // After 修改 the form shows the patient as now stored, so a second 修改 can

@@ -7,6 +7,7 @@
 #include "render/ChartLayout.h"
 #include "render/DrawChartPage.h"
 #include "ui/FileDialog.h"
+#include "ward/WardService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddPatient("A1", "王一", "内科", QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
-        ASSERT_TRUE(OpenPatientChart(db(), *window->ChartData, QStringLiteral("IDA1")));
+        ASSERT_TRUE(WardService(db(), window->UserNumber)
+                        .OpenPatientChart(*window->ChartData, QStringLiteral("IDA1")));
     }
 
     // Days in the first three weeks.
