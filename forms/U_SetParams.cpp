@@ -139,6 +139,7 @@ void TF_SetParams::LoadSharedParameters()
     // Nothing stored yet: the hour the charts use meanwhile.
     TxtValue->setText(value.isEmpty() ? QString::number(SystemParameters{}.StartHour) : value);
     shownStartTime_ = value;
+    shownRules_ = rules;
     dueRules_->Show(rules);
     if (!read)
         MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
@@ -249,14 +250,21 @@ bool TF_SetParams::StoreStartTime(QString& error)
         [&](QString* reason) { return WriteStartTime(db_, typed, reason); }, &error);
 }
 
-// The due rules as stored, each item with its value, with their entry in the audit.
+// The due rules, when the administrator changed one, with the items changed
+// in their entry in the audit.
 bool TF_SetParams::StoreDueRules(const DueParameters& rules, QString& error)
 {
-    QStringList items;
-    for (const DueParameterItem& item : DueParameterItems())
-        items << item.name + QLatin1Char(' ') + DueParameterText(rules, item);
+    QStringList changed;
+    for (const DueParameterItem& item : DueParameterItems()) {
+        const QString before = DueParameterText(shownRules_, item);
+        const QString after = DueParameterText(rules, item);
+        if (before != after)
+            changed << QStringLiteral("%1 %2 → %3").arg(item.name, before, after);
+    }
+    if (changed.isEmpty())
+        return true;
     return AuditedChange(
-        db_, {user_, audit::ParametersChanged, QStringLiteral("应测规则：") + items.join(u'，')},
+        db_, {user_, audit::ParametersChanged, QStringLiteral("应测规则：") + changed.join(u'，')},
         [&](QString* reason) { return WriteDueParameters(db_, rules, reason); }, &error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Database.h"
+#include "db/DueParameters.h"
 
 #include <QDialog>
 
@@ -13,7 +14,6 @@ namespace kelvaro
 {
 
 class DueRulesBox;
-struct DueParameters;
 
 // The system parameters: the chart start time and the rules of who is due,
 // kept in the database for every workstation, and this workstation's backup
@@ -57,6 +57,7 @@ private:
     Database& db_;
     const QString user_;
     QString shownStartTime_; // as the dialog found it
+    DueParameters shownRules_;
     int startHour_ = 2;
     QString printerName_;
     int offset_ = 0;

@@ -7,6 +7,7 @@
 #include "forms/U_WardRound.h"
 #include "ui/SaveQuestion.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,9 @@ protected:
                 return onConflict ? onConflict(dialog) : int(QDialog::Rejected);
             dialog.show();
             dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            // The dialog's window counts as active while its parent still has
+            // the focus; its shortcuts need it to have the focus itself.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
             round(dialog);
             return dialog.result();
         };

@@ -350,6 +350,11 @@ TEST_P(SetParamsTest, TheDueRulesShowTheirDefaultsAndStoreWhatIsTyped)
     EXPECT_EQ(stored.HighFever, 38.6);
     EXPECT_EQ(stored.DefaultRoute, QStringLiteral("口表"));
     EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("6")});
+    // Only what changed is audited.
+    EXPECT_TRUE(
+        Audited().contains(QStringLiteral("设置参数 应测规则：高热体温阈值 39.0 → "
+                                          "38.6，发热测量次数 4 → 6，默认测温方式 腋表 → 口表")))
+        << Audited().join(u'\n').toStdString();
 
     auto again = Open();
     EXPECT_EQ(Edit(*again, "TxtHighFever")->text(), QStringLiteral("38.6"));
