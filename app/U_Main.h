@@ -222,7 +222,7 @@ private:
     // An entry of the access audit under the user logged in; a failure to
     // write it goes to the error log.
     void Audit(const QString& operation, const QString& detail);
-    bool AuditedBackup(bool marker, bool& prepared);
+    bool AuditedBackup(bool marker, bool& prepared, QString& file);
     void BackupQuietly(bool marker = false);
     void BackupWithMessages();
     QDateTime lastBackupCheck_;
@@ -250,10 +250,9 @@ private:
 
     // Patient list and the actions on its current row.
     std::optional<QString> SelectedContentID() const;
-    // The selected patient once the nurse answered `question` (which names
-    // him) with Yes; an irreversible action's question defaults to No.
-    std::optional<QString> ConfirmSelectedPatient(const QString& question,
-                                                  bool irreversible = false);
+    // The selected patient once the nurse answered `question`, which names
+    // him, with Yes; the question defaults to No.
+    std::optional<QString> ConfirmSelectedPatient(const QString& question);
     void OpenRegistration(const std::optional<QString>& contentID);
     QSqlQueryModel* PatientListModel = nullptr;
 

@@ -1,5 +1,6 @@
 #include "app/U_Main.h"
 #include "app/U_Main_Controls.h"
+#include "app/U_Main_WardRound.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -55,6 +56,7 @@ void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
                                    StandardIcon(QStyle::SP_BrowserReload));
     BtnInputData = AddToolButton(row, "BtnInputData", QStringLiteral("录入体温数据"),
                                  StandardIcon(QStyle::SP_FileDialogContentsView));
+    AddWardRound(*this, row);
     AdvToolBarMenuButton1 =
         AddMenuButton(row, "AdvToolBarMenuButton1", QStringLiteral("打印体温单"),
                       QIcon(QStringLiteral(":/PrintIcon")), AdvPopupMenu1);

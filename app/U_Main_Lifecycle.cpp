@@ -10,19 +10,30 @@
 namespace kelvaro
 {
 
-std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question, bool irreversible)
+namespace
+{
+
+// Whom a question about the list's patient in `row` acts on, as the list shows him.
+QString PatientInRow(const QSqlQueryModel& list, int row)
+{
+    const QSqlRecord patient = list.record(row);
+    return QStringLiteral("姓名：%1　住院号：%2")
+        .arg(patient.value(QStringLiteral("Name")).toString(),
+             patient.value(QStringLiteral("SerialNumber")).toString());
+}
+
+} // namespace
+
+// None of these actions can be taken back: Enter answers No.
+std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
 {
     const std::optional<QString> contentID = SelectedContentID();
     if (!contentID) {
         MessageBox::Information(this, QStringLiteral("请选择病人!"));
         return std::nullopt;
     }
-    const QSqlRecord row = PatientListModel->record(PatientList->currentIndex().row());
-    const QString whom = QStringLiteral("住院号：%1　姓名：%2")
-                             .arg(row.value(QStringLiteral("SerialNumber")).toString(),
-                                  row.value(QStringLiteral("Name")).toString());
-    const auto byDefault = irreversible ? MessageBox::Default::No : MessageBox::Default::Yes;
-    if (!MessageBox::Question(this, question, byDefault, whom))
+    if (!MessageBox::Question(this, question, MessageBox::Default::No,
+                              PatientInRow(*PatientListModel, PatientList->currentIndex().row())))
         return std::nullopt;
     return contentID;
 }
@@ -64,7 +75,7 @@ void TF_Main::BtnOutHosReturnClick()
 void TF_Main::BtnCalcPriceClick()
 {
     const std::optional<QString> contentID = ConfirmSelectedPatient(
-        QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"), true);
+        QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"));
     if (!contentID)
         return;
     BackupQuietly(true);

@@ -28,10 +28,10 @@ void TF_Main::Audit(const QString& operation, const QString& detail)
 }
 
 // The copy, audited either way; `prepared` is false when not even its name
-// and folder could be made.
-bool TF_Main::AuditedBackup(bool marker, bool& prepared)
+// and folder could be made. `file` is where the copy went.
+bool TF_Main::AuditedBackup(bool marker, bool& prepared, QString& file)
 {
-    QString file, error;
+    QString error;
     prepared = PrepareBackupFile(marker, file, &error);
     const bool copied = prepared && CopyDatabase(file, &error);
     Audit(audit::Backup, Outcome(copied, QDir::toNativeSeparators(file), error));
@@ -44,7 +44,8 @@ bool TF_Main::AuditedBackup(bool marker, bool& prepared)
 void TF_Main::BackupQuietly(bool marker)
 {
     bool prepared = false;
-    AuditedBackup(marker, prepared);
+    QString file;
+    AuditedBackup(marker, prepared, file);
     if (!prepared)
         MessageBox::Information(this, BackupFailed);
 }
@@ -52,13 +53,15 @@ void TF_Main::BackupQuietly(bool marker)
 void TF_Main::BackupWithMessages()
 {
     bool prepared = false;
-    const bool copied = AuditedBackup(false, prepared);
+    QString file;
+    const bool copied = AuditedBackup(false, prepared, file);
     if (!prepared)
         MessageBox::Information(this, BackupFailed);
     else if (!copied)
         MessageBox::Warning(this, BackupFailed);
-    else
-        MessageBox::Information(this, QStringLiteral("备份数据库成功!"));
+    else // where the copy went, for whoever has to find it again
+        MessageBox::Information(this, QStringLiteral("备份数据库成功!"),
+                                QDir::toNativeSeparators(file));
 }
 
 void TF_Main::N5Click()

@@ -1,4 +1,5 @@
 #include "app/BulkUpdate.h"
+#include "app/PatientListRows.h"
 #include "app/ScrollPlace.h"
 #include "app/U_Main.h"
 
@@ -120,7 +121,7 @@ void TF_Main::FillSectionFilter()
 void TF_Main::RefreshPatientList()
 {
     if (!PatientListModel) {
-        PatientListModel = new QSqlQueryModel(this);
+        PatientListModel = new PatientListRows(this);
         PatientList->setModel(PatientListModel);
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
@@ -142,7 +143,7 @@ void TF_Main::RefreshPatientListInPlace()
 {
     if (!PatientListModel)
         return;
-    auto fresh = std::make_unique<QSqlQueryModel>();
+    auto fresh = std::make_unique<PatientListRows>();
     if (!SelectPatientList(DBConnect, ListFilter(), *fresh) || SameRows(*fresh, *PatientListModel))
         return;
     const std::optional<QString> selected = SelectedContentID();

@@ -87,6 +87,9 @@ void TF_Main::BuildPatientFilters(QWidget* page, QBoxLayout* column)
     DTEnd = AddLabelled(row, QStringLiteral("至"), NewDatePicker(panel, "DTEnd"));
     row->addStretch();
     column->addWidget(panel);
+    // Enter in a text filter applies it, as 刷新病人 does.
+    for (QLineEdit* filter : {TxtName, TxtSN})
+        connect(filter, &QLineEdit::returnPressed, this, &TF_Main::BtnRefreshPatientListClick);
 }
 
 } // namespace kelvaro

@@ -51,6 +51,17 @@ int RecordedWeeks(const _TemperatureData& chart, const QString& none, QString& p
     return datesOk ? weeks : 0;
 }
 
+// The weeks of the open chart; 0 after a message that says why there is no
+// page to draw.
+int WeeksToDraw(QWidget* window, const _TemperatureData* chart)
+{
+    QString problem;
+    const int weeks = chart ? RecordedWeeks(*chart, NoChartData, problem) : 0;
+    if (weeks <= 0)
+        MessageBox::Information(window, problem.isEmpty() ? NoChartData : problem);
+    return weeks;
+}
+
 QString JobTitle(const _TemperatureData& chart)
 {
     return QStringLiteral("体温单-%1").arg(chart.SerialNumber);
@@ -118,12 +129,9 @@ int TF_Main::WeeksToPrint()
         MessageBox::Information(this, NoPrinter);
         return 0;
     }
-    QString problem;
-    const int weeks = ChartData ? RecordedWeeks(*ChartData, NoChartData, problem) : 0;
-    if (weeks <= 0) {
-        MessageBox::Information(this, problem.isEmpty() ? NoChartData : problem);
+    const int weeks = WeeksToDraw(this, ChartData.get());
+    if (weeks <= 0)
         return 0;
-    }
     if (!SelectChartPrinter(*ChartPrinter, PrinterName)) {
         MessageBox::Information(this, NoPrinter);
         return 0;
@@ -147,12 +155,18 @@ void TF_Main::PrintAllPages()
 }
 
 // The print preview shows the pages of 打印全部页 as they would be sent, and
-// prints them from there.
+// prints them from there. Looking needs no printer: without one installed
+// the pages are shown on the printer object's sheets all the same.
 void TF_Main::PreviewPages()
 {
-    const int weeks = WeeksToPrint();
+    if (!ChartPrinter) {
+        MessageBox::Information(this, NoPrinter);
+        return;
+    }
+    const int weeks = WeeksToDraw(this, ChartData.get());
     if (weeks <= 0)
         return;
+    SelectChartPrinter(*ChartPrinter, PrinterName);
     UseWholeSheet(*ChartPrinter);
     QPrintPreviewDialog preview(ChartPrinter.get(), this);
     preview.setObjectName(QStringLiteral("PrintPreview"));

@@ -187,10 +187,16 @@ bool TF_AddPatientInfo::CheckFields()
     return true;
 }
 
+// A change shows the patient as now stored: the form stays his, and an
+// emptied one would let the next 修改 overwrite him with someone else.
 void TF_AddPatientInfo::BtnRegisterClick()
 {
-    if (CheckFields() && (modify_ ? UpdatePatient() : InsertPatient()))
+    if (!CheckFields())
+        return;
+    if (!modify_ && InsertPatient())
         ClearFields();
+    else if (modify_ && UpdatePatient())
+        LoadPatient();
 }
 
 PatientRegistration TF_AddPatientInfo::Typed() const

@@ -14,8 +14,9 @@ namespace kelvaro
 {
 
 // Registers new in-patients or changes the particulars of one, as the nurse
-// `operatorCode` through the ward service. After each save the form is
-// emptied for the next entry; only BtnExit closes it.
+// `operatorCode` through the ward service. After each registration the form
+// is emptied for the next entry, after a change it shows the patient as
+// stored; only BtnExit closes it.
 class TF_AddPatientInfo : public QDialog
 {
 public:

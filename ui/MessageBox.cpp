@@ -1,4 +1,5 @@
 #include "ui/MessageBox.h"
+#include "ui/SaveQuestion.h"
 
 #include <QMessageBox>
 
@@ -13,6 +14,7 @@ namespace
 struct Script {
     bool scripted = false;
     std::deque<bool> answers;
+    std::deque<SaveAnswer> saveAnswers;
     std::deque<MessageBox::Shown> shown;
     QStringList unanswered;
 };
@@ -70,7 +72,40 @@ bool Show(QWidget* parent, const MessageBox::Shown& shown)
     return box.exec() == (question ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
+SaveAnswer AnswerSaveScripted(const QString& text)
+{
+    Script& script = TheScript();
+    script.shown.push_back({MessageBox::Kind::Question, text, MessageBox::Default::Yes, {}});
+    if (script.saveAnswers.empty()) {
+        script.unanswered.append(text);
+        return SaveAnswer::Cancel;
+    }
+    const SaveAnswer answer = script.saveAnswers.front();
+    script.saveAnswers.pop_front();
+    return answer;
+}
+
 } // namespace
+
+SaveAnswer AskToSave(QWidget* parent, const QString& text)
+{
+    if (TheScript().scripted)
+        return AnswerSaveScripted(text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int pressed = box.exec();
+    return pressed == QMessageBox::Yes  ? SaveAnswer::Yes
+           : pressed == QMessageBox::No ? SaveAnswer::No
+                                        : SaveAnswer::Cancel;
+}
+
+void SetNextSaveAnswers(std::deque<SaveAnswer> answers)
+{
+    TheScript().saveAnswers = std::move(answers);
+}
 
 void MessageBox::Information(QWidget* parent, const QString& text, const QString& informative)
 {
@@ -96,6 +131,7 @@ bool MessageBox::Question(QWidget* parent, const QString& text, Default byDefaul
 void MessageBox::SetScripted(bool scripted)
 {
     TheScript().scripted = scripted;
+    TheScript().saveAnswers.clear();
 }
 
 void MessageBox::SetNextAnswers(std::deque<bool> answers)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 
 namespace kelvaro
@@ -115,6 +116,34 @@ TEST_P(LifecycleTest, AnsweringNoChangesNothing)
     EXPECT_EQ(CurrentStatus(QStringLiteral("1001")), 1);
     EXPECT_EQ(CurrentStatus(QStringLiteral("1003")), 2);
     EXPECT_TRUE(Backups().isEmpty());
+}
+
+// Enter on the question keeps the patient as he is, and the question says
+// whom it acts on: the patient selected, not the first one listed.
+TEST_P(LifecycleTest, EachQuestionNamesThePatientAndDefaultsToNo)
+{
+    struct Case {
+        int status;
+        QString serialNumber;
+        QToolButton* button;
+        QString whom;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("1002"), window->BtnOutHos, QStringLiteral("姓名：李四　住院号：1002")},
+        {1, QStringLiteral("1003"), window->BtnOutHosReturn,
+         QStringLiteral("姓名：王五　住院号：1003")},
+        {0, QStringLiteral("1002"), window->BtnCalcPrice,
+         QStringLiteral("姓名：李四　住院号：1002")},
+    };
+    for (const Case& c : cases) {
+        ShowStatus(c.status);
+        Select(c.serialNumber);
+        MessageBox::SetNextAnswers({false});
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u) << c.button->objectName().toStdString();
+        EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
+        EXPECT_EQ(MessageBox::ShownBoxes().front().informative, c.whom);
+    }
 }
 
 TEST_P(LifecycleTest, DischargeAndItsUndoingMoveThePatientBetweenTheLists)

@@ -215,7 +215,7 @@ TEST_P(AddPatientTest, ModificationKeepsTheKey)
     EXPECT_EQ(rows[0].text("ContentID"), key);
     EXPECT_EQ(Read(rows[0]), changed);
     EXPECT_EQ(rows[0].text("CurrentStatus"), QStringLiteral("1"));
-    EXPECT_TRUE(Find<QLineEdit>(*dialog, "TxtSN")->text().isEmpty());
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "TxtSN")->text(), changed.SerialNumber); // as stored now
 }
 
 // Neither a change nor a registration takes a number another patient holds,
