@@ -37,28 +37,25 @@ bool WardService::UndoDischarge(const QString& contentID, QString* error)
         error);
 }
 
-// The history's table is made before the deletion's transaction begins.
 bool WardService::Delete(const QString& contentID, QString* error)
 {
-    return PrepareChartHistory(db_, error) &&
-           Guarded([&](QString* failed) { return DeleteRows(contentID, failed); }, error);
+    return Guarded([&](QString* failed) { return DeleteRows(contentID, failed); }, error);
 }
 
 bool WardService::CancelAdmission(const QString& contentID, QString* error)
 {
-    return PrepareChartHistory(db_, error) &&
-           Guarded(
-               [&](QString* failed) {
-                   std::optional<Admission> found;
-                   bool empty = false;
-                   if (!Claim(contentID, found, failed) || !ChartIsEmpty(*found, empty, failed))
-                       return false;
-                   if (!empty)
-                       return Refuse(WardRefusal::ChartHasData,
-                                     QStringLiteral("病人已有体温单数据，不能取消入院"), failed);
-                   return DeleteRows(contentID, failed);
-               },
-               error);
+    return Guarded(
+        [&](QString* failed) {
+            std::optional<Admission> found;
+            bool empty = false;
+            if (!Claim(contentID, found, failed) || !ChartIsEmpty(*found, empty, failed))
+                return false;
+            if (!empty)
+                return Refuse(WardRefusal::ChartHasData,
+                              QStringLiteral("病人已有体温单数据，不能取消入院"), failed);
+            return DeleteRows(contentID, failed);
+        },
+        error);
 }
 
 // Each day his chart held stays in the chart's history as 删除病人, found by
