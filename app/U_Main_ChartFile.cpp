@@ -81,7 +81,7 @@ void TF_Main::N13Click()
     QString error;
     const bool exported =
         WardService(DBConnect, UserNumber).OpenPatientChart(chart, patient->ContentID, &error) &&
-        ExportChartFile(chart, file, &error);
+        ExportChartFile(DBConnect, chart, file, &error);
     MessageBox::Information(this, exported ? QStringLiteral("数据导出成功!") : error);
 }
 

@@ -56,6 +56,19 @@ inline const QString Compaction = QStringLiteral("压缩数据库");
 inline const QString AdtMessage = QStringLiteral("ADT消息");
 inline const QString ConnectionRefused = QStringLiteral("拒绝连接");
 inline const QString AuditExported = QStringLiteral("导出审计日志");
+inline const QString ChartOpened = QStringLiteral("打开体温单");
+inline const QString DaySaved = QStringLiteral("保存体温数据");
+inline const QString ChartImported = QStringLiteral("导入体温单数据");
+inline const QString ChartCleared = QStringLiteral("清除体温单数据");
+inline const QString ChartExported = QStringLiteral("导出体温单数据");
+inline const QString FhirExported = QStringLiteral("导出FHIR数据");
+inline const QString PatientRegistered = QStringLiteral("添加病人");
+inline const QString PatientChanged = QStringLiteral("修改病人");
+inline const QString PatientTransferred = QStringLiteral("转科转床");
+inline const QString PatientDischarged = QStringLiteral("病人出院");
+inline const QString DischargeUndone = QStringLiteral("出院回退");
+inline const QString PatientDeleted = QStringLiteral("删除病人");
+inline const QString AdmissionCancelled = QStringLiteral("取消入院");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit
