@@ -12,35 +12,15 @@
 
 using namespace kelvaro;
 using kelvaro::test::AuditRecords;
-using kelvaro::test::ChartTest;
+using kelvaro::test::OpenChartTest;
 using kelvaro::test::SampleDay;
 
 namespace
 {
 
-const QString March7 = QStringLiteral("2015-03-07");
-const QString March8 = QStringLiteral("2015-03-08");
-const QString March9 = QStringLiteral("2015-03-09");
-
-class ChartAuditTest : public ChartTest
+class ChartAuditTest : public OpenChartTest
 {
 protected:
-    void SetUp() override
-    {
-        ChartTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        chart = Open(fresh.db(), patient);
-        ASSERT_TRUE(chart->LoadChart());
-    }
-
-    ChartStoreResult Save(const QString& date, const QString& nurse,
-                          ChartChangeKind kind = ChartChangeKind::Entry)
-    {
-        return SaveDay(fresh.db(), *chart, SampleDay(date, nurse, 0), nurse,
-                       QDateTime::currentDateTime(), kind);
-    }
-
     // An entry of the patient's, as AuditRecords shows it.
     QString Entry(const char* user, const char* operation, const QString& detail) const
     {
@@ -48,8 +28,6 @@ protected:
                            QStringLiteral("A100"), detail}
             .join(u'|');
     }
-
-    std::unique_ptr<_TemperatureData> chart;
 };
 
 TEST_P(ChartAuditTest, EachStoredChangeIsOneEntryUnderItsOperator)
@@ -60,17 +38,17 @@ TEST_P(ChartAuditTest, EachStoredChangeIsOneEntryUnderItsOperator)
         std::function<void()> change;
         QString entry;
     } cases[] = {
-        {"a new day from the entry dialog", [&] { ASSERT_TRUE(Save(March7, "nurse1").stored); },
+        {"a new day from the entry dialog", [&] { ASSERT_TRUE(Save(March7, "a").stored); },
          Entry("nurse1", "保存体温数据", "2015-03-07 录入")},
         {"the day saved again by another nurse",
-         [&] { ASSERT_TRUE(Save(March7, "nurse2").stored); },
+         [&] { ASSERT_TRUE(Save(March7, "b", ChartChangeKind::Entry, "nurse2").stored); },
          Entry("nurse2", "保存体温数据", "2015-03-07 修改")},
         {"the ward round's new day",
-         [&] { ASSERT_TRUE(Save(March8, "nurse3", ChartChangeKind::WardRound).stored); },
+         [&] { ASSERT_TRUE(Save(March8, "c", ChartChangeKind::WardRound, "nurse3").stored); },
          Entry("nurse3", "保存体温数据", "2015-03-08 批量录入")},
         {"the chart exported", [&] { ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, file)); },
          Entry("nurse1", "导出体温单数据", QStringLiteral("文件 ") + file)},
-        {"a day after the export", [&] { ASSERT_TRUE(Save(March9, "nurse1").stored); },
+        {"a day after the export", [&] { ASSERT_TRUE(Save(March9, "d").stored); },
          Entry("nurse1", "保存体温数据", "2015-03-09 录入")},
         {"the exported file imported over it, which takes that day away",
          [&] {
@@ -91,7 +69,7 @@ TEST_P(ChartAuditTest, EachStoredChangeIsOneEntryUnderItsOperator)
 
 TEST_P(ChartAuditTest, AChangeNotStoredLeavesNoEntry)
 {
-    ASSERT_TRUE(Save(March7, "nurse1").stored);
+    ASSERT_TRUE(Save(March7, "a").stored);
     const QStringList audited = AuditRecords(fresh.db());
     ASSERT_EQ(audited.size(), 1);
     const struct {
@@ -107,19 +85,17 @@ TEST_P(ChartAuditTest, AChangeNotStoredLeavesNoEntry)
              EXPECT_TRUE(conflict.has_value());
          }},
         {"a file that is no chart",
-         [&] {
-             EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, fresh.dir() + "/missing.QDB"));
-         }},
+         [&] { EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, fresh.dir() + "/missing.QDB")); }},
         {"a stored chart that cannot be read",
          [&] {
              Store(patient, "<Root>");
-             EXPECT_TRUE(Save(March8, "nurse1").refused);
+             EXPECT_TRUE(Save(March8, "b").refused);
          }},
         {"a patient deleted meanwhile",
          [&] {
              ASSERT_TRUE(fresh.db().Exec(
                  QStringLiteral("delete from tblInPatientInfo where ContentID='%1'").arg(patient)));
-             EXPECT_TRUE(Save(March8, "nurse1").patientGone);
+             EXPECT_TRUE(Save(March8, "b").patientGone);
              EXPECT_FALSE(chart->ClearChart());
          }},
     };
@@ -135,7 +111,7 @@ TEST_P(ChartAuditTest, AChangeNotStoredLeavesNoEntry)
 TEST_P(ChartAuditTest, ADayWhoseEntryCannotBeWrittenIsNotStored)
 {
     test::RefuseAuditEntries(fresh.db());
-    const ChartStoreResult result = Save(March7, "nurse1");
+    const ChartStoreResult result = Save(March7, "a");
     EXPECT_FALSE(result.stored);
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_TRUE(chart->Days().empty());
