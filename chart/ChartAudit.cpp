@@ -49,8 +49,8 @@ bool AuditChartChange(Database& db, const ChartHistoryNote& note, const QStringL
     case ChartChangeKind::PatientDeleted:
         return true;
     }
-    return AppendAudit(db, {note.operatorName, operation, detail, note.patientId, note.serialNumber},
-                       error);
+    return AppendAudit(
+        db, {note.operatorName, operation, detail, note.patientId, note.serialNumber}, error);
 }
 
 } // namespace kelvaro
