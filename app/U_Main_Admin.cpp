@@ -1,5 +1,7 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_AdminMenu.h"
 
+#include "forms/U_EditOption.h"
 #include "forms/U_SectionInfo.h"
 #include "forms/U_SetParams.h"
 #include "forms/U_UserInfo.h"
@@ -9,33 +11,41 @@
 namespace kelvaro
 {
 
-void TF_Main::N3Click()
+void AdminMenu::N3Click()
 {
-    TF_SectionInfo dialog(DBConnect, this);
+    TF_SectionInfo dialog(session_.DBConnect, parentWidget());
     RunModal(dialog);
 }
 
-void TF_Main::N4Click()
+void AdminMenu::N4Click()
 {
-    TF_UserInfo dialog(DBConnect, this);
+    TF_UserInfo dialog(session_.DBConnect, parentWidget());
     RunModal(dialog);
 }
 
 // The start hour, printer and offsets apply at once; the backup settings only
 // at the next start. The week is redrawn either way.
-void TF_Main::N10Click()
+void AdminMenu::N10Click()
 {
     {
-        TF_SetParams dialog(DBConnect, this);
+        TF_SetParams dialog(session_.DBConnect, parentWidget());
         if (RunModal(dialog) == QDialog::Accepted) {
-            StartHour = dialog.StartHour();
-            PrinterName = dialog.PrinterName();
-            Offset = dialog.Offset();
-            TitleOffset = dialog.TitleOffset();
-            MessageBox::Information(this, QStringLiteral("参数配置成功，重新登录后生效!"));
+            session_.StartHour = dialog.StartHour();
+            session_.PrinterName = dialog.PrinterName();
+            session_.Offset = dialog.Offset();
+            session_.TitleOffset = dialog.TitleOffset();
+            MessageBox::Information(parentWidget(),
+                                    QStringLiteral("参数配置成功，重新登录后生效!"));
         }
     }
-    ReloadAndDrawChart();
+    Q_EMIT ParametersClosed();
+}
+
+// The next opening of the entry dialog reads the new switches.
+void AdminMenu::N14Click()
+{
+    TF_EditOption dialog(session_.DBConnect, parentWidget());
+    RunModal(dialog);
 }
 
 } // namespace kelvaro

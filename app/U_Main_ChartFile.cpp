@@ -1,11 +1,12 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_ChartPage.h"
+#include "app/U_Main_Tree.h"
 
 #include "chart/ChartFile.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 #include <QSpinBox>
-#include <QTreeWidget>
 
 namespace kelvaro
 {
@@ -20,10 +21,10 @@ FileRequest ChartFileRequest(FileRequest::Mode mode, const QString& fileName = {
 
 } // namespace
 
-void TF_Main::N8Click()
+void ChartPage::N8Click()
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData ||
+    const PatientInfo* patient = tree_->SelectedPatient();
+    if (!patient || !session_.ChartData ||
         !MessageBox::Question(this, QStringLiteral("确认清除此病人的体温单数据，清除后将不能恢复?"),
                               MessageBox::Default::No) ||
         !MessageBox::Question(this,
@@ -31,18 +32,18 @@ void TF_Main::N8Click()
                               MessageBox::Default::No))
         return;
     OpenTreePatient(*patient);
-    const bool cleared = ChartData->ClearChart();
-    ChartData->LoadChart();
+    const bool cleared = session_.ChartData->ClearChart();
+    session_.ChartData->LoadChart();
     TxtWeek->setValue(1);
     DrawCurrentWeek();
     if (!cleared)
         MessageBox::Information(this, QStringLiteral("清除病人体温单数据失败，请重试!"));
 }
 
-void TF_Main::N12Click()
+void ChartPage::N12Click()
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData ||
+    const PatientInfo* patient = tree_->SelectedPatient();
+    if (!patient || !session_.ChartData ||
         !MessageBox::Question(
             this, QStringLiteral("确认导入体温单数据，导入后将覆盖当前的数据，确认是否导入?")) ||
         !MessageBox::Question(
@@ -53,30 +54,31 @@ void TF_Main::N12Click()
         return;
     // A file that is refused leaves the stored chart, shown again below.
     QString error;
-    const bool imported = ImportChartFile(DBConnect, *ChartData, patient->ContentID, file, &error);
-    PatientStatus = patient->Status;
+    const bool imported =
+        ImportChartFile(session_.DBConnect, *session_.ChartData, patient->ContentID, file, &error);
+    session_.PatientStatus = patient->Status;
     MessageBox::Information(this, imported ? QStringLiteral("数据导入成功!") : error);
     DrawCurrentWeek();
 }
 
 // The export reads the chart with a manager of its own: the chart on view
 // and the one that entry edits stay those of the patient shown.
-void TF_Main::N13Click()
+void ChartPage::N13Click()
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData)
+    const PatientInfo* patient = tree_->SelectedPatient();
+    if (!patient || !session_.ChartData)
         return;
-    const QString file = ChooseFile(
-        this, ChartFileRequest(FileRequest::Mode::Save, PatientTreeView->currentItem()->text(0)));
+    const QString file =
+        ChooseFile(this, ChartFileRequest(FileRequest::Mode::Save, tree_->SelectedText()));
     if (file.isEmpty())
         return;
-    _TemperatureData chart(&DBConnect);
-    chart.Operator = ChartData->Operator;
+    _TemperatureData chart(&session_.DBConnect);
+    chart.Operator = session_.ChartData->Operator;
     QString error;
-    MessageBox::Information(this,
-                            ExportChartFile(DBConnect, chart, patient->ContentID, file, &error)
-                                ? QStringLiteral("数据导出成功!")
-                                : error);
+    MessageBox::Information(
+        this, ExportChartFile(session_.DBConnect, chart, patient->ContentID, file, &error)
+                  ? QStringLiteral("数据导出成功!")
+                  : error);
 }
 
 } // namespace kelvaro

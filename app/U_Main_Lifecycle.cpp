@@ -1,13 +1,14 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_Backup.h"
+#include "app/U_Main_PatientPage.h"
 
-#include "db/Maintenance.h"
 #include "db/PatientLifecycle.h"
 #include "ui/MessageBox.h"
 
 namespace kelvaro
 {
 
-std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
+std::optional<QString> PatientPage::ConfirmSelectedPatient(const QString& question)
 {
     const std::optional<QString> contentID = SelectedContentID();
     if (!contentID) {
@@ -19,13 +20,13 @@ std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
     return contentID;
 }
 
-void TF_Main::BtnOutHosClick()
+void PatientPage::BtnOutHosClick()
 {
     const std::optional<QString> contentID =
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
-    if (!DischargePatient(DBConnect, *contentID, QDateTime::currentDateTime())) {
+    if (!DischargePatient(session_.DBConnect, *contentID, QDateTime::currentDateTime())) {
         MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"));
         return;
     }
@@ -33,13 +34,13 @@ void TF_Main::BtnOutHosClick()
     MessageBox::Information(this, QStringLiteral("办理病人出院成功!"));
 }
 
-void TF_Main::BtnOutHosReturnClick()
+void PatientPage::BtnOutHosReturnClick()
 {
     const std::optional<QString> contentID =
         ConfirmSelectedPatient(QStringLiteral("确认将病人出院回退?"));
     if (!contentID)
         return;
-    if (!UndoDischarge(DBConnect, *contentID)) {
+    if (!UndoDischarge(session_.DBConnect, *contentID)) {
         MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"));
         return;
     }
@@ -49,14 +50,14 @@ void TF_Main::BtnOutHosReturnClick()
 
 // A marked backup comes first, so that a deleted patient can still be found
 // in a copy; a failed copy does not stop the deletion.
-void TF_Main::BtnCalcPriceClick()
+void PatientPage::BtnCalcPriceClick()
 {
     const std::optional<QString> contentID = ConfirmSelectedPatient(
         QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"));
     if (!contentID)
         return;
-    BackupQuietly(true);
-    if (!DeletePatient(DBConnect, *contentID)) {
+    BackupQuietly(this, true);
+    if (!DeletePatient(session_.DBConnect, *contentID)) {
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
         return;
     }

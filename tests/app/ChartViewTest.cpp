@@ -33,11 +33,11 @@ protected:
         TreeFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        window->ChartData->ResetPatient();
+        window->session().ChartData->ResetPatient();
         AddSections({QStringLiteral("内科")});
         AddPatient("A1", "王一", "内科", March7);
         AddPatient("A2", "钱五", "内科", March7.addDays(1));
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     }
 
     void DoubleClick(const QStringList& path)
@@ -50,14 +50,14 @@ protected:
     // The picture the view shows, or a null image.
     QImage Shown() const
     {
-        return window->Image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return Find<QLabel>("Image")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // What the chart renderer draws for the patient's week, cut to the view.
     QImage Expected(const QString& contentId, int week, int offset = 0)
     {
         _TemperatureData chart(&db());
-        chart.Title = window->ChartData->Title;
+        chart.Title = window->session().ChartData->Title;
         EXPECT_TRUE(OpenPatientChart(db(), chart, contentId));
         QImage page;
         DrawChartPage(page, chart, week, {2, offset, 0, offset != 0});
@@ -70,34 +70,34 @@ protected:
                               "' where SerialNumber='" + serialNumber + "'"));
     }
 
-    QLineEdit* WeekText() const { return window->TxtWeek->findChild<QLineEdit*>(); }
+    QLineEdit* WeekText() const { return Find<QSpinBox>("TxtWeek")->findChild<QLineEdit*>(); }
 
     void LeaveWeek()
     {
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(window->TxtWeek, &leave);
+        QCoreApplication::sendEvent(Find<QSpinBox>("TxtWeek"), &leave);
     }
 };
 
 TEST_P(ChartView, DoubleClickOnAPatientLoadsHimAndDrawsWeekOne)
 {
     DoubleClick({"在院病人", "内科", "王一[A1]"});
-    EXPECT_EQ(window->ChartData->PatientID, "IDA1");
-    EXPECT_EQ(window->ChartData->Name, "王一");
-    EXPECT_EQ(window->ChartData->InHospitalDate, "2015-03-07");
-    EXPECT_EQ(window->PatientStatus, 1);
-    EXPECT_EQ(window->TxtWeek->value(), 1);
+    EXPECT_EQ(window->session().ChartData->PatientID, "IDA1");
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
+    EXPECT_EQ(window->session().ChartData->InHospitalDate, "2015-03-07");
+    EXPECT_EQ(window->session().PatientStatus, 1);
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
     const QImage shown = Shown();
     EXPECT_EQ(shown.size(), ShownPage);
     EXPECT_EQ(shown, Expected("IDA1", 1));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList());
 
     // Another patient while week 3 is shown: week 1 of the new one.
-    window->TxtWeek->setValue(3);
+    Find<QSpinBox>("TxtWeek")->setValue(3);
     EXPECT_EQ(Shown(), Expected("IDA1", 3));
     DoubleClick({"在院病人", "内科", "钱五[A2]"});
-    EXPECT_EQ(window->TxtWeek->value(), 1);
-    EXPECT_EQ(window->ChartData->Name, "钱五");
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
+    EXPECT_EQ(window->session().ChartData->Name, "钱五");
     EXPECT_EQ(Shown(), Expected("IDA2", 1));
 }
 
@@ -106,7 +106,7 @@ TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
     const QImage empty = Shown(); // the empty page start-up shows
     for (const QStringList& branch : {QStringList{"在院病人"}, QStringList{"出院病人", "内科"}}) {
         DoubleClick(branch);
-        EXPECT_TRUE(window->ChartData->PatientID.isEmpty());
+        EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
         EXPECT_EQ(Shown(), empty);
     }
 }
@@ -115,34 +115,35 @@ TEST_P(ChartView, EveryWeekChangeAndRefreshReloadsFromTheDatabase)
 {
     DoubleClick({"在院病人", "内科", "王一[A1]"});
     Rename("A1", "王一一");
-    window->TxtWeek->setValue(2);
-    EXPECT_EQ(window->ChartData->Name, "王一一");
+    Find<QSpinBox>("TxtWeek")->setValue(2);
+    EXPECT_EQ(window->session().ChartData->Name, "王一一");
     EXPECT_EQ(Shown(), Expected("IDA1", 2));
 
     Rename("A1", "王壹");
-    window->BtnRefresh->click();
-    EXPECT_EQ(window->ChartData->Name, "王壹");
+    Find<QToolButton>("BtnRefresh")->click();
+    EXPECT_EQ(window->session().ChartData->Name, "王壹");
 }
 
 TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 {
     DoubleClick({"在院病人", "内科", "王一[A1]"});
-    window->TxtWeek->setValue(3);
+    Find<QSpinBox>("TxtWeek")->setValue(3);
     const QImage week3 = Shown();
 
     Rename("A1", "王一一");
     WeekText()->selectAll();
     QTest::keyClick(WeekText(), Qt::Key_Backspace);
-    EXPECT_EQ(window->ChartData->Name, "王一");
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
     EXPECT_EQ(Shown(), week3);
 
     for (const int shownWeek : {3, 1}) {
-        window->TxtWeek->setValue(shownWeek);
+        Find<QSpinBox>("TxtWeek")->setValue(shownWeek);
         Rename("A1", "王" + QString::number(shownWeek));
         WeekText()->setText("0");
         LeaveWeek();
         EXPECT_EQ(WeekText()->text(), "1") << shownWeek;
-        EXPECT_EQ(window->ChartData->Name, "王" + QString::number(shownWeek)) << shownWeek;
+        EXPECT_EQ(window->session().ChartData->Name, "王" + QString::number(shownWeek))
+            << shownWeek;
         EXPECT_EQ(Shown(), Expected("IDA1", 1)) << shownWeek;
     }
 }
@@ -150,10 +151,10 @@ TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 TEST_P(ChartView, OffsetPreviewShiftsThePageRightOnTheNextDrawing)
 {
     DoubleClick({"在院病人", "内科", "王一[A1]"});
-    window->Offset = 40;
-    window->ChkOffsetPreView->setChecked(true);
+    window->session().Offset = 40;
+    Find<QCheckBox>("ChkOffsetPreView")->setChecked(true);
     EXPECT_EQ(Shown(), Expected("IDA1", 1));
-    QTest::mouseClick(window->BtnRefresh, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefresh"), Qt::LeftButton);
     EXPECT_EQ(Shown(), Expected("IDA1", 1, 40));
 }
 
@@ -167,12 +168,12 @@ TEST_P(ChartView, UnreadablePatientHeaderIsReportedAndTheDrawingGoesOn)
 
 TEST_P(ChartView, WheelMovesThePictureOneStepWithinTheRange)
 {
-    QScrollBar* bar = window->ScrollBox->verticalScrollBar();
+    QScrollBar* bar = Find<QScrollArea>("ScrollBox")->verticalScrollBar();
     bar->setRange(0, 20);
     const auto wheel = [this](int delta) {
         QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window->ScrollBox->viewport(), &event);
+        QCoreApplication::sendEvent(Find<QScrollArea>("ScrollBox")->viewport(), &event);
     };
     struct Case {
         int from, delta, to;

@@ -40,7 +40,7 @@ protected:
         AddSections({QStringLiteral("内科")});
         AddPatient("A1", "王一", "内科", March7);
         AddPatient("A2", "钱五", "内科", March7, 2, March7.addDays(2));
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     }
 
     void Open(const QStringList& path)
@@ -50,7 +50,7 @@ protected:
         DoubleClickNode(node);
     }
 
-    void ClickEntry() { QTest::mouseClick(window->BtnInputData, Qt::LeftButton); }
+    void ClickEntry() { QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton); }
 
     QStringList Shown() const { return screen.modalDialogs.mid(1); } // after the login
 };
@@ -65,7 +65,7 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
     } cases[] = {
         {"no patient", [] {}, "没有发现病人信息，不能录入体温单数据!"},
         {"discharged", [this] { Open(Discharged); }, "出院病人的体温单信息不允许修改!"},
-        {"no chart manager (start-up gave up)", [this] { window->ChartData.reset(); },
+        {"no chart manager (start-up gave up)", [this] { window->session().ChartData.reset(); },
          "没有发现病人信息，不能录入体温单数据!"},
     };
     for (const auto& [what, before, message] : cases) {
@@ -81,43 +81,43 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
 TEST_P(Entry, TheChartShowsWhatTheDialogStoredOnceItCloses)
 {
     Open(InHospital);
-    const QImage emptyWeek = window->Image->pixmap().toImage();
+    const QImage emptyWeek = Find<QLabel>("Image")->pixmap().toImage();
     onModal = [this](QDialog& dialog) {
-        dialog.show();                                // opens on the admission day
-        EXPECT_TRUE(window->ChartData->Days.empty()); // not before it closes
+        dialog.show();                                          // opens on the admission day
+        EXPECT_TRUE(window->session().ChartData->Days.empty()); // not before it closes
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
                          QStringLiteral("38.5"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
                           Qt::LeftButton);
-        EXPECT_TRUE(window->ChartData->Days.empty());
+        EXPECT_TRUE(window->session().ChartData->Days.empty());
         return int(QDialog::Rejected);
     };
     ClickEntry();
 
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditData")});
-    const TemperatureDataMap& days = window->ChartData->Days;
+    const TemperatureDataMap& days = window->session().ChartData->Days;
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days.at(QStringLiteral("2015-03-07")).YB[0], QStringLiteral("38.5"));
     EXPECT_EQ(days.at(QStringLiteral("2015-03-07")).OperationLog.at(0).Operator,
               QStringLiteral("nurse1"));
     ChartRow row;
-    ASSERT_TRUE(ReadChartRow(window->DBConnect, QStringLiteral("IDA1"), row, nullptr));
-    EXPECT_EQ(window->ChartData->GetDocumentText(), row.document);
-    EXPECT_NE(window->Image->pixmap().toImage(), emptyWeek); // the week was drawn again
+    ASSERT_TRUE(ReadChartRow(window->session().DBConnect, QStringLiteral("IDA1"), row, nullptr));
+    EXPECT_EQ(window->session().ChartData->GetDocumentText(), row.document);
+    EXPECT_NE(Find<QLabel>("Image")->pixmap().toImage(), emptyWeek); // the week was drawn again
 }
 
 TEST_P(Entry, ClosingWithoutSavingKeepsTheChartAsItWas)
 {
     Open(InHospital);
-    const QByteArray before = window->ChartData->GetDocumentText();
+    const QByteArray before = window->session().ChartData->GetDocumentText();
     ClickEntry();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditData")});
-    EXPECT_EQ(window->ChartData->GetDocumentText(), before);
+    EXPECT_EQ(window->session().ChartData->GetDocumentText(), before);
 }
 
 TEST_P(Entry, TheOptionMenuOpensTheOptionDialog)
 {
-    window->N14->trigger();
+    Find<QAction>("N14")->trigger();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditOption")});
 }
 

@@ -27,7 +27,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddSections({QStringLiteral("全部")});
-        window->FillSectionFilter();
+        Page().FillSectionFilter();
         AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"), March7);
         AddPatient(QStringLiteral("1002"), QStringLiteral("李四"), QStringLiteral("内科"), March7);
         AddPatient(QStringLiteral("1003"), QStringLiteral("王五"), QStringLiteral("内科"), March7,
@@ -36,8 +36,9 @@ protected:
 
     void ShowStatus(int index)
     {
-        window->CBoxStatus->setCurrentIndex(index);
-        window->CBoxStatusChange();
+        auto* status = Find<QComboBox>("CBoxStatus");
+        status->setCurrentIndex(index);
+        Q_EMIT status->activated(index);
         MessageBox::ClearShown();
     }
 
@@ -45,7 +46,7 @@ protected:
     {
         const int row = Listed().indexOf(serialNumber);
         ASSERT_GE(row, 0) << serialNumber.toStdString();
-        window->PatientList->selectRow(row);
+        Find<QTableView>("PatientList")->selectRow(row);
     }
 
     int CurrentStatus(const QString& serialNumber)
@@ -77,9 +78,11 @@ protected:
 TEST_P(LifecycleTest, EveryActionWithAnEmptyListAsksForAPatientAndChangesNothing)
 {
     SetPeriod(QDate(2000, 1, 1), QDate(2000, 1, 2));
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     ASSERT_TRUE(Listed().isEmpty());
-    for (QToolButton* button : {window->BtnOutHos, window->BtnOutHosReturn, window->BtnCalcPrice}) {
+    for (QToolButton* button :
+         {Find<QToolButton>("BtnOutHos"), Find<QToolButton>("BtnOutHosReturn"),
+          Find<QToolButton>("BtnCalcPrice")}) {
         MessageBox::ClearShown();
         button->setEnabled(true);
         button->click();
@@ -100,9 +103,9 @@ TEST_P(LifecycleTest, AnsweringNoChangesNothing)
         QString question;
     };
     const Case cases[] = {
-        {0, QStringLiteral("1001"), window->BtnOutHos, DischargeQuestion},
-        {1, QStringLiteral("1003"), window->BtnOutHosReturn, UndoQuestion},
-        {0, QStringLiteral("1001"), window->BtnCalcPrice, DeleteQuestion},
+        {0, QStringLiteral("1001"), Find<QToolButton>("BtnOutHos"), DischargeQuestion},
+        {1, QStringLiteral("1003"), Find<QToolButton>("BtnOutHosReturn"), UndoQuestion},
+        {0, QStringLiteral("1001"), Find<QToolButton>("BtnCalcPrice"), DeleteQuestion},
     };
     for (const Case& c : cases) {
         ShowStatus(c.status);
@@ -122,7 +125,7 @@ TEST_P(LifecycleTest, DischargeAndItsUndoingMoveThePatientBetweenTheLists)
     Select(QStringLiteral("1002"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     MessageBox::SetNextAnswers({true});
-    window->BtnOutHos->click();
+    Find<QToolButton>("BtnOutHos")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({DischargeQuestion, "办理病人出院成功!"}));
     EXPECT_EQ(Listed(), QStringList{"1001"});
     EXPECT_EQ(CurrentStatus(QStringLiteral("1002")), 2);
@@ -135,7 +138,7 @@ TEST_P(LifecycleTest, DischargeAndItsUndoingMoveThePatientBetweenTheLists)
     EXPECT_EQ(Listed(), QStringList{"1002"});
     Select(QStringLiteral("1002"));
     MessageBox::SetNextAnswers({true});
-    window->BtnOutHosReturn->click();
+    Find<QToolButton>("BtnOutHosReturn")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({UndoQuestion, "病人出院回退成功!"}));
     EXPECT_EQ(Listed(), QStringList());
     EXPECT_EQ(CurrentStatus(QStringLiteral("1002")), 1);
@@ -150,8 +153,8 @@ TEST_P(LifecycleTest, FailedStatusChangesSayWhyAndLeaveTheListAsItWas)
         QString question, failure;
     };
     const Case cases[] = {
-        {0, window->BtnOutHos, DischargeQuestion, "病人出院失败，请重试!"},
-        {1, window->BtnOutHosReturn, UndoQuestion, "病人出院回退失败，请重试!"},
+        {0, Find<QToolButton>("BtnOutHos"), DischargeQuestion, "病人出院失败，请重试!"},
+        {1, Find<QToolButton>("BtnOutHosReturn"), UndoQuestion, "病人出院回退失败，请重试!"},
     };
     for (const Case& c : cases) {
         ShowStatus(c.status);
@@ -173,7 +176,7 @@ TEST_P(LifecycleTest, DeletionBacksUpWithTheMarkerThenRemovesPatientAndChart)
     ShowStatus(0);
     Select(QStringLiteral("1002"));
     MessageBox::SetNextAnswers({true});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
 
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{DeleteQuestion});
     EXPECT_EQ(Listed(), QStringList{"1001"});
@@ -205,7 +208,7 @@ TEST_P(LifecycleTest, DeletingAPatientWithoutChartSucceeds)
     ShowStatus(0);
     Select(QStringLiteral("1001"));
     MessageBox::SetNextAnswers({true});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{DeleteQuestion});
     EXPECT_TRUE(Patient(QStringLiteral("1001")).empty());
 }
@@ -216,7 +219,7 @@ TEST_P(LifecycleTest, AFailedChartDeletionKeepsThePatient)
     Select(QStringLiteral("1001"));
     ASSERT_TRUE(db().Exec(QStringLiteral("drop table tblFebriloInfo")));
     MessageBox::SetNextAnswers({true});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({DeleteQuestion, "删除病人失败，请重试!"}));
     EXPECT_EQ(Patient(QStringLiteral("1001")).size(), 1u);
     EXPECT_EQ(Listed(), QStringList({"1001", "1002"}));
