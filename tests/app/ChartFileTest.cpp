@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "chart/PatientBaseInfo.h"
 #include "common/CodePage.h"
@@ -16,32 +16,25 @@ namespace kelvaro
 namespace
 {
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
-const QStringList LeafA1{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                         QStringLiteral("王一[A1]")};
-
 // A window after start-up whose tree holds two patients with stored charts;
 // the second one's chart is open. Every file dialog answers `chosenFile`.
-class ChartFile : public test::TreeFixture
+class ChartFile : public test::OpenChartFixture
 {
 protected:
     ChartFile()
     {
-        loginCode = loginPassword = QStringLiteral("admin");
-    } // import and export are his
+        loginCode = loginPassword = QStringLiteral("admin"); // import and export are his
+        patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五")});
+    }
 
     void SetUp() override
     {
-        TreeFixture::SetUp();
+        OpenChartFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7);
         StoreDays(QStringLiteral("IDA1"), QStringLiteral("一"));
         StoreDays(QStringLiteral("IDA2"), QStringLiteral("二"));
-        ASSERT_TRUE(OpenPatientChart(db(), *window->session().ChartData, QStringLiteral("IDA2")));
-        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
+        OpenChart(QStringLiteral("A2"));
         previous_ = SetFileDialogHandler([this](const FileRequest& request) {
             requests.push_back(request);
             return chosenFile;
@@ -85,6 +78,7 @@ protected:
         return int(rows.size());
     }
 
+    const QStringList LeafA1 = Leaf(QStringLiteral("A1"));
     QTemporaryDir dir;
     QString chosenFile = dir.filePath(QStringLiteral("chart.QDB"));
     std::vector<FileRequest> requests;

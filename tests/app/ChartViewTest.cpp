@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "chart/PatientBaseInfo.h"
 #include "render/DrawChartPage.h"
@@ -20,31 +20,16 @@ namespace kelvaro
 namespace
 {
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
 const QSize ShownPage(800, 1150);
 
 // A window after start-up on its chart page, the tree built with two
 // in-hospital patients.
-class ChartView : public test::TreeFixture
+class ChartView : public test::OpenChartFixture
 {
 protected:
-    void SetUp() override
+    ChartView()
     {
-        TreeFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        window->session().ChartData->ResetPatient();
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7.addDays(1));
-        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
-    }
-
-    void DoubleClick(const QStringList& path)
-    {
-        QTreeWidgetItem* node = Node(path);
-        ASSERT_NE(node, nullptr) << path.join('/').toStdString();
-        DoubleClickNode(node);
+        patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五"), 1, March7.addDays(1)});
     }
 
     // The picture the view shows, or a null image.
@@ -81,7 +66,7 @@ protected:
 
 TEST_P(ChartView, DoubleClickOnAPatientLoadsHimAndDrawsWeekOne)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     EXPECT_EQ(window->session().ChartData->PatientID, "IDA1");
     EXPECT_EQ(window->session().ChartData->Name, "王一");
     EXPECT_EQ(window->session().ChartData->InHospitalDate, "2015-03-07");
@@ -95,7 +80,7 @@ TEST_P(ChartView, DoubleClickOnAPatientLoadsHimAndDrawsWeekOne)
     // Another patient while week 3 is shown: week 1 of the new one.
     Find<QSpinBox>("TxtWeek")->setValue(3);
     EXPECT_EQ(Shown(), Expected("IDA1", 3));
-    DoubleClick({"在院病人", "内科", "钱五[A2]"});
+    Open({"在院病人", "内科", "钱五[A2]"});
     EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
     EXPECT_EQ(window->session().ChartData->Name, "钱五");
     EXPECT_EQ(Shown(), Expected("IDA2", 1));
@@ -105,7 +90,7 @@ TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
 {
     const QImage empty = Shown(); // the empty page start-up shows
     for (const QStringList& branch : {QStringList{"在院病人"}, QStringList{"出院病人", "内科"}}) {
-        DoubleClick(branch);
+        Open(branch);
         EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
         EXPECT_EQ(Shown(), empty);
     }
@@ -113,7 +98,7 @@ TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
 
 TEST_P(ChartView, EveryWeekChangeAndRefreshReloadsFromTheDatabase)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     Rename("A1", "王一一");
     Find<QSpinBox>("TxtWeek")->setValue(2);
     EXPECT_EQ(window->session().ChartData->Name, "王一一");
@@ -126,7 +111,7 @@ TEST_P(ChartView, EveryWeekChangeAndRefreshReloadsFromTheDatabase)
 
 TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     Find<QSpinBox>("TxtWeek")->setValue(3);
     const QImage week3 = Shown();
 
@@ -150,7 +135,7 @@ TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 
 TEST_P(ChartView, OffsetPreviewShiftsThePageRightOnTheNextDrawing)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     window->session().Offset = 40;
     Find<QCheckBox>("ChkOffsetPreView")->setChecked(true);
     EXPECT_EQ(Shown(), Expected("IDA1", 1));
@@ -161,7 +146,7 @@ TEST_P(ChartView, OffsetPreviewShiftsThePageRightOnTheNextDrawing)
 TEST_P(ChartView, UnreadablePatientHeaderIsReportedAndTheDrawingGoesOn)
 {
     BreakPatientSource();
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"获取病人基本信息失败!"}));
     EXPECT_EQ(Shown().size(), ShownPage);
 }

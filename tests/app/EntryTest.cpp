@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "chart/ChartRow.h"
 #include "db/Dialect.h"
@@ -21,34 +21,12 @@ namespace kelvaro
 namespace
 {
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
-const QStringList InHospital{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                             QStringLiteral("王一[A1]")};
-const QStringList Discharged{QStringLiteral("出院病人"), QStringLiteral("内科"),
-                             QStringLiteral("钱五[A2]")};
-
 // A window after start-up on its chart page, its tree holding a patient in
 // hospital and one discharged; modal dialogs handed to `onModal` instead of run.
-class Entry : public test::TreeFixture
+class Entry : public test::OpenChartFixture
 {
 protected:
-    void SetUp() override
-    {
-        TreeFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7, 2, March7.addDays(2));
-        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
-    }
-
-    void Open(const QStringList& path)
-    {
-        QTreeWidgetItem* node = Node(path);
-        ASSERT_NE(node, nullptr) << path.join('/').toStdString();
-        DoubleClickNode(node);
-    }
+    Entry() { patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五"), 2}); }
 
     void ClickEntry() { QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton); }
 
@@ -64,7 +42,7 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
         const char* message;
     } cases[] = {
         {"no patient", [] {}, "没有发现病人信息，不能录入体温单数据!"},
-        {"discharged", [this] { Open(Discharged); }, "出院病人的体温单信息不允许修改!"},
+        {"discharged", [this] { Open(Leaf("A2")); }, "出院病人的体温单信息不允许修改!"},
         {"no chart manager (start-up gave up)", [this] { window->session().ChartData.reset(); },
          "没有发现病人信息，不能录入体温单数据!"},
     };
@@ -80,7 +58,7 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
 
 TEST_P(Entry, TheChartShowsWhatTheDialogStoredOnceItCloses)
 {
-    Open(InHospital);
+    Open(Leaf("A1"));
     const QImage emptyWeek = Find<QLabel>("Image")->pixmap().toImage();
     onModal = [this](QDialog& dialog) {
         dialog.show();                                          // opens on the admission day
@@ -108,7 +86,7 @@ TEST_P(Entry, TheChartShowsWhatTheDialogStoredOnceItCloses)
 
 TEST_P(Entry, ClosingWithoutSavingKeepsTheChartAsItWas)
 {
-    Open(InHospital);
+    Open(Leaf("A1"));
     const QByteArray before = window->session().ChartData->GetDocumentText();
     ClickEntry();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditData")});

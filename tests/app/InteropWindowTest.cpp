@@ -1,5 +1,5 @@
 #include "InteropTools.h"
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "ScriptedFileDialog.h"
 
@@ -75,22 +75,16 @@ INSTANTIATE_TEST_SUITE_P(Engines, AdtWindowTest, test::AllEngines(), test::Engin
 
 // "导出FHIR数据" on a patient of the tree writes the Bundle where the file
 // dialog says; only the administrator is offered it.
-class FhirMenuTest : public test::TreeFixture
+class FhirMenuTest : public test::OpenChartFixture
 {
 protected:
     void SetUp() override
     {
-        TreeFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
-        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
+        OpenChartFixture::SetUp();
         dialogs.chosenFile = dir.filePath(QStringLiteral("A1.json"));
     }
 
-    const QStringList leaf{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                           QStringLiteral("王一[A1]")};
+    const QStringList leaf = Leaf(QStringLiteral("A1"));
     QTemporaryDir dir;
     test::ScriptedFileDialog dialogs;
 };

@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 #include "db/PrivateServer.h"
 
 #include "chart/DaySave.h"
@@ -27,32 +27,24 @@ constexpr int kWithinMs = 2000;
 // The tests need not wait for the window's watch to look once a second.
 constexpr int kLookMs = 50;
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
 const QString FirstDay = QStringLiteral("2015-03-07");
-const QStringList OpenLeaf{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                           QStringLiteral("王一[A1]")};
 
 // The window of nurse1 with the patient A1 on view, and the fixture's own
 // connection standing in for another workstation, which stores through the
 // same functions the program uses.
-class LiveTest : public test::TreeFixture
+class LiveTest : public test::OpenChartFixture
 {
 protected:
+    LiveTest() { patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五")}); }
+
     void SetUp() override
     {
-        TreeFixture::SetUp();
+        OpenChartFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddSections({QStringLiteral("内科")});
         ChooseSection(QStringLiteral("内科"));
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7);
         QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
-        QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
-        QTreeWidgetItem* leaf = Node(OpenLeaf);
-        ASSERT_NE(leaf, nullptr);
-        DoubleClickNode(leaf);
-        ASSERT_EQ(window->session().ChartData->PatientID, QStringLiteral("IDA1"));
+        OpenChart(QStringLiteral("A1"));
         auto* watch = window->findChild<DatabaseWatch*>();
         ASSERT_NE(watch, nullptr);
         watch->SetLookInterval(kLookMs);

@@ -1,7 +1,6 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 #include "render/PrintSpool.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "render/ChartLayout.h"
 #include "render/DrawChartPage.h"
 #include "ui/FileDialog.h"
@@ -29,16 +28,15 @@ const QString NoChartData = QStringLiteral("没有发现体温单数据，不能
 
 // A window with the printer object and chart manager of start-up, and the open
 // chart of a patient admitted on 2015-03-07.
-class Printing : public test::TreeFixture
+class Printing : public test::OpenChartFixture
 {
 protected:
     void SetUp() override
     {
-        TreeFixture::SetUp();
+        OpenChartFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddPatient("A1", "王一", "内科", QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
-        ASSERT_TRUE(OpenPatientChart(db(), *window->session().ChartData, QStringLiteral("IDA1")));
+        OpenChart(QStringLiteral("A1"));
     }
 
     // Days in the first three weeks.
