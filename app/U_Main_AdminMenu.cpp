@@ -30,8 +30,8 @@ void AdminMenu::ConnectHandlers()
 {
     using Handler = void (AdminMenu::*)();
     const std::pair<QAction*, Handler> items[] = {
-        {N3, &AdminMenu::N3Click}, {N4, &AdminMenu::N4Click},   {N5, &AdminMenu::N5Click},
-        {N7, &AdminMenu::N7Click}, {N9, &AdminMenu::N9Click},   {N10, &AdminMenu::N10Click},
+        {N3, &AdminMenu::N3Click},   {N4, &AdminMenu::N4Click}, {N5, &AdminMenu::N5Click},
+        {N7, &AdminMenu::N7Click},   {N9, &AdminMenu::N9Click}, {N10, &AdminMenu::N10Click},
         {N14, &AdminMenu::N14Click},
     };
     for (const auto& [item, handler] : items)

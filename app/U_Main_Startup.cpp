@@ -6,10 +6,12 @@
 #include "app/U_Main_Tree.h"
 
 #include "common/DaysBefore.h"
+#include "common/ErrorLog.h"
 #include "common/LocalSettings.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
 #include "db/HomeDatabase.h"
+#include "db/Indexes.h"
 #include "db/Maintenance.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBox.h"
@@ -39,6 +41,15 @@ const QString ServerLabel = QStringLiteral("唻殭嚈汋噴殝咓唴咍啓");
 const QString DatabaseNameLabel = QStringLiteral("咍啔鲷鲷噮殬啓槝啔欥咓唴咍啓");
 const QString LocalFileText = QStringLiteral("嗸啓唵殔噮殬啓槝啔欥嚈噲唶殭鲷夣垬垐場鰴姌妶婗");
 
+// A database made by an older version lacks the newer indexes. Without them
+// the lists only grow slow; the program works on.
+void AddIndexesOfNewerVersions(Database& db)
+{
+    QString error;
+    if (!AddMissingIndexes(db, &error))
+        LogError(QStringLiteral("为数据库添加索引失败，错误原因：") + error);
+}
+
 } // namespace
 
 // The steps run in this order; a failed connection or a cancelled login ends
@@ -53,6 +64,7 @@ void TF_Main::FormShow()
         return;
     }
     session_.TakeDialect();
+    AddIndexesOfNewerVersions(session_.DBConnect);
     ApplyAdminGate();
     FillStatusBar();
     SetDefaultDates();

@@ -9,8 +9,12 @@
 // of the same stored bytes, with the reader's options; a save against a load;
 // PostgreSQL against SQLite.
 //
-//   chart_load [--patients N]   (default 100000)
-#include "ServerSettings.h"
+// Then a hospital's ten years (support/Hospital.h) against its first weeks:
+// what a workstation reads when a nurse starts it and opens a chart
+// (support/WardReads.h), on both databases in turn.
+//
+//   chart_load [--patients N] [--admissions N] [--small N]
+//              (defaults 100000, 730000 and 10000)
 #include "chart/DaySave.h"
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
@@ -18,56 +22,34 @@
 #include "common/ContentId.h"
 #include "common/ProgramHome.h"
 #include "db/Dialect.h"
-#include "db/Schema.h"
 #include "model/ChartDocument.h"
+#include "support/BenchDatabase.h"
+#include "support/ChartDays.h"
+#include "support/Figures.h"
+#include "support/HospitalFigures.h"
+#include "support/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <libxml/parser.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <vector>
 
 using namespace kelvaro;
+using namespace kelvaro::bench;
 
 namespace
 {
 
-QTextStream out(stdout);
-
 const QDate admission(2015, 1, 1);
-
-TemperatureData Day(const QDate& date)
-{
-    TemperatureData day;
-    day.Date = date.toString(QStringLiteral("yyyy-MM-dd"));
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        day.YB[slot] = QStringLiteral("36.%1").arg(slot + 3);
-        day.MB[slot] = QStringLiteral("8%1").arg(slot);
-        day.HX[slot] = QStringLiteral("18");
-        day.EventTime[slot] = day.EventTime2[slot] = QStringLiteral("%1:00").arg(slot * 4 + 2);
-        day.HXJ[slot] = QStringLiteral("FALSE");
-    }
-    day.XY1 = QStringLiteral("120/80");
-    day.DBCS = QStringLiteral("1");
-    day.OperationLog.push_back(
-        {QStringLiteral("1"), day.Date + QStringLiteral(" 08:00:00"), QStringLiteral("nurse1")});
-    return day;
-}
 
 TemperatureDataMap Days(int count)
 {
-    TemperatureDataMap days;
-    for (int i = 0; i < count; ++i) {
-        const TemperatureData day = Day(admission.addDays(i));
-        days.emplace(day.Date, day);
-    }
-    return days;
+    return FullDays(admission, count);
 }
 
 // The two-week chart of every other patient, written once: only the root
@@ -99,7 +81,7 @@ bool Run(Database& db, const QString& sql)
     QString error;
     if (db.Exec(sql, &error))
         return true;
-    out << "failed: " << error << "\n";
+    Out() << "failed: " << error << Qt::endl;
     return false;
 }
 
@@ -143,20 +125,6 @@ QString AddLongChart(Database& db)
     if (!AddPatient(db, id, serial, DocumentWriter(id, serial, Days(365))))
         return QString();
     return id;
-}
-
-double Ms(const std::function<void()>& action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // libxml2 alone: its document tree of the stored bytes, parsed with the
@@ -205,7 +173,7 @@ Figures Measure(Database& db, const QString& patientId)
     for (int day = 0; day < 11; ++day) {
         saves.push_back(Ms([&] {
             figures.ok &=
-                SaveDay(db, chart, Day(admission.addDays(day * 7)), QStringLiteral("nurse2"))
+                SaveDay(db, chart, FullDay(admission.addDays(day * 7)), QStringLiteral("nurse2"))
                     .stored;
         }));
     }
@@ -213,58 +181,6 @@ Figures Measure(Database& db, const QString& patientId)
     figures.parse = Median(parses);
     figures.save = Median(saves);
     return figures;
-}
-
-// A fresh, empty database with the program's tables on `engine`.
-class BenchDatabase
-{
-public:
-    explicit BenchDatabase(Engine engine) : engine_(engine) {}
-    ~BenchDatabase()
-    {
-        db.Close();
-        if (!serverName_.isEmpty()) {
-            Database admin;
-            if (admin.Open(server_))
-                admin.Exec(
-                    QStringLiteral("drop database if exists %1 with (force)").arg(serverName_));
-        }
-    }
-    bool Create(const QString& name)
-    {
-        ConnectionSettings settings;
-        settings.engine = engine_;
-        settings.createFile = true;
-        settings.file = dir_.filePath(name + QStringLiteral(".mdb"));
-        if (engine_ == Engine::PostgreSQL) {
-            Database admin;
-            serverName_ = QStringLiteral("kelvaro_bench_%1_%2")
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(name);
-            if (!bench::ServerSettings(server_) || !admin.Open(server_) ||
-                !Run(admin, QStringLiteral("create database %1").arg(serverName_)))
-                return false;
-            settings = server_;
-            settings.DBName = serverName_;
-        }
-        QString error;
-        if (db.Open(settings, &error) && CreateSchema(db, &error))
-            return true;
-        out << "cannot make the database: " << error << "\n";
-        return false;
-    }
-    Database db;
-
-private:
-    Engine engine_;
-    QTemporaryDir dir_;
-    ConnectionSettings server_;
-    QString serverName_;
-};
-
-const char* EngineName(Engine engine)
-{
-    return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
 std::optional<Figures> MeasureIn(Engine engine, const QString& name, int patients)
@@ -279,21 +195,15 @@ std::optional<Figures> MeasureIn(Engine engine, const QString& name, int patient
     const QString patientId = AddLongChart(bench.db);
     if (patientId.isEmpty())
         return std::nullopt;
-    out << EngineName(engine) << " " << patients << " patients built: " << timer.elapsed() / 1000.0
-        << " s\n";
-    out.flush();
+    Out() << EngineName(engine) << " " << patients
+          << " patients built: " << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     const Figures figures = Measure(bench.db, patientId);
     if (!figures.ok) {
-        out << EngineName(engine) << ": the 365-day chart did not load or save completely\n";
+        Out() << EngineName(engine) << ": the 365-day chart did not load or save completely"
+              << Qt::endl;
         return std::nullopt;
     }
     return figures;
-}
-
-void Figure(const QString& name, double value, const char* unit = "")
-{
-    out << name << ": " << QString::number(value, 'f', 2) << unit << "\n";
-    out.flush();
 }
 
 // The figures of the large database, and its 365-day load against the small
@@ -317,12 +227,6 @@ std::optional<Figures> Report(Engine engine, int patients)
     return large;
 }
 
-int PatientCount(const QStringList& args)
-{
-    const qsizetype at = args.indexOf(QStringLiteral("--patients"));
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 100000;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -330,16 +234,22 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     EnterProgramHome(home.path()); // the error log of failed operations
-    const int patients = PatientCount(app.arguments());
+    const QStringList args = app.arguments();
+    const int patients = OptionValue(args, QStringLiteral("--patients"), 100000);
+    HospitalSizes sizes;
+    sizes.admissions = OptionValue(args, QStringLiteral("--admissions"), sizes.admissions);
+    sizes.small = OptionValue(args, QStringLiteral("--small"), sizes.small);
     const std::optional<Figures> sqlite = Report(Engine::SQLite, patients);
+    bool ok = sqlite && ReportHospital(Engine::SQLite, sizes);
     ConnectionSettings server;
-    if (!bench::ServerSettings(server)) {
-        out << "PostgreSQL: skipped (KELVARO_TEST_PG_HOST is not set)\n";
-        return sqlite ? 0 : 1;
+    if (!ServerSettings(server)) {
+        Out() << "PostgreSQL: skipped (KELVARO_TEST_PG_HOST is not set)" << Qt::endl;
+        return ok ? 0 : 1;
     }
     const std::optional<Figures> postgres = Report(Engine::PostgreSQL, patients);
     if (sqlite && postgres)
         Figure(QStringLiteral("PostgreSQL 365-day load / SQLite 365-day load"),
                postgres->load / sqlite->load);
-    return sqlite && postgres ? 0 : 1;
+    ok = ok && postgres && ReportHospital(Engine::PostgreSQL, sizes);
+    return ok ? 0 : 1;
 }

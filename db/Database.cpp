@@ -171,18 +171,25 @@ QString DriverFor(Engine engine)
     return QStringLiteral("QSQLITE");
 }
 
-Row ReadRow(const QSqlQuery& query)
+// The result's column names, read once for all its rows: the driver makes
+// a whole record, field by field, each time it is asked.
+std::vector<QString> ColumnNames(const QSqlQuery& query)
 {
     const QSqlRecord record = query.record();
     std::vector<QString> names;
-    std::vector<QVariant> values;
     names.reserve(size_t(record.count()));
-    values.reserve(size_t(record.count()));
-    for (int i = 0; i < record.count(); ++i) {
+    for (int i = 0; i < record.count(); ++i)
         names.push_back(record.fieldName(i));
+    return names;
+}
+
+Row ReadRow(const QSqlQuery& query, const std::vector<QString>& names)
+{
+    std::vector<QVariant> values;
+    values.reserve(names.size());
+    for (int i = 0; i < int(names.size()); ++i)
         values.push_back(query.value(i));
-    }
-    return Row(std::move(names), std::move(values));
+    return Row(names, std::move(values));
 }
 
 // Said before the server's own words when an action took the server
@@ -338,8 +345,9 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
     }
     if (rows) {
         rows->clear();
+        const std::vector<QString> names = ColumnNames(query);
         while (query.next())
-            rows->push_back(ReadRow(query));
+            rows->push_back(ReadRow(query, names));
         if (query.lastError().isValid()) {
             suspect_ = true;
             return ReportError(Failure(query.lastError()), error);

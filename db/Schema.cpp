@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/AdtMessages.h"
+#include "db/Indexes.h"
 
 namespace kelvaro
 {
@@ -64,17 +65,6 @@ QStringList TableStatements(const Types& t)
         QStringLiteral("create table tblOptionConfig (ItemName %1, AllowEdit %2)")
             .arg(t.text, t.yesNo),
         QStringLiteral("create table tblDBVersion (CurVer %1)").arg(t.text),
-    };
-}
-
-QStringList IndexStatements()
-{
-    return {
-        QStringLiteral("create index IX_InPatient_ContentID on tblInPatientInfo (ContentID)"),
-        QStringLiteral("create index IX_InPatient_SerialNumber on tblInPatientInfo (SerialNumber)"),
-        QStringLiteral("create index IX_InPatient_InDate on tblInPatientInfo (InHospitalDate)"),
-        QStringLiteral("create index IX_InPatient_OutDate on tblInPatientInfo (OutHospitalDate)"),
-        QStringLiteral("create index IX_Febrilo_PatientID on tblFebriloInfo (PatientID)"),
     };
 }
 

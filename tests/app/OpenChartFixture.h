@@ -33,8 +33,8 @@ protected:
             return;
         AddSections({QStringLiteral("内科")});
         for (const WardPatient& patient : patients)
-            AddPatient(patient.serialNumber, patient.name, QStringLiteral("内科"),
-                       patient.admitted, patient.status,
+            AddPatient(patient.serialNumber, patient.name, QStringLiteral("内科"), patient.admitted,
+                       patient.status,
                        patient.status == 2 ? patient.admitted.addDays(2) : QDateTime());
         QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     }

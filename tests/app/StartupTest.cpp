@@ -131,6 +131,20 @@ TEST_P(Startup, FillsFiltersListsAndTheChartManager)
     EXPECT_FALSE(window->session().ChartBitmap.isNull());
 }
 
+// A database made before the program kept its indexes, whose lists grow slow
+// with the years, gets them at the first start on it.
+TEST_P(Startup, GivesAnOlderDatabaseTheIndexesItLacks)
+{
+    for (const QString& name : ProgramIndexNames())
+        ASSERT_TRUE(db.Exec(QStringLiteral("drop index ") + name));
+    Start();
+    ASSERT_TRUE(Ready());
+    const QStringList names = IndexNames(db);
+    for (const QString& name : ProgramIndexNames())
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_EQ(MessageBox::ShownTexts(), ExpectedWarnings());
+}
+
 TEST_P(Startup, CancelledLoginEndsTheProgramWithoutAWord)
 {
     screen.onModal = [](QDialog&) { return int(QDialog::Rejected); };

@@ -33,6 +33,29 @@ bool TestTlsServerSettings(ConnectionSettings& settings)
     return true;
 }
 
+QStringList ProgramIndexNames()
+{
+    return {QStringLiteral("ix_inpatient_contentid"), QStringLiteral("ix_inpatient_serialnumber"),
+            QStringLiteral("ix_inpatient_indate"),    QStringLiteral("ix_inpatient_outdate"),
+            QStringLiteral("ix_febrilo_patientid"),   QStringLiteral("ix_user_number")};
+}
+
+QStringList IndexNames(Database& db)
+{
+    const QString catalog =
+        db.engine() == Engine::PostgreSQL
+            ? QStringLiteral("select indexname as N from pg_indexes where schemaname = "
+                             "current_schema()")
+            : QStringLiteral("select name as N from sqlite_master where type = 'index'");
+    Rows rows;
+    QString error;
+    EXPECT_TRUE(db.Select(catalog, rows, &error)) << error.toStdString();
+    QStringList names;
+    for (const Row& row : rows)
+        names << row.text(QStringLiteral("N")).toLower();
+    return names;
+}
+
 namespace
 {
 

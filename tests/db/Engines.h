@@ -76,6 +76,12 @@ bool TestServerSettings(ConnectionSettings& settings);
 // false when it does not.
 bool TestTlsServerSettings(ConnectionSettings& settings);
 
+// The indexes the program keeps on its tables, by name in lower case.
+QStringList ProgramIndexNames();
+// The names of the database's indexes in lower case, read from the engine's
+// catalog.
+QStringList IndexNames(Database& db);
+
 inline auto AllEngines()
 {
     return testing::Values(Engine::SQLite, Engine::PostgreSQL);

@@ -1,0 +1,182 @@
+#include "support/Hospital.h"
+
+#include "common/CodePage.h"
+#include "common/Scramble.h"
+#include "db/Dialect.h"
+#include "db/Indexes.h"
+#include "model/ChartDocument.h"
+#include "support/ChartDays.h"
+
+namespace kelvaro::bench
+{
+
+namespace
+{
+
+constexpr int kSecondsApart = 24 * 3600 / kAdmissionsPerDay;
+constexpr int kNursesPerSection = 30;
+
+// What the engines write differently in the generating statements.
+class Generator
+{
+public:
+    explicit Generator(Engine engine) : engine_(engine) {}
+
+    // Before an insert: the rows g(n) for n from 0 to count - 1.
+    static QString Numbers(int count)
+    {
+        return QStringLiteral("with recursive g(n) as (select 0 union all select n + 1 from g "
+                              "where n < %1) ")
+            .arg(count - 1);
+    }
+    // Upper-case hexadecimal digits, `width` of them.
+    QString Hex(const QString& value, int width) const
+    {
+        if (engine_ == Engine::SQLite)
+            return QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("X', ") +
+                   value + u')';
+        return QStringLiteral("lpad(upper(to_hex(") + value + QStringLiteral(")), ") +
+               QString::number(width) + QStringLiteral(", '0')");
+    }
+    // The date-time `seconds` before `now`.
+    QString Before(const QDateTime& now, const QString& seconds) const
+    {
+        const QString at = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (engine_ == Engine::SQLite)
+            return QStringLiteral("datetime('%1', '-' || (%2) || ' seconds')").arg(at, seconds);
+        return QStringLiteral("cast('%1' as timestamp) - (%2) * interval '1 second'")
+            .arg(at, seconds);
+    }
+
+private:
+    Engine engine_;
+};
+
+QString SectionOf(const QString& number)
+{
+    return QStringLiteral("'病区' || (") + number + QStringLiteral(" % ") +
+           QString::number(kHospitalSections) + QStringLiteral(" + 1)");
+}
+
+QString AdmissionsStatement(const Generator& generator, int admissions, const QDateTime& now)
+{
+    const QString admitted = generator.Before(now, QStringLiteral("ago"));
+    const QString discharged = generator.Before(now, QStringLiteral("ago - stay"));
+    return Generator::Numbers(admissions) +
+           QStringLiteral(
+               "insert into tblInPatientInfo(ContentID,SerialNumber,Name,Sex,Age,AgeUnit,"
+               "InHospitalSection,BedNo,InHospitalDate,OutHospitalDate,CurrentStatus) select ") +
+           generator.Hex(QStringLiteral("n"), 32) +
+           QStringLiteral(", cast(10000000 + n as text), '病人' || n, case when n % 2 = 0 then "
+                          "'男' else '女' end, cast(20 + n % 70 as text), '岁', ") +
+           SectionOf(QStringLiteral("n")) + QStringLiteral(", cast(1 + n % 60 as text), ") +
+           admitted + QStringLiteral(", case when ago > stay then ") + discharged +
+           QStringLiteral(
+               " end, case when ago > stay then 2 else 1 end from (select n, (%1 - n) "
+               "* %2 + 600 as ago, (1 + n * 7 % 19) * 86400 + (n % 12 - 6) * 3600 as stay "
+               "from g) as a")
+               .arg(admissions - 1)
+               .arg(kSecondsApart);
+}
+
+QStringList GeneratingStatements(const Database& db, int admissions, const QDateTime& now)
+{
+    const Generator generator(db.engine());
+    return {
+        Generator::Numbers(kHospitalSections) +
+            QStringLiteral("insert into tblSectionInfo(SectionName) select '病区' || (n + 1) "
+                           "from g"),
+        AdmissionsStatement(generator, admissions, now),
+        QStringLiteral("insert into tblFebriloInfo(PatientID,BodyTempData,CreateDate,Operator) "
+                       "select ContentID, %1, InHospitalDate, 'nurse1' from tblInPatientInfo "
+                       "where CurrentStatus=2")
+            .arg(db.dialect().EmptyDocumentValue),
+        Generator::Numbers(NurseCount(admissions)) +
+            QStringLiteral("insert into tblUserInfo([Number],Pwd,SectionName) select 'nurse' || "
+                           "n, '%1', ")
+                .arg(Quoted(Scramble(NursePassword()))) +
+            SectionOf(QStringLiteral("n")) + QStringLiteral(" from g"),
+    };
+}
+
+// Each patient in hospital has the chart of the days of his stay before today.
+bool AddCharts(Database& db, const QDate& today, QString* error)
+{
+    Rows rows;
+    if (!db.Select(QStringLiteral("select ContentID,SerialNumber,InHospitalDate from "
+                                  "tblInPatientInfo where CurrentStatus=1"),
+                   rows, error))
+        return false;
+    for (const Row& row : rows) {
+        const QString id = row.text(QStringLiteral("ContentID"));
+        const QDateTime admitted = row.dateTime(QStringLiteral("InHospitalDate"));
+        const TemperatureDataMap days =
+            FullDays(admitted.date(), int(admitted.date().daysTo(today)));
+        const QByteArray document =
+            DocumentWriter(id, row.text(QStringLiteral("SerialNumber")), days);
+        if (!db.Exec(QStringLiteral("insert into tblFebriloInfo(PatientID,BodyTempData,"
+                                    "CreateDate,Operator) values('%1',?,%2,'nurse1')")
+                         .arg(id, DateTimeLiteral(db.dialect(), admitted)),
+                     {FromCodePage(document)}, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildHospital(Database& db, int admissions, const QDateTime& now, QString* error)
+{
+    if (!db.Transaction(error))
+        return false;
+    bool built = true;
+    for (const QString& statement : GeneratingStatements(db, admissions, now))
+        built = built && db.Exec(statement, error);
+    if (!built || !AddCharts(db, now.date(), error)) {
+        db.Rollback();
+        return false;
+    }
+    if (!db.Commit(error) || !AddMissingIndexes(db, error))
+        return false;
+    // A database in use has long been vacuumed and analysed by the server.
+    return db.engine() != Engine::PostgreSQL ||
+           db.Exec(QStringLiteral("vacuum analyze tblInPatientInfo, tblFebriloInfo, tblUserInfo, "
+                                  "tblSectionInfo"),
+                   error);
+}
+
+QString SectionName(int number)
+{
+    return QStringLiteral("病区%1").arg(number + 1);
+}
+
+int NurseCount(int admissions)
+{
+    return kHospitalSections * kNursesPerSection + admissions / 1000;
+}
+
+QString NurseCode(int number)
+{
+    return QStringLiteral("nurse%1").arg(number);
+}
+
+QString NursePassword()
+{
+    return QStringLiteral("123456");
+}
+
+bool PatientsInHospital(Database& db, std::vector<InPatient>& patients, QString* error)
+{
+    Rows rows;
+    if (!db.Select(QStringLiteral("select ContentID,InHospitalSection from tblInPatientInfo "
+                                  "where CurrentStatus=1 order by InHospitalDate"),
+                   rows, error))
+        return false;
+    patients.clear();
+    for (const Row& row : rows)
+        patients.push_back(
+            {row.text(QStringLiteral("ContentID")), row.text(QStringLiteral("InHospitalSection"))});
+    return true;
+}
+
+} // namespace kelvaro::bench
