@@ -3,6 +3,7 @@
 #include "app/U_Main_Tree.h"
 
 #include "chart/ChartFile.h"
+#include "chart/ChartRow.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
@@ -33,11 +34,14 @@ void ChartPage::N8Click()
         return;
     OpenTreePatient(*patient);
     const bool cleared = session_.ChartData->ClearChart();
+    // A patient deleted meanwhile leaves no chart open: trying again is no use.
+    const bool deleted = session_.ChartData->PatientID.isEmpty();
     session_.ChartData->LoadChart();
     TxtWeek->setValue(1);
     DrawCurrentWeek();
     if (!cleared)
-        MessageBox::Information(this, QStringLiteral("清除病人体温单数据失败，请重试!"));
+        MessageBox::Information(this, deleted ? PatientDeletedText()
+                                              : QStringLiteral("清除病人体温单数据失败，请重试!"));
 }
 
 void ChartPage::N12Click()

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWheelEvent>
 
@@ -45,11 +46,14 @@ void ChartPage::ReloadAndDrawChart()
 
 // The page is shown unscaled from its top-left corner: what lies beyond the
 // image (the page's lowest rows, an offset page's right edge) is cut off.
+// Without an open chart (a deleted patient's chart closes) the page is empty.
 void ChartPage::DrawCurrentWeek()
 {
     if (!session_.ChartData)
         return;
     QImage& bitmap = session_.ChartBitmap;
+    if (session_.ChartData->PatientID.isEmpty())
+        bitmap.fill(Qt::white);
     DrawChartPage(bitmap, *session_.ChartData, TxtWeek->value(),
                   session_.PageSettings(ChkOffsetPreView->isChecked()));
     if (bitmap.isNull())
@@ -78,17 +82,21 @@ void ChartPage::OpenChart(const PatientInfo& patient)
         return;
     OpenTreePatient(patient);
     session_.ChartData->LoadChart();
-    // Another week in the box reloads and draws through TxtWeekChange as well.
-    TxtWeek->setValue(1);
+    {
+        const QSignalBlocker drawnOnce(TxtWeek); // below, whichever week was shown
+        TxtWeek->setValue(1);
+    }
     DrawCurrentWeek();
 }
 
-// An empty box is being typed into: nothing to draw yet.
+// Another week of the chart on view is drawn from what it holds; 刷新 and the
+// watch of other workstations' saves read it again. An empty box is being
+// typed into: nothing to draw yet.
 void ChartPage::TxtWeekChange()
 {
     if (TxtWeek->text().isEmpty())
         return;
-    ReloadAndDrawChart();
+    DrawCurrentWeek();
 }
 
 // Runs on the typed text before the box would put back its last valid week,

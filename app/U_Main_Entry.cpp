@@ -8,27 +8,6 @@
 namespace kelvaro
 {
 
-namespace
-{
-
-// Runs the entry dialog on the open chart; the document it last stored, or
-// the one it was given when nothing was stored.
-QByteArray RunEntryDialog(Session& session, QWidget* parent)
-{
-    const _TemperatureData& chart = *session.ChartData;
-    TF_EditData dialog(session.DBConnect, parent);
-    dialog.DayText = chart.InHospitalDate;
-    dialog.Operator = session.UserNumber;
-    dialog.PatientID = chart.PatientID;
-    dialog.SerialNumber = chart.SerialNumber;
-    dialog.DocumentText = chart.GetDocumentText();
-    dialog.StartHour = session.StartHour;
-    RunModal(dialog);
-    return dialog.DocumentText;
-}
-
-} // namespace
-
 void ChartPage::BtnInputDataClick()
 {
     if (!session_.HasOpenPatient()) {
@@ -39,15 +18,15 @@ void ChartPage::BtnInputDataClick()
         MessageBox::Information(this, QStringLiteral("出院病人的体温单信息不允许修改!"));
         return;
     }
-    const QByteArray handedOver = session_.ChartData->GetDocumentText();
-    const QByteArray document = RunEntryDialog(session_, this);
-    // The chart on view may have followed other workstations while the dialog
-    // was open: only what the dialog stored replaces it, and what others stored
-    // since shows too.
-    if (!document.isEmpty() && document != handedOver) {
-        session_.ChartData->SetDocumentText(document);
-        ShowLiveStatus({}); // the chart is this nurse's own save now
-    }
+    // The dialog saves into the chart on view, which may also follow other
+    // workstations while it is open.
+    TF_EditData dialog(session_.DBConnect, *session_.ChartData, this);
+    dialog.StartHour = session_.StartHour;
+    RunModal(dialog);
+    const QByteArray& saved = dialog.SavedDocument();
+    if (session_.ChartData->PatientID.isEmpty() ||
+        (!saved.isEmpty() && saved == session_.ChartData->GetDocumentText()))
+        ShowLiveStatus({}); // no chart, or this nurse's own save
     DrawCurrentWeek();
     FollowChart(std::nullopt);
 }

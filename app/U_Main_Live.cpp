@@ -103,10 +103,10 @@ bool ChartPage::FollowChart(const std::optional<ChartNotice>& notice)
     _TemperatureData stored = chart;
     ReadPatientBaseInfo(session_.DBConnect, stored);
     stored.TakeStoredDocument(*document);
-    const bool daysChanged = stored.Days != chart.Days;
+    const bool daysChanged = stored.Days() != chart.Days();
     if (!daysChanged && SameHeader(stored, chart))
         return false;
-    const std::optional<OperationLogInfo> entry = NewestChange(chart.Days, stored.Days);
+    const std::optional<OperationLogInfo> entry = NewestChange(chart.Days(), stored.Days());
     chart = std::move(stored);
     DrawCurrentWeek();
     if (daysChanged)

@@ -157,9 +157,11 @@ Figures Measure(Database& db, const QString& patientId)
     for (int round = 0; round < 3; ++round) {
         for (int run = 0; run < 7; ++run) {
             loads.push_back(Ms([&] {
+                chart.ResetPatient();
+                chart.ClearDays(); // a chart opened anew is read, not kept
                 chart.PatientID = patientId;
-                figures.ok &=
-                    ReadPatientBaseInfo(db, chart) && chart.LoadChart() && chart.Days.size() == 365;
+                figures.ok &= ReadPatientBaseInfo(db, chart) && chart.LoadChart() &&
+                              chart.Days().size() == 365;
             }));
         }
         const QByteArray stored = chart.GetDocumentText();

@@ -69,7 +69,7 @@ void FillChart(_TemperatureData& chart)
     const QDate first(2015, 3, 1);
     for (int n = 0; n < Days; ++n) {
         TemperatureData day = FullDay(first.addDays(n), n);
-        chart.Days.emplace(day.Date, day);
+        chart.EditDays().emplace(day.Date, day);
     }
 }
 

@@ -156,12 +156,12 @@ private:
                 outcome_.error = error;
             return next_ < share_.size();
         }
-        const auto stored = chart.Days.find(today);
-        TemperatureData day = stored != chart.Days.end() ? stored->second : TemperatureData();
+        const auto stored = chart.Days().find(today);
+        TemperatureData day = stored != chart.Days().end() ? stored->second : TemperatureData();
         day.Date = today;
         const QString value = QStringLiteral("%1.%2").arg(number_).arg(next_);
         day.YB[kCheckedSlot] = value;
-        const DayMark seen = MarkOf(chart.Days, today);
+        const DayMark seen = MarkOf(chart.Days(), today);
         std::optional<DayConflict> conflict;
         Timed(patientId, today, value,
               [&] { return SaveSeenDay(db_, chart, day, chart.Operator, seen, conflict); });

@@ -5,13 +5,10 @@
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
 #include "model/ChartDocument.h"
-#include "model/DocumentRoot.h"
-#include "model/_xmlutil.h"
+#include "model/DocumentIdentity.h"
 
 #include <QFile>
 #include <QSaveFile>
-
-#include <libxml/xmlerror.h>
 
 namespace kelvaro
 {
@@ -35,26 +32,17 @@ QString DocumentDamage(const QByteArray& text, const _TemperatureData& chart)
 {
     if (text.isEmpty())
         return QStringLiteral("文件是空的");
-    xmlResetLastError();
-    DocumentRoot nodes(text);
-    if (nodes.TypeDeclared())
+    const DocumentSurvey survey = SurveyDocument(text);
+    if (survey.typeDeclared)
         return QStringLiteral("含有文档类型声明DOCTYPE");
-    // The root's attributes are read before the rest of the text is parsed past it.
-    const xmlNode* root = nodes.Root();
-    const bool isChart =
-        root && xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("Root")) == 0;
-    const bool sameChart = isChart && GetAttributeText(root, "PatientID") == chart.PatientID &&
-                           GetAttributeText(root, "SerialNumber") == chart.SerialNumber;
-    if (!nodes.WellFormed()) {
-        const xmlError* error = xmlGetLastError();
-        return error && error->message ? QStringLiteral("第%1行：%2")
-                                             .arg(error->line)
-                                             .arg(QString::fromUtf8(error->message).trimmed())
-                                       : QStringLiteral("不是XML文本");
+    if (!survey.wellFormed) {
+        return survey.errorMessage.isEmpty()
+                   ? QStringLiteral("不是XML文本")
+                   : QStringLiteral("第%1行：%2").arg(survey.errorLine).arg(survey.errorMessage);
     }
-    if (!isChart)
+    if (!survey.chartRoot)
         return QStringLiteral("没有体温单数据的根元素Root");
-    if (sameChart)
+    if (survey.identity == DocumentIdentity{chart.PatientID, chart.SerialNumber})
         return QStringLiteral("体温单数据的内容无法读取");
     return {};
 }
@@ -92,10 +80,10 @@ bool ReadChartText(const QString& path, QByteArray& text, QString* error)
     return true;
 }
 
-// The file's days as a fresh document of the chart's patient and admission;
-// false with the message for the user when the file is refused.
-bool ImportedDocument(const QString& path, const _TemperatureData& chart, QByteArray& document,
-                      QString* error)
+// The file's days for the chart's patient and admission; false with the
+// message for the user when the file is refused.
+bool ImportedDays(const QString& path, const _TemperatureData& chart, TemperatureDataMap& days,
+                  QString* error)
 {
     QByteArray text;
     if (!ReadChartText(path, text, error))
@@ -105,11 +93,8 @@ bool ImportedDocument(const QString& path, const _TemperatureData& chart, QByteA
             NotImported(
                 QStringLiteral("此文件的体温单多于 %1 天，超出任何住院的长度").arg(MaxChartDays)),
             error);
-    TemperatureDataMap days;
     if (!DocumentReader(text, chart.PatientID, chart.SerialNumber, days))
         return ReportError(RefusalReason(text, chart), error);
-    text = QByteArray(); // read: only the days are needed now
-    document = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
     return true;
 }
 
@@ -136,18 +121,20 @@ bool ExportChartFile(Database& db, _TemperatureData& chart, const QString& patie
 bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
                      const QString& path, QString* error)
 {
-    QByteArray document;
-    if (!OpenPatientChart(db, chart, patientId, error) ||
-        !ImportedDocument(path, chart, document, error))
+    TemperatureDataMap days;
+    if (!OpenPatientChart(db, chart, patientId, error) || !ImportedDays(path, chart, days, error))
         return false;
+    // Read from a document, the days are as a document carries them.
+    const auto fileDays = [&days](const TemperatureDataMap&, TemperatureDataMap& next, QString*) {
+        next = std::move(days);
+        return true;
+    };
     const ChartStoreResult stored =
-        UpdateStoredChart(db, chart, [&document](const QByteArray&, QByteArray& next, QString*) {
-            next = document;
-            return true;
-        });
+        UpdateStoredChart(db, chart, fileDays, UnreadableChart::Replace);
+    if (stored.patientGone)
+        return ReportError(stored.reason, error);
     if (!stored.stored)
         return ReportError(QStringLiteral("保存体温单数据失败，错误原因：") + stored.reason, error);
-    chart.SetDocumentText(stored.document);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "db/ChangeNotices.h"
 #include "db/Charts.h"
 #include "db/Database.h"
+#include "model/CarriedDay.h"
 #include "model/ChartDocument.h"
 
 namespace kelvaro
@@ -13,15 +14,18 @@ namespace
 {
 
 // Makes the patient's chart row unless a save or another workstation made
-// one meanwhile: both claim the patient first.
-bool MakeChartRowOnce(Database& db, const QString& patientId, const QString& operatorName,
-                      std::optional<QByteArray>& found, QString* error)
+// one meanwhile: both claim the patient first. No row is made for a patient
+// deleted meanwhile.
+bool MakeChartRowOnce(Database& db, _TemperatureData& chart, std::optional<QByteArray>& found,
+                      QString* error)
 {
     if (!db.Transaction(error))
         return false;
-    const bool made = ClaimChart(db, patientId, error) &&
+    const QString patientId = chart.PatientID;
+    bool gone = false;
+    const bool made = ClaimPatient(db, chart, gone, error) &&
                       ReadChartDocument(db, patientId, found, error) &&
-                      (found || MakeChartRow(db, patientId, operatorName, error));
+                      (found || MakeChartRow(db, patientId, chart.Operator, error));
     if (!made) {
         db.Rollback();
         return false;
@@ -33,32 +37,44 @@ bool MakeChartRowOnce(Database& db, const QString& patientId, const QString& ope
 
 bool _TemperatureData::LoadChart()
 {
-    DocumentText.clear();
-    if (PatientID.isEmpty())
+    if (PatientID.isEmpty()) {
+        SetDocumentTextOnly({});
         return false;
+    }
     std::optional<QByteArray> found;
     QString error;
     if (!ReadChartDocument(*db_, PatientID, found, &error) ||
-        (!found && !MakeChartRowOnce(*db_, PatientID, Operator, found, &error))) {
+        (!found && !MakeChartRowOnce(*db_, *this, found, &error))) {
+        SetDocumentTextOnly({});
         LogError(QStringLiteral("从数据库读取XML数据失败，错误原因：") + error);
         return false;
     }
     return TakeStoredDocument(found.value_or(QByteArray()));
 }
 
+// The days held are kept when they are the stored document's: a reload of an
+// unchanged chart reads nothing.
 bool _TemperatureData::TakeStoredDocument(const QByteArray& stored)
 {
-    DocumentText = stored.isEmpty() ? EmptyDocument(PatientID, SerialNumber) : stored;
-    switch (ReadStoredDocument(stored, PatientID, SerialNumber, Days)) {
+    if (HoldsDocument(stored))
+        return true;
+    TemperatureDataMap days;
+    switch (ReadStoredDocument(stored, PatientID, SerialNumber, days)) {
     case StoredDocument::Read:
+        SetDocument(stored.isEmpty() ? EmptyDocument(PatientID, SerialNumber) : stored,
+                    std::move(days));
         return true;
-    case StoredDocument::CarriedOver:
+    case StoredDocument::CarriedOver: {
         // Shown, exported and saved under the patient's current admission number.
-        DocumentText = DocumentWriter(PatientID, SerialNumber, Days);
+        const QByteArray carried = DocumentWriter(PatientID, SerialNumber, days);
+        SetDocument(carried, std::move(days));
         return true;
+    }
     case StoredDocument::Rejected:
         break;
     }
+    SetDocumentTextOnly(stored.isEmpty() ? EmptyDocument(PatientID, SerialNumber) : stored);
+    EditDays() = std::move(days);
     return false;
 }
 
@@ -68,17 +84,11 @@ bool _TemperatureData::SaveChart()
 {
     if (PatientID.isEmpty())
         return false;
-    const QByteArray text = DocumentWriter(PatientID, SerialNumber, Days);
-    const auto keepUnreadable = [this, &text](const QByteArray& stored, QByteArray& next,
-                                              QString* reason) {
-        TemperatureDataMap storedDays;
-        next = text;
-        return ReadBeforeSave(stored, *this, storedDays, reason);
+    const auto held = [this](const TemperatureDataMap&, TemperatureDataMap& next, QString*) {
+        next = CarriedDays(Days());
+        return true;
     };
-    if (!UpdateStoredChart(*db_, *this, keepUnreadable).stored)
-        return false;
-    DocumentText = text;
-    return true;
+    return UpdateStoredChart(*db_, *this, held).stored;
 }
 
 bool _TemperatureData::ClearChart()
@@ -86,8 +96,9 @@ bool _TemperatureData::ClearChart()
     if (PatientID.isEmpty())
         return false;
     QString error;
+    bool gone = false;
     const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
-    const bool cleared = db_->Transaction(&error) && ClaimChart(*db_, PatientID, &error) &&
+    const bool cleared = db_->Transaction(&error) && ClaimPatient(*db_, *this, gone, &error) &&
                          DeleteChartRows(*db_, PatientID, &error) &&
                          MakeChartRow(*db_, PatientID, Operator, &error) &&
                          AnnounceChartSaved(*db_, notice, &error) && db_->Commit(&error);
@@ -96,7 +107,7 @@ bool _TemperatureData::ClearChart()
         LogError(QStringLiteral("清除数据库中病人体温单数据失败，错误原因：") + error);
         return false;
     }
-    DocumentText = EmptyDocument(PatientID, SerialNumber);
+    SetDocumentTextOnly(EmptyDocument(PatientID, SerialNumber));
     return true;
 }
 

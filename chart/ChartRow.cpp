@@ -1,14 +1,12 @@
 #include "chart/ChartRow.h"
 
 #include "chart/_temperaturedata.h"
-#include "common/CodePage.h"
 #include "common/ErrorLog.h"
 #include "common/ReportError.h"
 #include "db/ChangeNotices.h"
 #include "db/Database.h"
 #include "model/ChartDocument.h"
-#include "model/DocumentRoot.h"
-#include "model/_xmlutil.h"
+#include "model/DocumentIdentity.h"
 
 #include <optional>
 
@@ -24,21 +22,18 @@ const QString saveFailed = QStringLiteral("保存XML数据到数据库失败，�
 std::optional<QString> OtherSerialNumber(const QByteArray& text, const QString& patientId,
                                          const QString& serialNumber)
 {
-    const DocumentRoot nodes(text); // the root's start tag is all that is parsed
-    const xmlNode* root = nodes.Root();
-    if (!root || GetAttributeText(root, "PatientID") != patientId)
+    DocumentIdentity named;
+    if (!ReadDocumentIdentity(text, named) || named.PatientID != patientId ||
+        named.SerialNumber == serialNumber)
         return std::nullopt;
-    const QString stored = GetAttributeText(root, "SerialNumber");
-    if (stored == serialNumber)
-        return std::nullopt;
-    return stored;
+    return named.SerialNumber;
 }
 
 // Taking the patient for update first makes a second save of the same chart
 // wait for this one to end, also when neither finds a row yet.
-bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QString* error)
+bool ClaimRow(Database& db, _TemperatureData& chart, ChartRow& row, bool& gone, QString* error)
 {
-    if (!ClaimChart(db, chart.PatientID, error) || !ReadChartRow(db, chart.PatientID, row, error))
+    if (!ClaimPatient(db, chart, gone, error) || !ReadChartRow(db, chart.PatientID, row, error))
         return false;
     if (row.found)
         return true;
@@ -46,15 +41,45 @@ bool ClaimRow(Database& db, const _TemperatureData& chart, ChartRow& row, QStrin
            ReadChartRow(db, chart.PatientID, row, error);
 }
 
+// The stored document's days; false, with the reason for the user, when it
+// cannot be read and the change may not replace it.
+bool ReadBeforeChange(const QByteArray& stored, const _TemperatureData& chart,
+                      UnreadableChart unreadable, TemperatureDataMap& days, QString* reason)
+{
+    if (ReadStoredDocument(stored, chart.PatientID, chart.SerialNumber, days) !=
+            StoredDocument::Rejected ||
+        unreadable == UnreadableChart::Replace)
+        return true;
+    return ReportError(QStringLiteral("数据库中此病人的体温单数据无法读取，为免丢失已有数据，"
+                                      "不能保存，请先修复体温单数据!"),
+                       reason);
+}
+
 // A change that declines without a reason is no failure: nothing is logged.
-ChartStoreResult NotStored(Database& db, const QString& reason, bool refused)
+ChartStoreResult NotStored(Database& db, const QString& reason, bool refused, bool gone = false)
 {
     db.Rollback();
     if (!reason.isEmpty())
         LogError(saveFailed + reason);
     ChartStoreResult result;
     result.refused = refused;
+    result.patientGone = gone;
     result.reason = reason;
+    return result;
+}
+
+ChartStoreResult WriteChange(Database& db, _TemperatureData& chart, const ChartRow& row,
+                             TemperatureDataMap next)
+{
+    QString error;
+    ChartStoreResult result;
+    result.document = DocumentWriter(chart.PatientID, chart.SerialNumber, next);
+    const ChartNotice notice{chart.PatientID, chart.Operator, QDateTime::currentDateTime()};
+    if (!WriteChartRow(db, row, result.document, &error) ||
+        !AnnounceChartSaved(db, notice, &error) || !db.Commit(&error))
+        return NotStored(db, error, false);
+    chart.SetDocument(result.document, std::move(next));
+    result.stored = true;
     return result;
 }
 
@@ -72,41 +97,42 @@ StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patient
     return StoredDocument::Rejected;
 }
 
-// The stored document is, nearly always, the one the chart holds, written from
-// the days it holds: then those are its days, and writing them again is
-// cheaper than reading it.
-bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
-                    TemperatureDataMap& days, QString* reason)
+QString PatientDeletedText()
 {
-    if (!stored.isEmpty() && stored == chart.GetDocumentText() &&
-        stored == DocumentWriter(chart.PatientID, chart.SerialNumber, chart.Days)) {
-        days = chart.Days;
-        return true;
-    }
-    if (ReadStoredDocument(stored, chart.PatientID, chart.SerialNumber, days) !=
-        StoredDocument::Rejected)
-        return true;
-    return ReportError(QStringLiteral("数据库中此病人的体温单数据无法读取，为免丢失已有数据，"
-                                      "不能保存，请先修复体温单数据!"),
-                       reason);
+    return QStringLiteral("此病人已被删除，不能保存!");
 }
 
-ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
-                                   const ChartChange& change)
+bool ClaimPatient(Database& db, _TemperatureData& chart, bool& gone, QString* error)
+{
+    bool registered = false;
+    gone = false;
+    if (!ClaimChart(db, chart.PatientID, registered, error))
+        return false;
+    if (registered)
+        return true;
+    gone = true;
+    chart.CloseChart();
+    return ReportError(PatientDeletedText(), error);
+}
+
+// The stored document is, nearly always, the one the chart holds, with the
+// days it holds: then those are its days, and nothing needs reading.
+ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart, const ChartChange& change,
+                                   UnreadableChart unreadable)
 {
     QString error;
     ChartRow row;
-    if (!db.Transaction(&error) || !ClaimRow(db, chart, row, &error))
-        return NotStored(db, error, false);
-    ChartStoreResult result;
-    if (!change(row.document, result.document, &error))
+    bool gone = false;
+    if (!db.Transaction(&error) || !ClaimRow(db, chart, row, gone, &error))
+        return NotStored(db, error, false, gone);
+    TemperatureDataMap read;
+    const bool held = chart.HoldsDocument(row.document);
+    if (!held && !ReadBeforeChange(row.document, chart, unreadable, read, &error))
         return NotStored(db, error, true);
-    const ChartNotice notice{chart.PatientID, chart.Operator, QDateTime::currentDateTime()};
-    if (!WriteChartRow(db, row, result.document, &error) ||
-        !AnnounceChartSaved(db, notice, &error) || !db.Commit(&error))
-        return NotStored(db, error, false);
-    result.stored = true;
-    return result;
+    TemperatureDataMap next;
+    if (!change(held ? chart.Days() : read, next, &error))
+        return NotStored(db, error, true);
+    return WriteChange(db, chart, row, std::move(next));
 }
 
 } // namespace kelvaro

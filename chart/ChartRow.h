@@ -22,29 +22,39 @@ enum class StoredDocument {
 StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patientId,
                                   const QString& serialNumber, TemperatureDataMap& days);
 
+// What a change of a deleted patient's chart fails with.
+QString PatientDeletedText();
+
+// Claims the patient of `chart` for a change of his chart (ClaimChart), inside
+// the caller's transaction. A patient who is no longer registered fails it
+// with PatientDeletedText and `gone` set, and `chart` is closed: nothing of his
+// may be written any more.
+bool ClaimPatient(Database& db, _TemperatureData& chart, bool& gone, QString* error);
+
 // The outcome of a change of a stored chart.
 struct ChartStoreResult {
     bool stored = false;
-    bool refused = false; // the stored chart cannot be read and was kept
-    QString reason;       // for the user when nothing was stored
-    QByteArray document;  // what was stored
+    bool refused = false;     // the stored chart cannot be read and was kept
+    bool patientGone = false; // the patient was deleted: nothing stored, the chart closed
+    QString reason;           // for the user when nothing was stored
+    QByteArray document;      // what was stored
 };
-// Computes the new document from the stored one (empty when the row had none);
-// returns false with a reason in *reason to leave the row as it is (refused),
-// or without one when the caller declines for a reason of its own.
-using ChartChange =
-    std::function<bool(const QByteArray& stored, QByteArray& next, QString* reason)>;
+// Computes the days to store from the stored ones, as the document will carry
+// them (model/CarriedDay). False leaves the row as it is: with a reason in
+// *reason refused, without one declined by the caller for a reason of its own.
+using ChartChange = std::function<bool(const TemperatureDataMap& stored, TemperatureDataMap& next,
+                                       QString* reason)>;
+// What a change does with a stored chart that cannot be read: a save would
+// destroy its days, an import is how such a chart is repaired.
+enum class UnreadableChart { Refuse, Replace };
 // Inside one transaction: claims the patient's row (making it when missing),
-// reads it again, applies `change` and writes the result. A second workstation
-// saving the same chart waits for the claim, so it builds on what was stored.
-// The other workstations are told of the save in the same transaction.
-// Failures go to the error log.
-ChartStoreResult UpdateStoredChart(Database& db, const _TemperatureData& chart,
-                                   const ChartChange& change);
-
-// Reads the stored document before a save; false, with the reason for the
-// user, when it cannot be read, since the save would destroy its days.
-bool ReadBeforeSave(const QByteArray& stored, const _TemperatureData& chart,
-                    TemperatureDataMap& days, QString* reason = nullptr);
+// reads it again, applies `change` and writes the result. The stored days are
+// those `chart` holds when they are what the stored document reads as, and
+// are read otherwise. A second workstation saving the same chart waits for
+// the claim, so it builds on what was stored. The other workstations are told
+// of the save in the same transaction. On success `chart` holds the stored
+// document and its days. Failures go to the error log.
+ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart, const ChartChange& change,
+                                   UnreadableChart unreadable = UnreadableChart::Refuse);
 
 } // namespace kelvaro

@@ -3,7 +3,6 @@
 #include "chart/_temperaturedata.h"
 #include "common/CarriableText.h"
 #include "model/CarriedDay.h"
-#include "model/ChartDocument.h"
 
 namespace kelvaro
 {
@@ -51,22 +50,16 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
     conflict.reset();
     if (chart.PatientID.isEmpty())
         return {};
-    TemperatureDataMap days;
-    const auto putDay = [&](const QByteArray& stored, QByteArray& next, QString* reason) {
-        if (!ReadBeforeSave(stored, chart, days, reason))
-            return false;
-        if (seen && MarkOf(days, day.Date) != *seen) {
-            conflict = ConflictOf(days, day.Date);
+    const auto putDay = [&](const TemperatureDataMap& stored, TemperatureDataMap& next, QString*) {
+        if (seen && MarkOf(stored, day.Date) != *seen) {
+            conflict = ConflictOf(stored, day.Date);
             return false;
         }
-        PutDay(days, day, operatorName, now);
-        next = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
+        next = stored;
+        PutDay(next, day, operatorName, now);
         return true;
     };
-    ChartStoreResult result = UpdateStoredChart(db, chart, putDay);
-    if (result.stored)
-        chart.SetDocument(result.document, std::move(days)); // what the document reads as
-    return result;
+    return UpdateStoredChart(db, chart, putDay);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ class _TemperatureData;
 // read again, `day` replaces or joins the stored day of its date (keeping that
 // day's log and appending one entry: "1" the first time, "2" afterwards) and
 // the result is written. On success `chart` holds the new document and its
-// days; otherwise it is left as it was. Days saved meanwhile by another
-// workstation stay.
+// days; otherwise it is left as it was (closed when the patient was deleted).
+// Days saved meanwhile by another workstation stay.
 ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
                          const QString& operatorName,
                          const QDateTime& now = QDateTime::currentDateTime());

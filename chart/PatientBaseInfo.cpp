@@ -63,8 +63,11 @@ bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& pati
     chart.ClearDays();
     chart.PatientID = patientId;
     QString problem;
-    if (!ReadPatientBaseInfo(db, chart, &problem))
+    if (!ReadPatientBaseInfo(db, chart, &problem)) {
+        if (problem.isEmpty())
+            chart.CloseChart(); // deleted meanwhile: nothing of his is open
         return ReportError(problem.isEmpty() ? QStringLiteral("没有找到此病人") : problem, error);
+    }
     chart.LoadChart();
     return true;
 }

@@ -21,8 +21,8 @@ bool FindContentIdBySerial(Database& db, const QString& serialNumber, QString& c
 
 // Opens a patient's chart in the usual order: ResetPatient, ClearDays,
 // PatientID, the header from the patient source of `db`, LoadChart. False with *error when the
-// patient cannot be read; a chart that loads only in part still counts as opened (its days are
-// those read).
+// patient cannot be read (no patient open when there is none); a chart that loads only in part
+// still counts as opened (its days are those read).
 bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& patientId,
                       QString* error = nullptr);
 

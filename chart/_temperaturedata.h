@@ -9,7 +9,10 @@ namespace kelvaro
 class Database;
 
 // The chart data manager: the open patient's chart content, loaded from and
-// stored in the database.
+// stored in the database. The main window's one manager is the chart session
+// that the chart page, the entry dialog and printing share; every store
+// leaves it holding what was stored, and a store or load that finds the
+// patient deleted closes it.
 class _TemperatureData : public ChartContent
 {
 public:
@@ -19,7 +22,8 @@ public:
     bool LoadChart();
     bool SaveChart();
     bool ClearChart();
-    // What LoadChart does with the stored text once read (empty: no document).
+    // What LoadChart does with the stored text once read (empty: no document);
+    // the days held stay when they are already its days.
     bool TakeStoredDocument(const QByteArray& stored);
 
     QString Operator;

@@ -1,6 +1,7 @@
 #include "db/Charts.h"
 
 #include "common/CodePage.h"
+#include "db/RowExists.h"
 
 namespace kelvaro
 {
@@ -53,15 +54,18 @@ bool DeleteChartRows(Database& db, const QString& patientId, QString* error)
 }
 
 // SQLite's transactions take the whole file for writing when they begin;
-// there a claim would only write once more.
-bool ClaimChart(Database& db, const QString& patientId, QString* error)
+// there a claim would only write once more. Elsewhere the row is taken first,
+// so that a deletion cannot come between the look and the change.
+bool ClaimChart(Database& db, const QString& patientId, bool& registered, QString* error)
 {
-    if (db.engine() == Engine::SQLite)
-        return true;
-    return db.Exec(QStringLiteral("update tblInPatientInfo set ContentID=ContentID where "
-                                  "ContentID='") +
-                       Quoted(patientId) + QLatin1Char('\''),
-                   error);
+    const QString patient =
+        QStringLiteral(" where ContentID='") + Quoted(patientId) + QLatin1Char('\'');
+    if (db.engine() != Engine::SQLite &&
+        !db.Exec(QStringLiteral("update tblInPatientInfo set ContentID=ContentID") + patient,
+                 error))
+        return false;
+    return RowExists(db, QStringLiteral("select ContentID from tblInPatientInfo") + patient,
+                     registered, error);
 }
 
 bool ReadChartRow(Database& db, const QString& patientId, ChartRow& row, QString* error)

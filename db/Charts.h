@@ -26,8 +26,9 @@ bool DeleteChartRows(Database& db, const QString& patientId, QString* error = nu
 // Takes the patient's registration row for update: a second change of his
 // chart waits for this transaction even while he has no chart row yet, so
 // that two first saves do not make two rows. On SQLite the transaction itself
-// has taken the file.
-bool ClaimChart(Database& db, const QString& patientId, QString* error = nullptr);
+// has taken the file. `registered` is false when there is no such patient
+// (deleted meanwhile): nothing of his chart may be written then.
+bool ClaimChart(Database& db, const QString& patientId, bool& registered, QString* error = nullptr);
 
 // The first chart row of a patient, as a save finds it.
 struct ChartRow {

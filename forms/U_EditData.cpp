@@ -21,10 +21,6 @@ void TF_EditData::FormShow()
     SetSlotCaptions();
     LoadOptions();
     ClearControls();
-    chart_.PatientID = PatientID;
-    chart_.SerialNumber = SerialNumber;
-    chart_.Operator = Operator;
-    chart_.SetDocumentText(DocumentText);
     const QDate day = QDate::fromString(DayText, QStringLiteral("yyyy-MM-dd"));
     {
         const QSignalBlocker quiet(DTDate); // the day is loaded once, below

@@ -34,19 +34,19 @@ struct SlotPage {
 
 // Entry of one day of the open patient's chart: six slot pages and the daily
 // values. Each save stores the shown day at once; the dialog stays open.
+// It works on the chart open in the main window (whose Operator the log
+// entries name): after a save that chart holds the stored day.
 class TF_EditData : public QDialog
 {
 public:
-    explicit TF_EditData(Database& db, QWidget* parent = nullptr);
+    TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent = nullptr);
 
-    // Handed over by the main window before the dialog is shown.
-    QString Operator; // the logged-in account, lower case
-    QString PatientID;
-    QString SerialNumber;
-    QString DayText; // the day to show first; then the day last shown or saved
-    int StartHour = 2;
-    // The chart document; after each save the stored one. The dialog's result.
-    QByteArray DocumentText;
+    // The day to show first, the admission day unless set before the dialog
+    // is shown; then the day last shown or saved.
+    QString DayText;
+    int StartHour = 2; // handed over by the main window
+    // The document the last save stored; empty while nothing was stored.
+    const QByteArray& SavedDocument() const { return saved_; }
 
     void FormShow();
     void SetSlotCaptions();
@@ -72,7 +72,8 @@ private:
     void TakeStoredDay(const DayConflict& conflict);
 
     Database& db_;
-    _TemperatureData chart_;
+    _TemperatureData& chart_;
+    QByteArray saved_;
     OptionInfoMap options_;
     std::vector<std::pair<QWidget*, QString>> governed_; // controls with an entry option
     // The shown day as it was loaded or last saved here: a save finding the

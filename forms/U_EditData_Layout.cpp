@@ -95,9 +95,9 @@ private:
 
 } // namespace
 
-TF_EditData::TF_EditData(Database& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
-      chart_(&db)
+TF_EditData::TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      DayText(chart.InHospitalDate), db_(db), chart_(chart)
 {
     setObjectName(QStringLiteral("F_EditData"));
     setWindowTitle(QStringLiteral("录入体温单数据"));

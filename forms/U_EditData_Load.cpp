@@ -52,9 +52,9 @@ void TF_EditData::ClearControls()
 void TF_EditData::LoadDay()
 {
     DayText = ShownDay();
-    seen_ = MarkOf(chart_.Days, DayText);
-    const auto found = chart_.Days.find(DayText);
-    if (found == chart_.Days.end())
+    seen_ = MarkOf(chart_.Days(), DayText);
+    const auto found = chart_.Days().find(DayText);
+    if (found == chart_.Days().end())
         return;
     for (int slot = 0; slot < SlotCount; ++slot)
         FillSlot(slot, found->second);

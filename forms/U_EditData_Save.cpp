@@ -21,7 +21,7 @@ namespace
 // What the nurse is told when the day was not stored.
 QString SaveFailedText(const ChartStoreResult& result)
 {
-    if (result.refused)
+    if (result.refused || result.patientGone)
         return result.reason;
     if (result.reason.isEmpty())
         return QStringLiteral("没有发现病人信息，不能保存体温单数据!");
@@ -60,11 +60,10 @@ void TF_EditData::BtnSaveClick()
 {
     const QString key = ShownDay();
     DayText = key;
-    chart_.PatientID = PatientID;
-    chart_.SerialNumber = SerialNumber;
     const TemperatureData typed = DayFromControls(key);
+    const QString operatorName = chart_.Operator;
     std::optional<DayConflict> conflict;
-    ChartStoreResult result = SaveSeenDay(db_, chart_, typed, Operator, seen_, conflict);
+    ChartStoreResult result = SaveSeenDay(db_, chart_, typed, operatorName, seen_, conflict);
     while (conflict) {
         TF_SaveConflict question(*conflict, typed, StartHour, this);
         const int choice = RunModal(question);
@@ -73,14 +72,16 @@ void TF_EditData::BtnSaveClick()
         if (choice != TF_SaveConflict::KeepMine)
             return;
         const DayMark stored = conflict->mark;
-        result = SaveSeenDay(db_, chart_, typed, Operator, stored, conflict);
+        result = SaveSeenDay(db_, chart_, typed, operatorName, stored, conflict);
     }
     if (!result.stored) {
         MessageBox::Warning(this, SaveFailedText(result));
+        if (result.patientGone)
+            reject(); // the chart is closed: nothing is left to enter
         return;
     }
-    DocumentText = chart_.GetDocumentText();
-    seen_ = MarkOf(chart_.Days, key);
+    saved_ = result.document;
+    seen_ = MarkOf(chart_.Days(), key);
     MessageBox::Information(this, QStringLiteral("保存成功!"));
 }
 
@@ -88,9 +89,9 @@ void TF_EditData::BtnSaveClick()
 void TF_EditData::TakeStoredDay(const DayConflict& conflict)
 {
     if (conflict.recorded)
-        chart_.Days[conflict.stored.Date] = conflict.stored;
+        chart_.EditDays()[conflict.stored.Date] = conflict.stored;
     else
-        chart_.Days.erase(conflict.stored.Date);
+        chart_.EditDays().erase(conflict.stored.Date);
     ClearControls();
     LoadDay();
 }

@@ -33,4 +33,16 @@ TemperatureData CarriedDay(TemperatureData day)
     return day;
 }
 
+TemperatureDataMap CarriedDays(const TemperatureDataMap& days)
+{
+    TemperatureDataMap carried;
+    for (const auto& [key, day] : days) {
+        TemperatureData copy = day;
+        copy.Date = key;
+        copy = CarriedDay(std::move(copy));
+        carried.emplace(copy.Date, std::move(copy));
+    }
+    return carried;
+}
+
 } // namespace kelvaro

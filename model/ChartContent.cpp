@@ -31,26 +31,63 @@ void ChartContent::ResetPatient()
     InHospitalDate = QDate::currentDate().toString(dateFormat);
 }
 
+void ChartContent::CloseChart()
+{
+    ResetPatient();
+    ClearDays();
+    DocumentText.clear();
+}
+
+void ChartContent::ClearDays()
+{
+    days_.clear();
+    daysReadFor_.reset();
+}
+
 bool ChartContent::SetDocumentText(const QByteArray& text)
 {
-    DocumentText = text;
-    return DocumentReader(DocumentText, PatientID, SerialNumber, Days);
+    SetDocumentTextOnly(text);
+    if (!DocumentReader(DocumentText, PatientID, SerialNumber, days_))
+        return false;
+    daysReadFor_ = OpenIdentity();
+    return true;
 }
 
 void ChartContent::SetDocument(const QByteArray& text, TemperatureDataMap days)
 {
     DocumentText = text;
-    Days = std::move(days);
+    days_ = std::move(days);
+    daysReadFor_ = OpenIdentity();
+}
+
+void ChartContent::SetDocumentTextOnly(const QByteArray& text)
+{
+    DocumentText = text;
+    daysReadFor_.reset();
+}
+
+// The text names the patient and admission it was read for, and a reading
+// against another identity would differ: both must still be the same.
+bool ChartContent::HoldsDocument(const QByteArray& stored) const
+{
+    return daysReadFor_ && !stored.isEmpty() && *daysReadFor_ == OpenIdentity() &&
+           stored == DocumentText;
+}
+
+TemperatureDataMap& ChartContent::EditDays()
+{
+    daysReadFor_.reset();
+    return days_;
 }
 
 int ChartContent::WeekCount(bool* ok) const
 {
     if (ok)
         *ok = true;
-    if (Days.empty())
+    if (days_.empty())
         return 0;
-    const QString& firstKey = Days.begin()->first;
-    const QString& lastKey = Days.rbegin()->first;
+    const QString& firstKey = days_.begin()->first;
+    const QString& lastKey = days_.rbegin()->first;
     if (firstKey.isEmpty() || lastKey.isEmpty())
         return 0;
     const QDate first = QDate::fromString(firstKey, dateFormat);

@@ -1,29 +1,45 @@
 #pragma once
+#include "model/DocumentIdentity.h"
 #include "model/TemperatureData.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace kelvaro
 {
 
 // What one chart shows: the open patient's identity and header, the chart
-// document text and the days parsed from it.
+// document text and the days held for it. While the days are exactly what
+// that text reads as, a store that finds the same text stored takes them as
+// the stored days without reading it again; a change of the days outside a
+// store (EditDays, ClearDays) ends that.
 class ChartContent
 {
 public:
     ChartContent();
 
     void ResetPatient();
-    void ClearDays() { Days.clear(); }
+    // No patient open any more: identity, header, days and document emptied.
+    void CloseChart();
+    void ClearDays();
+    // Reads `text` into the days against PatientID and SerialNumber.
     bool SetDocumentText(const QByteArray& text);
     // The document text with the days it reads as, when the caller has both.
     void SetDocument(const QByteArray& text, TemperatureDataMap days);
     const QByteArray& GetDocumentText() const { return DocumentText; }
+    // Whether `stored` is the document text held and the days held are what
+    // it reads as for the patient and admission open now.
+    bool HoldsDocument(const QByteArray& stored) const;
+
+    // The days by date.
+    const TemperatureDataMap& Days() const { return days_; }
+    // The days for a change outside a store.
+    TemperatureDataMap& EditDays();
+
     // Weeks spanned by the stored days; *ok is false when a key is not a date.
     int WeekCount(bool* ok = nullptr) const;
 
-    TemperatureDataMap Days;
     QString Title; // scrambled; unscrambled only for drawing
     QString PatientID;
     QString SerialNumber;
@@ -32,8 +48,16 @@ public:
     QString OutHospitalDate;
 
 protected:
-    // The stored chart's own text, which the persistence above replaces.
+    // The document text alone: the days held are not counted as its days.
+    void SetDocumentTextOnly(const QByteArray& text);
+
+private:
+    DocumentIdentity OpenIdentity() const { return {PatientID, SerialNumber}; }
+
     QByteArray DocumentText;
+    TemperatureDataMap days_;
+    // Whom the days were read for, while they are what DocumentText reads as.
+    std::optional<DocumentIdentity> daysReadFor_;
 };
 
 } // namespace kelvaro

@@ -31,8 +31,8 @@ ChartPage::ChartPage(Canvas& canvas, const ChartContent& chart, int week,
 const TemperatureData* ChartPage::Day(int day) const
 {
     const auto found =
-        Chart.Days.find(WeekStart.addDays(day).toString(QStringLiteral("yyyy-MM-dd")));
-    return found == Chart.Days.end() ? nullptr : &found->second;
+        Chart.Days().find(WeekStart.addDays(day).toString(QStringLiteral("yyyy-MM-dd")));
+    return found == Chart.Days().end() ? nullptr : &found->second;
 }
 
 } // namespace kelvaro

@@ -48,7 +48,7 @@ bool ReadAsWard(Database& db, const QDateTime& now, const QString& nurse, const 
     reads.login = MiddleOfThree([&] { ok &= FindAccount(db, nurse, NursePassword(), account); });
     _TemperatureData chart(&db);
     reads.openChart = MiddleOfThree([&] { ok &= OpenPatientChart(db, chart, patientId); });
-    return ok && reads.listed > 0 && account && !chart.Days.empty();
+    return ok && reads.listed > 0 && account && !chart.Days().empty();
 }
 
 } // namespace kelvaro::bench

@@ -90,7 +90,7 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
                 if (ReadPatientBase(db, patientId, row) && row)
                     chart.SerialNumber = row->text(QStringLiteral("SerialNumber"));
                 chart.LoadChart();
-                charts[patientId] = chart.Days;
+                charts[patientId] = chart.Days();
             }
             const TemperatureDataMap& days = charts[patientId];
             const auto day = days.find(date);

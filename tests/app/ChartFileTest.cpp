@@ -52,13 +52,13 @@ protected:
         _TemperatureData chart(&db());
         ASSERT_TRUE(OpenPatientChart(db(), chart, patientId));
         for (const QString date : {"2015-03-07", "2015-03-08"}) {
-            TemperatureData& day = chart.Days[date];
+            TemperatureData& day = chart.EditDays()[date];
             day.Date = date;
             day.KB[0] = QStringLiteral("37.5");
             day.Memo[1] = memo;
             day.OperationLog.push_back({QStringLiteral("1"), date + " 08:00:00", "n01"});
         }
-        chart.Days["2015-03-08"].OperationLog.push_back(
+        chart.EditDays()["2015-03-08"].OperationLog.push_back(
             {QStringLiteral("2"), QStringLiteral("2015-03-08 09:00:00"), QStringLiteral("n02")});
         ASSERT_TRUE(chart.SaveChart());
     }
@@ -67,7 +67,7 @@ protected:
     {
         _TemperatureData chart(&db());
         EXPECT_TRUE(OpenPatientChart(db(), chart, patientId));
-        return chart.Days;
+        return chart.Days();
     }
 
     int ChartRows(const QString& patientId)
@@ -109,7 +109,7 @@ TEST_P(ChartFile, ClearingAfterTwoYesLeavesOneEmptyChartShownFromWeekOne)
     EXPECT_EQ(ChartRows(QStringLiteral("IDA1")), 1);
     EXPECT_TRUE(StoredDays(QStringLiteral("IDA1")).empty());
     EXPECT_EQ(window->session().ChartData->PatientID, QStringLiteral("IDA1"));
-    EXPECT_TRUE(window->session().ChartData->Days.empty());
+    EXPECT_TRUE(window->session().ChartData->Days().empty());
     EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
     EXPECT_FALSE(StoredDays(QStringLiteral("IDA2")).empty());
 }
@@ -135,7 +135,7 @@ TEST_P(ChartFile, ExportThenImportLeavesTheStoredDaysUnchanged)
     EXPECT_EQ(MessageBox::ShownTexts().last(), QStringLiteral("数据导入成功!"));
     EXPECT_EQ(StoredDays(QStringLiteral("IDA1")), before);
     EXPECT_EQ(window->session().ChartData->PatientID, QStringLiteral("IDA1"));
-    EXPECT_EQ(window->session().ChartData->Days, before);
+    EXPECT_EQ(window->session().ChartData->Days(), before);
 }
 
 TEST_P(ChartFile, ImportAsksTwiceBeforeTheFileDialog)
@@ -167,7 +167,7 @@ TEST_P(ChartFile, RefusesTheFileOfAnotherAdmissionAndShowsTheStoredChartAgain)
     EXPECT_TRUE(MessageBox::ShownTexts().last().contains(QStringLiteral("不是该病人本次住院")));
     EXPECT_EQ(StoredDays(QStringLiteral("IDA1")), before);
     EXPECT_EQ(window->session().ChartData->PatientID, QStringLiteral("IDA1"));
-    EXPECT_EQ(window->session().ChartData->Days, before);
+    EXPECT_EQ(window->session().ChartData->Days(), before);
 }
 
 // A file that declares a document type is refused before any entity of it
@@ -190,7 +190,7 @@ TEST_P(ChartFile, RefusesAFileThatIsNoChart)
         EXPECT_TRUE(MessageBox::ShownTexts().last().startsWith(says))
             << MessageBox::ShownTexts().last().toStdString();
         EXPECT_EQ(StoredDays(QStringLiteral("IDA1")), before);
-        EXPECT_EQ(window->session().ChartData->Days, before);
+        EXPECT_EQ(window->session().ChartData->Days(), before);
     }
 }
 

@@ -5,12 +5,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -57,6 +59,22 @@ protected:
 
     QLineEdit* WeekText() const { return Find<QSpinBox>("TxtWeek")->findChild<QLineEdit*>(); }
 
+    // A chart of 365 recorded days from the admission on, stored for the patient.
+    void StoreYear(const QString& contentId)
+    {
+        _TemperatureData chart(&db());
+        ASSERT_TRUE(OpenPatientChart(db(), chart, contentId));
+        const QDate first = QDate::fromString(chart.InHospitalDate, QStringLiteral("yyyy-MM-dd"));
+        for (int n = 0; n < 365; ++n) {
+            const QString date = first.addDays(n).toString(QStringLiteral("yyyy-MM-dd"));
+            TemperatureData& day = chart.EditDays()[date];
+            day.Date = date;
+            day.YB[n % 6] = QStringLiteral("37.%1").arg(n % 10);
+            day.MB[n % 6] = QString::number(70 + n % 30);
+        }
+        ASSERT_TRUE(chart.SaveChart());
+    }
+
     void LeaveWeek()
     {
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
@@ -96,22 +114,51 @@ TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
     }
 }
 
-TEST_P(ChartView, EveryWeekChangeAndRefreshReloadsFromTheDatabase)
+// A week change draws the chart on view from what it holds; 刷新 reads the
+// patient and his chart again.
+TEST_P(ChartView, AWeekChangeDrawsWhatTheChartHoldsAndRefreshReloads)
 {
     Open({"在院病人", "内科", "王一[A1]"});
+    const QImage week2 = Expected("IDA1", 2);
     Rename("A1", "王一一");
     Find<QSpinBox>("TxtWeek")->setValue(2);
-    EXPECT_EQ(window->session().ChartData->Name, "王一一");
-    EXPECT_EQ(Shown(), Expected("IDA1", 2));
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
+    EXPECT_EQ(Shown(), week2);
 
     Rename("A1", "王壹");
     Find<QToolButton>("BtnRefresh")->click();
     EXPECT_EQ(window->session().ChartData->Name, "王壹");
 }
 
+// Paging through a year-long chart reads nothing from the database: each
+// typed week is drawn from the days the chart holds.
+TEST_P(ChartView, TypingAWeekOfAYearLongChartReadsNothingFromTheDatabase)
+{
+    StoreYear("IDA1");
+    Open({"在院病人", "内科", "王一[A1]"});
+    ASSERT_EQ(window->session().ChartData->Days().size(), 365u);
+    const QImage week30 = Expected("IDA1", 30);
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.sql"));
+    qputenv("KELVARO_SQL_TRACE", trace.toLocal8Bit());
+    WeekText()->selectAll();
+    QTest::keyClicks(WeekText(), QStringLiteral("30"));
+    const bool read = QFile::exists(trace);
+    QTest::mouseClick(Find<QToolButton>("BtnRefresh"), Qt::LeftButton); // reads: the trace works
+    qunsetenv("KELVARO_SQL_TRACE");
+
+    EXPECT_FALSE(read);
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 30);
+    EXPECT_EQ(Shown(), week30);
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("select BodyTempData from tblFebriloInfo"));
+}
+
 TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 {
     Open({"在院病人", "内科", "王一[A1]"});
+    const QImage week1 = Expected("IDA1", 1);
     Find<QSpinBox>("TxtWeek")->setValue(3);
     const QImage week3 = Shown();
 
@@ -127,9 +174,8 @@ TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
         WeekText()->setText("0");
         LeaveWeek();
         EXPECT_EQ(WeekText()->text(), "1") << shownWeek;
-        EXPECT_EQ(window->session().ChartData->Name, "王" + QString::number(shownWeek))
-            << shownWeek;
-        EXPECT_EQ(Shown(), Expected("IDA1", 1)) << shownWeek;
+        EXPECT_EQ(window->session().ChartData->Name, "王一") << shownWeek; // drawn, not read again
+        EXPECT_EQ(Shown(), week1) << shownWeek;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "chart/ChartRow.h"
 #include "db/Dialect.h"
+#include "db/PatientLifecycle.h"
 #include "forms/U_EditData.h"
 #include "forms/U_EditOption.h"
 #include "model/ChartDocument.h"
@@ -56,24 +57,26 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
     }
 }
 
-TEST_P(Entry, TheChartShowsWhatTheDialogStoredOnceItCloses)
+// The dialog saves into the chart on view: it holds the day from the save on,
+// and the page shows it once the dialog closes.
+TEST_P(Entry, TheChartHoldsWhatTheDialogStoredAndShowsItOnceItCloses)
 {
     Open(Leaf("A1"));
     const QImage emptyWeek = Find<QLabel>("Image")->pixmap().toImage();
     onModal = [this](QDialog& dialog) {
-        dialog.show();                                          // opens on the admission day
-        EXPECT_TRUE(window->session().ChartData->Days.empty()); // not before it closes
+        dialog.show(); // opens on the admission day
+        EXPECT_TRUE(window->session().ChartData->Days().empty());
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
                          QStringLiteral("38.5"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
                           Qt::LeftButton);
-        EXPECT_TRUE(window->session().ChartData->Days.empty());
+        EXPECT_EQ(window->session().ChartData->Days().size(), 1u);
         return int(QDialog::Rejected);
     };
     ClickEntry();
 
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditData")});
-    const TemperatureDataMap& days = window->session().ChartData->Days;
+    const TemperatureDataMap& days = window->session().ChartData->Days();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days.at(QStringLiteral("2015-03-07")).YB[0], QStringLiteral("38.5"));
     EXPECT_EQ(days.at(QStringLiteral("2015-03-07")).OperationLog.at(0).Operator,
@@ -82,6 +85,43 @@ TEST_P(Entry, TheChartShowsWhatTheDialogStoredOnceItCloses)
     ASSERT_TRUE(ReadChartRow(window->session().DBConnect, QStringLiteral("IDA1"), row, nullptr));
     EXPECT_EQ(window->session().ChartData->GetDocumentText(), row.document);
     EXPECT_NE(Find<QLabel>("Image")->pixmap().toImage(), emptyWeek); // the week was drawn again
+}
+
+// Another workstation deleted the patient while his chart was on view. The
+// nurse's save says so, writes nothing and closes the dialog; the chart page
+// then shows no chart.
+TEST_P(Entry, ASaveIntoADeletedPatientsChartFailsAndClosesTheChart)
+{
+    Open(Leaf("A1"));
+    ASSERT_TRUE(DeletePatient(db(), QStringLiteral("IDA1")));
+    bool closed = false;
+    onModal = [&](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
+                         QStringLiteral("38.5"));
+        MessageBox::ClearShown();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
+                          Qt::LeftButton);
+        EXPECT_EQ(MessageBox::ShownTexts(),
+                  QStringList{QStringLiteral("此病人已被删除，不能保存!")});
+        closed = dialog.isHidden();
+        return dialog.result();
+    };
+    ClickEntry();
+
+    EXPECT_TRUE(closed);
+    ChartRow row;
+    ASSERT_TRUE(ReadChartRow(db(), QStringLiteral("IDA1"), row, nullptr));
+    EXPECT_FALSE(row.found);
+    EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
+    QImage empty(QSize(800, 1150), QImage::Format_RGB32);
+    empty.fill(Qt::white);
+    EXPECT_EQ(Find<QLabel>("Image")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              empty);
+    MessageBox::ClearShown();
+    ClickEntry();
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("没有发现病人信息，不能录入体温单数据!")});
 }
 
 TEST_P(Entry, ClosingWithoutSavingKeepsTheChartAsItWas)

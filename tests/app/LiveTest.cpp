@@ -77,12 +77,12 @@ protected:
         chart.PatientID = QStringLiteral("IDA1");
         chart.SerialNumber = QStringLiteral("A1");
         EXPECT_TRUE(chart.LoadChart());
-        return chart.Days;
+        return chart.Days();
     }
 
     bool Shows(const QString& date) const
     {
-        return window->session().ChartData->Days.count(date) > 0;
+        return window->session().ChartData->Days().count(date) > 0;
     }
     QString LiveStatus() const { return Find<QLabel>("StatusPanel2")->text(); }
     QString SelectedInList() const
@@ -261,9 +261,9 @@ TEST_P(LiveTest, AnOwnDischargeShowsInTheTreeAtOnce)
               QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
 }
 
-// The entry dialog works on its own copy: the chart behind it follows, the
-// dialog's fields stay as typed, and closing it does not bring back the
-// chart as it was when the dialog opened.
+// While the entry dialog is open the chart behind it follows, the dialog's
+// fields stay as typed, and closing it does not bring back the chart as it
+// was when the dialog opened.
 TEST_P(LiveTest, AnOpenEntryDialogIsNotDisturbedAndDoesNotUndoWhatFollowed)
 {
     const QString elsewhere = QStringLiteral("2015-03-08");
@@ -292,7 +292,7 @@ TEST_P(LiveTest, AnOpenEntryDialogIsNotDisturbedAndDoesNotUndoWhatFollowed)
         return int(QDialog::Rejected);
     };
     QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
-    EXPECT_EQ(window->session().ChartData->Days.at(FirstDay).YB[0], QStringLiteral("37.2"));
+    EXPECT_EQ(window->session().ChartData->Days().at(FirstDay).YB[0], QStringLiteral("37.2"));
     EXPECT_TRUE(LiveStatus().isEmpty()) << LiveStatus().toStdString();
 }
 

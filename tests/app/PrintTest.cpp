@@ -43,8 +43,8 @@ protected:
     void RecordThreeWeeks()
     {
         for (const QString date : {"2015-03-07", "2015-03-15", "2015-03-27"})
-            window->session().ChartData->Days[date].Date = date;
-        window->session().ChartData->Days["2015-03-07"].KB[0] = QStringLiteral("37.2");
+            window->session().ChartData->EditDays()[date].Date = date;
+        window->session().ChartData->EditDays()["2015-03-07"].KB[0] = QStringLiteral("37.2");
         ASSERT_TRUE(window->session().ChartData->SaveChart());
     }
 

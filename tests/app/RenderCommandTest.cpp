@@ -56,8 +56,8 @@ protected:
         QString id;
         ASSERT_TRUE(FindContentIdBySerial(db, Serial, id));
         ASSERT_TRUE(OpenPatientChart(db, chart, id));
-        chart.Days["1900-01-01"].Date = QStringLiteral("1900-01-01");
-        chart.Days["1900-01-01"].KB[0] = QStringLiteral("37.0");
+        chart.EditDays()["1900-01-01"].Date = QStringLiteral("1900-01-01");
+        chart.EditDays()["1900-01-01"].KB[0] = QStringLiteral("37.0");
         ASSERT_TRUE(chart.SaveChart());
     }
 

@@ -148,8 +148,8 @@ TEST_P(ClickedWindow, DoubleClickOpensTheChartAndTheEntryDialogStoresWhatIsTyped
     };
     QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     EXPECT_TRUE(screen.modalDialogs.contains(QStringLiteral("F_EditData")));
-    ASSERT_TRUE(window->session().ChartData->Days.count(typedOn)) << typedOn.toStdString();
-    EXPECT_EQ(window->session().ChartData->Days.at(typedOn).YB[0], QStringLiteral("39.7"));
+    ASSERT_TRUE(window->session().ChartData->Days().count(typedOn)) << typedOn.toStdString();
+    EXPECT_EQ(window->session().ChartData->Days().at(typedOn).YB[0], QStringLiteral("39.7"));
 }
 
 // The admission number tells two patients of one name apart: the tree shows

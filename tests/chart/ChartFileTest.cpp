@@ -33,11 +33,11 @@ TEST_P(ChartFileTest, ExportImportExportGivesTheSameFile)
 {
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] =
+    chart->EditDays()[QStringLiteral("2015-03-07")] =
         SampleDay(QStringLiteral("2015-03-07"), QStringLiteral("不升 O'Brien 喆"), 2);
-    chart->Days[QStringLiteral("2015-03-08")] = SampleDay(QStringLiteral("2015-03-08"), {});
+    chart->EditDays()[QStringLiteral("2015-03-08")] = SampleDay(QStringLiteral("2015-03-08"), {});
     ASSERT_TRUE(chart->SaveChart());
-    const TemperatureDataMap days = chart->Days;
+    const TemperatureDataMap days = chart->Days();
 
     const QString first = fresh.dir() + QStringLiteral("/first.QDB");
     const QString second = fresh.dir() + QStringLiteral("/second.QDB");
@@ -47,7 +47,7 @@ TEST_P(ChartFileTest, ExportImportExportGivesTheSameFile)
     EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, second));
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_EQ(ReadFile(first), DocumentWriter(patient, QStringLiteral("A100"), days));
-    EXPECT_EQ(chart->Days, days);
+    EXPECT_EQ(chart->Days(), days);
 }
 
 TEST_P(ChartFileTest, ExportWithoutChartRowWritesTheEmptyDocument)
@@ -73,7 +73,7 @@ TEST_P(ChartFileTest, ImportReadsUpToTheFirstZeroByte)
     ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path));
     auto stored = Open(fresh.db(), patient);
     ASSERT_TRUE(stored->LoadChart());
-    EXPECT_EQ(stored->Days, days);
+    EXPECT_EQ(stored->Days(), days);
     EXPECT_EQ(stored->GetDocumentText(), DocumentWriter(patient, QStringLiteral("A100"), days));
 }
 
@@ -82,10 +82,10 @@ TEST_P(ChartFileTest, ForeignOrBrokenFileChangesNothing)
     const QString other = Register(QStringLiteral("B200"));
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
+    chart->EditDays()[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
     ASSERT_TRUE(chart->SaveChart());
     const QByteArray stored = chart->GetDocumentText();
-    const TemperatureDataMap days = chart->Days;
+    const TemperatureDataMap days = chart->Days();
 
     TemperatureDataMap foreignDays;
     foreignDays[QStringLiteral("2015-04-01")] = SampleDay(QStringLiteral("2015-04-01"), {});
@@ -124,7 +124,7 @@ TEST_P(ChartFileTest, ForeignOrBrokenFileChangesNothing)
         EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path, &message));
         EXPECT_TRUE(message.startsWith(says)) << message.toStdString();
         EXPECT_EQ(ChartRows(patient).front().bytes(QStringLiteral("BodyTempData")), stored);
-        EXPECT_EQ(chart->Days, days);
+        EXPECT_EQ(chart->Days(), days);
         EXPECT_EQ(chart->GetDocumentText(), stored);
     }
     EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path + QStringLiteral("x")));
@@ -136,10 +136,10 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
 {
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
+    chart->EditDays()[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
     ASSERT_TRUE(chart->SaveChart());
     const QByteArray stored = chart->GetDocumentText();
-    const TemperatureDataMap days = chart->Days;
+    const TemperatureDataMap days = chart->Days();
 
     for (const auto& file : kelvaro::test::OversizedChartFiles(fresh.dir(), patient)) {
         QString message;
@@ -149,7 +149,7 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
         EXPECT_TRUE(message.contains(QStringLiteral("没有导入"))) << message.toStdString();
         EXPECT_EQ(ChartRows(patient).front().bytes(QStringLiteral("BodyTempData")), stored)
             << file.what;
-        EXPECT_EQ(chart->Days, days) << file.what;
+        EXPECT_EQ(chart->Days(), days) << file.what;
         EXPECT_EQ(chart->GetDocumentText(), stored) << file.what;
     }
 
@@ -158,7 +158,7 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
     ASSERT_TRUE(QFile::resize(limit, 64 * 1024 * 1024));
     QString error;
     EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, patient, limit, &error)) << error.toStdString();
-    EXPECT_EQ(chart->Days, days);
+    EXPECT_EQ(chart->Days(), days);
 }
 
 TEST_P(ChartFileTest, ImportRepairsAChartThatCannotBeRead)

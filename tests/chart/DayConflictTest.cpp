@@ -50,7 +50,7 @@ protected:
     {
         auto chart = Open(fresh.db(), patient);
         EXPECT_TRUE(chart->LoadChart());
-        return chart->Days;
+        return chart->Days();
     }
 
     Database second;
@@ -80,7 +80,7 @@ TEST_P(DayConflictTest, ADayChangedSinceItWasSeenIsNotOverwritten)
             ASSERT_TRUE(SaveTheirs(day, QStringLiteral("first")).stored);
         }
         ASSERT_TRUE(mine->LoadChart());
-        const DayMark seen = MarkOf(mine->Days, day);
+        const DayMark seen = MarkOf(mine->Days(), day);
         meanwhile();
         const TemperatureDataMap storedBefore = StoredDays();
 
@@ -111,7 +111,7 @@ TEST_P(DayConflictTest, KeepingMineSavesAgainstWhatIsStoredNow)
 {
     ASSERT_TRUE(SaveTheirs(day, QStringLiteral("first")).stored);
     ASSERT_TRUE(mine->LoadChart());
-    const DayMark seen = MarkOf(mine->Days, day);
+    const DayMark seen = MarkOf(mine->Days(), day);
     ASSERT_TRUE(SaveTheirs(day, QStringLiteral("theirs")).stored);
 
     std::optional<DayConflict> conflict;
@@ -127,7 +127,7 @@ TEST_P(DayConflictTest, KeepingMineSavesAgainstWhatIsStoredNow)
     EXPECT_EQ(saved.OperationLog[1].Operator, QStringLiteral("nurse2"));
     EXPECT_EQ(saved.OperationLog[2].Operator, QStringLiteral("nurse1"));
     EXPECT_EQ(saved.OperationLog[2].Type, QStringLiteral("2"));
-    EXPECT_EQ(MarkOf(mine->Days, day), MarkOf(StoredDays(), day));
+    EXPECT_EQ(MarkOf(mine->Days(), day), MarkOf(StoredDays(), day));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DayConflictTest, kelvaro::test::AllEngines(),

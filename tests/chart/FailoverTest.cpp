@@ -69,7 +69,7 @@ TEST_P(FailoverTest, TheNextActionGoesToThePromotedStandbyAndNothingAcknowledged
     auto reread = Open(db, patient);
     ASSERT_TRUE(reread->LoadChart());
     for (const QString& date : acknowledged + QStringList{QStringLiteral("2015-03-10")})
-        EXPECT_EQ(reread->Days.count(date), 1u) << date.toStdString();
+        EXPECT_EQ(reread->Days().count(date), 1u) << date.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FailoverTest, testing::Values(Engine::PostgreSQL),

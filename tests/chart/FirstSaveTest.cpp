@@ -30,7 +30,9 @@ TEST_P(FirstSaveTest, TwoFirstSavesOfAChartMakeOneRowAndKeepBothDays)
     ASSERT_TRUE(first.Open(fresh.settings()));
     ASSERT_TRUE(first.Transaction());
     ChartRow row;
-    ASSERT_TRUE(ClaimChart(first, patient));
+    bool registered = false;
+    ASSERT_TRUE(ClaimChart(first, patient, registered));
+    ASSERT_TRUE(registered);
     ASSERT_TRUE(MakeChartRow(first, patient, QStringLiteral("nurse1")));
     ASSERT_TRUE(ReadChartRow(first, patient, row, nullptr));
     TemperatureDataMap firstDays{{"2015-03-07", SampleDay("2015-03-07", {})}};
@@ -64,7 +66,7 @@ TEST_P(FirstSaveTest, TwoFirstSavesOfAChartMakeOneRowAndKeepBothDays)
     EXPECT_EQ(ChartRows(patient).size(), 1u);
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    EXPECT_EQ(chart->Days.size(), 2u);
+    EXPECT_EQ(chart->Days().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FirstSaveTest, kelvaro::test::AllEngines(),

@@ -49,7 +49,7 @@ protected:
     {
         auto chart = Open(fresh.db(), patient);
         EXPECT_TRUE(chart->LoadChart());
-        chart->Days[QStringLiteral("2015-03-07")] =
+        chart->EditDays()[QStringLiteral("2015-03-07")] =
             kelvaro::test::SampleDay(QStringLiteral("2015-03-07"), {});
         EXPECT_TRUE(chart->SaveChart());
         return chart->GetDocumentText();

@@ -56,10 +56,10 @@ TEST_P(KillDuringSaveTest, ChartIsTheOldOrTheNewDocument)
         EXPECT_EQ(check.front().at(0).toString(), QStringLiteral("ok"));
         auto chart = Open(fresh.db(), patient);
         ASSERT_TRUE(chart->LoadChart());
-        const int last = LastSave(chart->Days);
+        const int last = LastSave(chart->Days());
         EXPECT_TRUE(last == reported || last == reported + 1)
             << "stored " << last << ", reported " << reported;
-        EXPECT_EQ(chart->Days, ChartAfterSave(last));
+        EXPECT_EQ(chart->Days(), ChartAfterSave(last));
         reported = last;
     }
 }

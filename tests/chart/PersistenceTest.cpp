@@ -53,7 +53,7 @@ TEST_P(PersistenceTest, FirstLoadMakesOneEmptyRowAndTheNextFindsIt)
         EXPECT_EQ(row.text(QStringLiteral("Operator")), QStringLiteral("nurse1"));
         EXPECT_GE(row.dateTime(QStringLiteral("CreateDate")), before);
         EXPECT_LE(row.dateTime(QStringLiteral("CreateDate")), QDateTime::currentDateTime());
-        EXPECT_TRUE(chart->Days.empty());
+        EXPECT_TRUE(chart->Days().empty());
         EXPECT_EQ(chart->GetDocumentText(), EmptyDocument(patient, QStringLiteral("A100")));
     }
 }
@@ -62,15 +62,17 @@ TEST_P(PersistenceTest, SavedDaysLoadBackWithTheirLogsAndTypedText)
 {
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), awkward);
-    chart->Days[QStringLiteral("2015-03-08")] = SampleDay(QStringLiteral("2015-03-08"), {}, 2);
-    const TemperatureDataMap saved = chart->Days;
+    chart->EditDays()[QStringLiteral("2015-03-07")] =
+        SampleDay(QStringLiteral("2015-03-07"), awkward);
+    chart->EditDays()[QStringLiteral("2015-03-08")] =
+        SampleDay(QStringLiteral("2015-03-08"), {}, 2);
+    const TemperatureDataMap saved = chart->Days();
     ASSERT_TRUE(chart->SaveChart());
     EXPECT_EQ(chart->GetDocumentText(), DocumentWriter(patient, QStringLiteral("A100"), saved));
 
     auto again = Open(fresh.db(), patient);
     ASSERT_TRUE(again->LoadChart());
-    EXPECT_EQ(again->Days, saved);
+    EXPECT_EQ(again->Days(), saved);
     EXPECT_EQ(again->GetDocumentText(), chart->GetDocumentText());
     EXPECT_EQ(ChartRows(patient).size(), 1u);
 }
@@ -92,18 +94,19 @@ TEST_P(PersistenceTest, HeaderAndLookupKeepTypedText)
     EXPECT_EQ(chart->InHospitalDate, QStringLiteral("2015-03-07"));
     EXPECT_EQ(chart->OutHospitalDate, QStringLiteral("1899-12-30"));
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), awkward);
+    chart->EditDays()[QStringLiteral("2015-03-07")] =
+        SampleDay(QStringLiteral("2015-03-07"), awkward);
     ASSERT_TRUE(chart->SaveChart());
     auto again = Open(fresh.db(), other);
     ASSERT_TRUE(again->LoadChart());
-    EXPECT_EQ(again->Days, chart->Days);
+    EXPECT_EQ(again->Days(), chart->Days());
 }
 
 TEST_P(PersistenceTest, ClearLeavesOneEmptyRowAndTheDaysInMemory)
 {
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
+    chart->EditDays()[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
     ASSERT_TRUE(chart->SaveChart());
     ASSERT_TRUE(chart->LoadChart()); // a second row must go as well
     ASSERT_TRUE(fresh.db().Exec(
@@ -111,24 +114,24 @@ TEST_P(PersistenceTest, ClearLeavesOneEmptyRowAndTheDaysInMemory)
             .arg(patient)));
 
     ASSERT_TRUE(chart->ClearChart());
-    EXPECT_EQ(chart->Days.size(), 1u);
+    EXPECT_EQ(chart->Days().size(), 1u);
     EXPECT_EQ(chart->GetDocumentText(), EmptyDocument(patient, QStringLiteral("A100")));
     const Rows rows = ChartRows(patient);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().text(QStringLiteral("BodyTempData")), QString());
     ASSERT_TRUE(chart->LoadChart());
-    EXPECT_TRUE(chart->Days.empty());
+    EXPECT_TRUE(chart->Days().empty());
 }
 
 TEST_P(PersistenceTest, WithoutPatientNothingIsLoadedOrStored)
 {
     auto chart = Open(fresh.db(), patient);
     chart->PatientID.clear();
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
+    chart->EditDays()[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
     EXPECT_FALSE(chart->LoadChart());
     EXPECT_FALSE(chart->SaveChart());
     EXPECT_FALSE(chart->ClearChart());
-    EXPECT_EQ(chart->Days.size(), 1u);
+    EXPECT_EQ(chart->Days().size(), 1u);
     Rows rows;
     ASSERT_TRUE(fresh.db().Select(QStringLiteral("select SerialNo from tblFebriloInfo"), rows));
     EXPECT_TRUE(rows.empty());
@@ -170,16 +173,17 @@ TEST_P(PersistenceTest, ChartOfAnEarlierAdmissionNumberIsCarriedOver)
 {
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), awkward);
+    chart->EditDays()[QStringLiteral("2015-03-07")] =
+        SampleDay(QStringLiteral("2015-03-07"), awkward);
     ASSERT_TRUE(chart->SaveChart());
-    const TemperatureDataMap days = chart->Days;
+    const TemperatureDataMap days = chart->Days();
     ASSERT_TRUE(fresh.db().Exec(
         QStringLiteral("update tblInPatientInfo set SerialNumber='A200' where ContentID='%1'")
             .arg(patient)));
 
     auto renumbered = Open(fresh.db(), patient);
     ASSERT_TRUE(renumbered->LoadChart());
-    EXPECT_EQ(renumbered->Days, days);
+    EXPECT_EQ(renumbered->Days(), days);
     EXPECT_EQ(renumbered->GetDocumentText(), DocumentWriter(patient, QStringLiteral("A200"), days));
     const ChartStoreResult saved =
         SaveDay(fresh.db(), *renumbered, SampleDay(QStringLiteral("2015-03-08"), {}, 0), "nurse2");
@@ -187,8 +191,8 @@ TEST_P(PersistenceTest, ChartOfAnEarlierAdmissionNumberIsCarriedOver)
 
     auto reloaded = Open(fresh.db(), patient);
     ASSERT_TRUE(reloaded->LoadChart());
-    EXPECT_EQ(reloaded->Days.size(), 2u);
-    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-07")),
+    EXPECT_EQ(reloaded->Days().size(), 2u);
+    EXPECT_EQ(reloaded->Days().at(QStringLiteral("2015-03-07")),
               days.at(QStringLiteral("2015-03-07")));
     EXPECT_EQ(reloaded->GetDocumentText(), saved.document);
 }
@@ -212,9 +216,10 @@ TEST_P(PersistenceTest, UnreadableStoredChartLoadsInPartAndIsNeverOverwritten)
         ASSERT_TRUE(chart->LoadChart());
         Store(patient, stored);
         EXPECT_FALSE(chart->LoadChart());
-        EXPECT_EQ(chart->Days.size(), stored.startsWith(root) ? 1u : 0u);
+        EXPECT_EQ(chart->Days().size(), stored.startsWith(root) ? 1u : 0u);
 
-        chart->Days[QStringLiteral("2015-03-09")] = SampleDay(QStringLiteral("2015-03-09"), {});
+        chart->EditDays()[QStringLiteral("2015-03-09")] =
+            SampleDay(QStringLiteral("2015-03-09"), {});
         EXPECT_FALSE(chart->SaveChart());
         const ChartStoreResult dayResult =
             SaveDay(fresh.db(), *chart, SampleDay(QStringLiteral("2015-03-09"), {}, 0), "nurse1");
@@ -251,13 +256,13 @@ TEST_P(PersistenceTest, TwoWorkstationsSavingDifferentDaysKeepBoth)
 
     auto reloaded = Open(fresh.db(), patient);
     ASSERT_TRUE(reloaded->LoadChart());
-    EXPECT_EQ(reloaded->Days, other->Days);
-    ASSERT_EQ(reloaded->Days.size(), 3u);
-    const OperationLogInfoVec& log = reloaded->Days.at(QStringLiteral("2015-03-07")).OperationLog;
+    EXPECT_EQ(reloaded->Days(), other->Days());
+    ASSERT_EQ(reloaded->Days().size(), 3u);
+    const OperationLogInfoVec& log = reloaded->Days().at(QStringLiteral("2015-03-07")).OperationLog;
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], (OperationLogInfo{"1", "2015-03-09 10:00:00", "nurse1"}));
     EXPECT_EQ(log[1].Type, QStringLiteral("2"));
-    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-09")).Memo[0], awkward);
+    EXPECT_EQ(reloaded->Days().at(QStringLiteral("2015-03-09")).Memo[0], awkward);
 }
 
 // A day save builds on the stored days, not on what the chart holds: a change
@@ -273,7 +278,7 @@ TEST_P(PersistenceTest, DaySaveStoresItsDayOverTheStoredDays)
         ASSERT_TRUE(
             SaveDay(fresh.db(), *chart, SampleDay(QString::fromLatin1(date), awkward, 0), "n", now)
                 .stored);
-    chart->Days[QStringLiteral("2015-03-07")].Memo[0] = QStringLiteral("only in memory");
+    chart->EditDays()[QStringLiteral("2015-03-07")].Memo[0] = QStringLiteral("only in memory");
     const QString typed = QStringLiteral("a\u0007b") + QChar(0xD800);
     ASSERT_TRUE(SaveDay(fresh.db(), *chart, SampleDay(QStringLiteral("2015-03-09"), typed, 0),
                         QStringLiteral("n\u0001"), now)
@@ -281,10 +286,10 @@ TEST_P(PersistenceTest, DaySaveStoresItsDayOverTheStoredDays)
 
     auto reloaded = Open(fresh.db(), patient);
     ASSERT_TRUE(reloaded->LoadChart());
-    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-07")).Memo[0], awkward);
-    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-08")).OperationLog.size(), 2u);
-    EXPECT_EQ(reloaded->Days.at(QStringLiteral("2015-03-09")).Memo[0], QStringLiteral("ab"));
-    EXPECT_EQ(reloaded->Days, chart->Days);
+    EXPECT_EQ(reloaded->Days().at(QStringLiteral("2015-03-07")).Memo[0], awkward);
+    EXPECT_EQ(reloaded->Days().at(QStringLiteral("2015-03-08")).OperationLog.size(), 2u);
+    EXPECT_EQ(reloaded->Days().at(QStringLiteral("2015-03-09")).Memo[0], QStringLiteral("ab"));
+    EXPECT_EQ(reloaded->Days(), chart->Days());
     EXPECT_EQ(reloaded->GetDocumentText(), chart->GetDocumentText());
 }
 
@@ -304,11 +309,11 @@ TEST_P(PersistenceTest, SaveAfterALostServerConnectionWorks)
                                  .arg(rows.front().text(QStringLiteral("pid"))),
                              rows));
 
-    chart->Days[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
+    chart->EditDays()[QStringLiteral("2015-03-07")] = SampleDay(QStringLiteral("2015-03-07"), {});
     EXPECT_TRUE(chart->SaveChart());
     auto reloaded = Open(other, patient);
     ASSERT_TRUE(reloaded->LoadChart());
-    EXPECT_EQ(reloaded->Days, chart->Days);
+    EXPECT_EQ(reloaded->Days(), chart->Days());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PersistenceTest, kelvaro::test::AllEngines(),

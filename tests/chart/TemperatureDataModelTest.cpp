@@ -19,7 +19,7 @@ const QString today()
 TEST(TemperatureDataModel, NewManagerIsEmptyAndAdmittedToday)
 {
     _TemperatureData chart(nullptr);
-    EXPECT_TRUE(chart.Days.empty());
+    EXPECT_TRUE(chart.Days().empty());
     EXPECT_TRUE(chart.GetDocumentText().isEmpty());
     EXPECT_TRUE(chart.Title.isEmpty() && chart.Operator.isEmpty());
     EXPECT_TRUE(chart.PatientID.isEmpty() && chart.SerialNumber.isEmpty());
@@ -29,7 +29,7 @@ TEST(TemperatureDataModel, NewManagerIsEmptyAndAdmittedToday)
 TEST(TemperatureDataModel, ResetPatientKeepsDaysAndInstallationValues)
 {
     _TemperatureData chart(nullptr);
-    chart.Days["2015-03-02"].Date = "2015-03-02";
+    chart.EditDays()["2015-03-02"].Date = "2015-03-02";
     chart.Title = "t";
     chart.Operator = "admin";
     chart.PatientID = "P1";
@@ -38,7 +38,7 @@ TEST(TemperatureDataModel, ResetPatientKeepsDaysAndInstallationValues)
     chart.OutHospitalDate = "2015-03-09";
 
     chart.ResetPatient();
-    EXPECT_EQ(chart.Days.size(), 1u);
+    EXPECT_EQ(chart.Days().size(), 1u);
     EXPECT_EQ(chart.Title, "t");
     EXPECT_EQ(chart.Operator, "admin");
     EXPECT_TRUE(chart.PatientID.isEmpty() && chart.Name.isEmpty());
@@ -46,7 +46,7 @@ TEST(TemperatureDataModel, ResetPatientKeepsDaysAndInstallationValues)
     EXPECT_EQ(chart.InHospitalDate, today());
 
     chart.ClearDays();
-    EXPECT_TRUE(chart.Days.empty());
+    EXPECT_TRUE(chart.Days().empty());
 }
 
 TEST(TemperatureDataModel, SetDocumentTextReadsAgainstTheOpenPatient)
@@ -59,15 +59,15 @@ TEST(TemperatureDataModel, SetDocumentTextReadsAgainstTheOpenPatient)
     const QByteArray document = DocumentWriter("P1", "S1", days);
 
     EXPECT_TRUE(chart.SetDocumentText(document));
-    EXPECT_EQ(chart.Days, days);
+    EXPECT_EQ(chart.Days(), days);
     EXPECT_EQ(chart.GetDocumentText(), document);
 
     EXPECT_FALSE(chart.SetDocumentText(DocumentWriter("P1", "S2", days)));
-    EXPECT_TRUE(chart.Days.empty());
+    EXPECT_TRUE(chart.Days().empty());
 
-    chart.Days = days;
+    chart.EditDays() = days;
     EXPECT_FALSE(chart.SetDocumentText(QByteArray()));
-    EXPECT_TRUE(chart.Days.empty());
+    EXPECT_TRUE(chart.Days().empty());
     EXPECT_TRUE(chart.GetDocumentText().isEmpty());
 }
 
@@ -92,7 +92,7 @@ TEST(TemperatureDataModel, WeekCount)
     for (const auto& c : cases) {
         _TemperatureData chart(nullptr);
         for (const QString& key : c.keys)
-            chart.Days[key].Date = key;
+            chart.EditDays()[key].Date = key;
         bool ok = !c.ok;
         EXPECT_EQ(chart.WeekCount(&ok), c.weeks) << c.keys.size();
         EXPECT_EQ(ok, c.ok) << c.keys.size();

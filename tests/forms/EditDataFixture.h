@@ -2,6 +2,7 @@
 #include "db/Engines.h"
 
 #include "chart/ChartRow.h"
+#include "db/Patients.h"
 #include "forms/U_EditData.h"
 #include "model/ChartDocument.h"
 #include "support/ScriptedMessages.h"
@@ -24,6 +25,15 @@ protected:
     void SetUp() override
     {
         KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
+        const PatientRegistration patient{Admission,
+                                          QStringLiteral("张三"),
+                                          QStringLiteral("男"),
+                                          QStringLiteral("45"),
+                                          QStringLiteral("岁"),
+                                          QStringLiteral("内科"),
+                                          QStringLiteral("12"),
+                                          QDateTime(QDate(2015, 3, 2), QTime(8, 5))};
+        ASSERT_TRUE(InsertPatient(db(), Patient, patient));
     }
 
     Database& db() { return fresh.db(); }
@@ -53,16 +63,18 @@ protected:
         return days;
     }
 
-    // The dialog as the main window opens it on the stored chart.
+    // The dialog as the main window opens it on the chart it shows, loaded
+    // from the database, the day shown first being `day`.
     std::unique_ptr<TF_EditData> Open(const QString& day, int startHour = 2)
     {
-        auto dialog = std::make_unique<TF_EditData>(db());
-        dialog->Operator = QStringLiteral("nurse1");
-        dialog->PatientID = Patient;
-        dialog->SerialNumber = Admission;
-        dialog->DayText = day;
+        chart = std::make_unique<_TemperatureData>(&db());
+        chart->Operator = QStringLiteral("nurse1");
+        chart->PatientID = Patient;
+        chart->SerialNumber = Admission;
+        chart->InHospitalDate = day;
+        chart->LoadChart();
+        auto dialog = std::make_unique<TF_EditData>(db(), *chart);
         dialog->StartHour = startHour;
-        dialog->DocumentText = StoredDocument();
         dialog->show();
         return dialog;
     }
@@ -85,6 +97,7 @@ protected:
 
     ScriptedMessages messages;
     FreshDatabase fresh;
+    std::unique_ptr<_TemperatureData> chart; // the main window's, which the dialog works on
 };
 
 } // namespace kelvaro::test

@@ -76,7 +76,8 @@ TEST_P(EditDataTest, NewDayFromOneFilledEditIsStoredExactly)
         << entry.Date.toStdString();
     expected.OperationLog = stored.OperationLog;
     EXPECT_EQ(stored, expected);
-    EXPECT_EQ(dialog->DocumentText, StoredDocument());
+    EXPECT_EQ(chart->GetDocumentText(), StoredDocument());
+    EXPECT_EQ(dialog->SavedDocument(), StoredDocument());
 }
 
 TEST_P(EditDataTest, SavingTheDayAgainAppendsASecondKindOfLogEntry)
@@ -258,7 +259,8 @@ TEST_P(EditDataTest, AStoredChartThatCannotBeReadIsNotOverwritten)
     ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
     EXPECT_TRUE(MessageBox::ShownTexts().front().contains(QStringLiteral("不能保存")));
     EXPECT_EQ(StoredDocument(), before);
-    EXPECT_EQ(dialog->DocumentText, before);
+    EXPECT_EQ(chart->GetDocumentText(), before);
+    EXPECT_TRUE(dialog->SavedDocument().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditDataTest, AllEngines(), EngineName);

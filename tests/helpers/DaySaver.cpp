@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTextStream out(stdout);
-    for (int save = test::LastSave(chart.Days) + 1;; ++save) {
+    for (int save = test::LastSave(chart.Days()) + 1;; ++save) {
         const ChartStoreResult result =
             SaveDay(db, chart, test::SavedDay(save), test::SaverOperator, test::SaveTime(save));
         if (!result.stored) {

@@ -151,7 +151,7 @@ TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
     const QString charted = Patient(QStringLiteral("Z101")).ContentID;
     _TemperatureData chart(&fresh.db());
     ASSERT_TRUE(OpenPatientChart(fresh.db(), chart, charted));
-    chart.Days[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
+    chart.EditDays()[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
     ASSERT_TRUE(chart.SaveChart());
 
     cancel.control = QStringLiteral("X1");

@@ -170,7 +170,7 @@ TEST_F(GraphTexts, PlacesEventsWithoutAUsableTime)
         {u"出院", "22:15", 5, u"出院十点"}, // stored in slot 0, written in the last column
     };
     for (const auto& c : cases) {
-        chart.Days.clear();
+        chart.EditDays().clear();
         TemperatureData& day = Day(QStringLiteral("2015-03-04"));
         day.Event[0] = QString::fromUtf16(c.event);
         day.EventTime[0] = QString::fromLatin1(c.time);
@@ -219,7 +219,7 @@ TEST_F(GraphTexts, WritesTwoBytesALineWithoutSplittingACharacter)
         {wide + QStringLiteral("不"), {wide, QStringLiteral("不")}},
     };
     for (const auto& c : cases) {
-        chart.Days.clear();
+        chart.EditDays().clear();
         Day(FirstDay).Memo[0] = c.text;
         Draw();
         const int x = l.SlotLeft(0, 0) + 3;

@@ -65,7 +65,7 @@ PageFixture::PageFixture()
 
 TemperatureData& PageFixture::Day(const QString& date)
 {
-    TemperatureData& day = chart.Days[date];
+    TemperatureData& day = chart.EditDays()[date];
     day.Date = date;
     return day;
 }

@@ -45,7 +45,7 @@ TEST_F(VitalSigns, DrawsFortyTwoDegreesJustAboveTheGraph)
 TEST_F(VitalSigns, RunsTheLineOnPastValuesThatCannotBePlotted)
 {
     for (const char* skipped : {"", "33.9", "42.1", "abc", "37,5"}) {
-        chart.Days.clear();
+        chart.EditDays().clear();
         TemperatureData& day = Day(FirstDay);
         day.KB[0] = QStringLiteral("37.3");
         day.KB[1] = QString::fromLatin1(skipped);
@@ -81,7 +81,7 @@ TEST_F(VitalSigns, CombinesThePulseWithTheTemperatureSymbolItFallsOn)
         {&TemperatureData::GB, Qt::red, 5, Qt::blue},
     };
     for (const auto& c : cases) {
-        chart.Days.clear();
+        chart.EditDays().clear();
         TemperatureData& day = Day(FirstDay);
         day.MB[2] = QStringLiteral("80");
         if (c.item)
