@@ -50,8 +50,9 @@ int RunAdtCommand(const QStringList& args)
         !ReadMessages(values[QStringLiteral("--in")], messages, error) || !target.Open(error))
         return target.Fail(error);
     int refused = 0;
+    const QString source = QStringLiteral("文件 ") + values[QStringLiteral("--in")];
     for (const QByteArray& message : messages) {
-        const AdtReceipt receipt = target.receiver().Receive(message);
+        const AdtReceipt receipt = target.receiver().Receive(message, source);
         const QByteArray ack = AckBytes(receipt.header, receipt.answer, AckForm::Terminal);
         std::fwrite(ack.constData(), 1, size_t(ack.size()), stdout);
         std::fflush(stdout);

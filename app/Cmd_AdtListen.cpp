@@ -3,6 +3,7 @@
 #include "app/AdtListenOptions.h"
 #include "app/CommandReceiver.h"
 #include "app/QuitOnSignals.h"
+#include "db/AuditLog.h"
 
 #include <QCoreApplication>
 #include <QSslSocket>
@@ -60,12 +61,17 @@ int RunAdtListenCommand(const QStringList& args)
         return target.Fail(error);
     RaiseOpenFileLimit();
     MllpServer server(
-        [&target](const MllpFrame& frame) {
-            const AdtReceipt receipt = target.receiver().Receive(frame);
+        [&target](const MllpFrame& frame, const QString& peer) {
+            const AdtReceipt receipt = target.receiver().Receive(frame, peer);
             return MllpReply{AckBytes(receipt.header, receipt.answer, AckForm::Wire),
                              receipt.summary};
         },
         [&target](const QString& line) { target.Tell(line); }, options.server);
+    QObject::connect(
+        &server, &MllpServer::Refused, [&target](const QString& peer, const QString& reason) {
+            AppendAuditOrLog(target.db(), {audit::AdtUser, audit::ConnectionRefused,
+                                           QStringLiteral("%1：%2").arg(peer, reason)});
+        });
     const QuitOnSignals quitOnSignals;
     if (!quitOnSignals.Armed())
         return target.Fail(QStringLiteral("cannot watch for SIGTERM"));

@@ -36,7 +36,17 @@ const char* const adtListenOptions =
     "  --tls-key FILE          and its private key (PEM, not encrypted)\n"
     "  --tls-ca FILE           serve only clients with a certificate this authority signed\n";
 
-const std::array<CommandEntry, 9> commandTable = {{
+const char* const auditOptions =
+    "\nOptions:\n"
+    "  --from yyyy-MM-dd  entries of this day and later\n"
+    "  --to yyyy-MM-dd    entries of this day and earlier\n"
+    "  --user CODE        entries of this user (\"ADT\" for the interface, \"命令行:NAME\" for\n"
+    "                     the commands of system user NAME)\n"
+    "  --serial SN        entries about the patient with this admission number (住院号)\n"
+    "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
+    "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
+
+const std::array<CommandEntry, 10> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
@@ -58,6 +68,9 @@ const std::array<CommandEntry, 9> commandTable = {{
      RunAdtListenCommand, adtListenOptions},
     {"fhir", "--serial SN --out FILE.json", "write a patient's vital signs as a FHIR R4 Bundle",
      RunFhirCommand},
+    {"audit", "[--from yyyy-MM-dd] [--to yyyy-MM-dd] [--user CODE] [--serial SN] [--out FILE.csv]",
+     "write the access audit as CSV, newest first (to stdout without --out)", RunAuditCommand,
+     auditOptions},
 }};
 
 const CommandEntry* FindCommand(const QString& name)
@@ -81,7 +94,7 @@ QString CommandsText()
     QString text = QStringLiteral("\nCommands:\n");
     for (const CommandEntry& entry : commandTable)
         text += QStringLiteral("  %1\n      %2\n")
-                    .arg(CommandSynopsis(entry), QLatin1String(entry.summary));
+                    .arg(CommandSynopsis(entry), QString::fromUtf8(entry.summary));
     text += QStringLiteral("\nFiles named with --in, --out and --ssl-ca are relative to the "
                            "current directory.\nSee kelvaro(1).\n");
     return text;
@@ -98,8 +111,8 @@ QString UsageText(const QCommandLineParser& parser)
 QString CommandHelpText(const CommandEntry& entry)
 {
     return QStringLiteral("Usage: kelvaro [--home DIR] %1\n%2\n%3")
-        .arg(CommandSynopsis(entry), QLatin1String(entry.summary),
-             QLatin1String(entry.options ? entry.options : ""));
+        .arg(CommandSynopsis(entry), QString::fromUtf8(entry.summary),
+             QString::fromUtf8(entry.options ? entry.options : ""));
 }
 
 // The answer to a line that asks for no work: printed, and the exit code.
@@ -169,6 +182,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         line.answered = Answer(stdout, CommandHelpText(*entry), 0);
         return line;
     }
+    line.commandName = QLatin1String(entry->name);
     line.command = entry->run;
     line.commandArgs = words.mid(1);
     return line;

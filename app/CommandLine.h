@@ -13,6 +13,7 @@ namespace kelvaro
 // spot; `answered` then holds the exit code.
 struct CommandLine {
     QString home;
+    QString commandName;
     std::function<int(const QStringList&)> command; // empty: the window
     QStringList commandArgs;
     std::optional<int> answered;

@@ -20,6 +20,7 @@ public:
     // be opened or prepared, or the settings are wrong.
     bool Open(QString& error);
     AdtReceiver& receiver() { return *receiver_; }
+    Database& db() { return db_; }
 
     // "kelvaro: COMMAND: line" on stderr.
     void Tell(const QString& line) const;

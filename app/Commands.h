@@ -16,5 +16,6 @@ int RunCompactCommand(const QStringList& args);
 int RunAdtCommand(const QStringList& args);
 int RunAdtListenCommand(const QStringList& args);
 int RunFhirCommand(const QStringList& args);
+int RunAuditCommand(const QStringList& args);
 
 } // namespace kelvaro

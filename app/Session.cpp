@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "db/AuditLog.h"
 #include "db/SystemParameters.h"
 #include "model/ChartTitle.h"
 #include "render/DrawChartPage.h"
@@ -60,6 +61,11 @@ void Session::LoadSystemParameters()
     PrintMode = parameters.PrintMode;
 }
 
+void Session::Audit(const QString& operation, const QString& detail)
+{
+    AppendAuditOrLog(DBConnect, {UserNumber, operation, detail});
+}
+
 void Session::CreateChartResources()
 {
     ChartBitmap = QImage(kEmptyPage, QImage::Format_RGB32);
@@ -80,6 +86,11 @@ void Session::ReleaseChartResources()
 ChartPageSettings Session::PageSettings(bool offsetPage) const
 {
     return {StartHour, Offset, TitleOffset, offsetPage};
+}
+
+QString AuditOutcome(bool done, const QString& what, const QString& error)
+{
+    return done ? QStringLiteral("成功：") + what : QStringLiteral("失败：") + error;
 }
 
 } // namespace kelvaro

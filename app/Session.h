@@ -60,6 +60,10 @@ public:
     void TakeServerValues(const ConnectionSettings& settings);
     void LoadSystemParameters();
 
+    // An entry of the access audit under the user logged in; a failure to
+    // write it goes to the error log.
+    void Audit(const QString& operation, const QString& detail);
+
     // The screen bitmap, the printer object and the one chart manager, made
     // after the login and released when the window closes.
     void CreateChartResources();
@@ -69,5 +73,8 @@ public:
     // offsets only in the offset preview, printed always.
     ChartPageSettings PageSettings(bool offsetPage) const;
 };
+
+// The detail of an audited maintenance step: what it made, or why it failed.
+QString AuditOutcome(bool done, const QString& what, const QString& error);
 
 } // namespace kelvaro

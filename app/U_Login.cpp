@@ -1,8 +1,10 @@
 #include "app/U_Login.h"
 
 #include "app/U_ModifyPwd.h"
+#include "db/AuditLog.h"
 #include "db/Connection.h"
 #include "db/Login.h"
+#include "db/Schema.h"
 #include "ui/DialogRunner.h"
 #include "ui/FieldFocus.h"
 #include "ui/MessageBox.h"
@@ -88,7 +90,8 @@ void TF_Login::EditConnection()
     ConnectionSettings settings = db_.settings();
     CopyServerValues(values_.connection, settings);
     db_.Close();
-    db_.Open(settings);
+    if (db_.Open(settings))
+        EnsureFirstUseTables(db_);
 }
 
 void TF_Login::BtnLoginClick()
@@ -103,19 +106,21 @@ void TF_Login::BtnLoginClick()
         TxtPWD->setFocus();
         return;
     }
-    switch (VerifyUser(TxtUID->text().toLower(), TxtPWD->text())) {
-    case LoggedIn:
+    const int result = VerifyUser(TxtUID->text().toLower(), TxtPWD->text());
+    if (result == LoggedIn) {
         accept();
         return;
-    case NoSection:
+    }
+    if (result == NoSection) {
         MessageBox::Information(this, QStringLiteral("员工没有设置科室，不能登录系统!"));
         return;
-    default:
-        MessageBox::Information(this, QStringLiteral("用户登录信息不正确，请重新输入登录信息!"));
-        TxtUID->setFocus();
-        if (++failures_ > MaxFailures)
-            reject();
     }
+    MessageBox::Information(this, result == Locked
+                                      ? LockedLoginText()
+                                      : QStringLiteral("用户登录信息不正确，请重新输入登录信息!"));
+    TxtUID->setFocus();
+    if (++failures_ > MaxFailures)
+        reject();
 }
 
 void TF_Login::BtnModifyClick()
@@ -130,12 +135,25 @@ void TF_Login::BtnModifyClick()
 int TF_Login::VerifyUser(const QString& code, const QString& password)
 {
     LoginOutcome outcome;
-    if (!VerifyLogin(db_, code, password, outcome) || outcome.result != LoginOutcome::Accepted)
+    if (!VerifyLogin(db_, code, password, outcome))
         return NotVerified;
+    if (outcome.result != LoginOutcome::Accepted)
+        return outcome.result == LoginOutcome::Locked ? Locked : NotVerified;
     const bool admin = code == QLatin1String("admin");
     values_.UserNumber = code;
     values_.UserSection = admin ? QString() : outcome.section;
-    return admin || !values_.UserSection.isEmpty() ? LoggedIn : NoSection;
+    if (!admin && values_.UserSection.isEmpty()) {
+        AppendAuditOrLog(db_, {code, audit::LoginFailed, QStringLiteral("没有设置科室")});
+        return NoSection;
+    }
+    // A login the audit cannot keep is refused, like any failure of the check.
+    const QString detail = admin ? QString() : QStringLiteral("科室：") + values_.UserSection;
+    if (!AppendAudit(db_, {code, audit::Login, detail})) {
+        values_.UserNumber.clear();
+        values_.UserSection.clear();
+        return NotVerified;
+    }
+    return LoggedIn;
 }
 
 QString TF_Login::ReadDBVersion()

@@ -25,7 +25,7 @@ public:
 
     const LoginValues& Values() const { return values_; }
 
-    enum VerifyResult { NotVerified = 0, LoggedIn = 1, NoSection = 2 };
+    enum VerifyResult { NotVerified = 0, LoggedIn = 1, NoSection = 2, Locked = 3 };
     // `code` in lower case; the password as typed.
     int VerifyUser(const QString& code, const QString& password);
     QString ReadDBVersion();

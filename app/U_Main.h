@@ -48,6 +48,7 @@ private:
     void FormShow();
     bool ConnectAtStartup(ConnectionSettings settings);
     void ExplainMissingFile(const ConnectionSettings& settings);
+    bool MakeMissingTables();
     bool RunLogin();
     void ApplyAdminGate();
     void FillStatusBar();

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "app/U_Main_AdminMenu.h"
 
+#include "forms/U_AuditLog.h"
 #include "forms/U_EditOption.h"
 #include "forms/U_SectionInfo.h"
 #include "forms/U_SetParams.h"
@@ -13,13 +14,13 @@ namespace kelvaro
 
 void AdminMenu::N3Click()
 {
-    TF_SectionInfo dialog(session_.DBConnect, parentWidget());
+    TF_SectionInfo dialog(session_.DBConnect, session_.UserNumber, parentWidget());
     RunModal(dialog);
 }
 
 void AdminMenu::N4Click()
 {
-    TF_UserInfo dialog(session_.DBConnect, parentWidget());
+    TF_UserInfo dialog(session_.DBConnect, session_.UserNumber, parentWidget());
     RunModal(dialog);
 }
 
@@ -28,7 +29,7 @@ void AdminMenu::N4Click()
 void AdminMenu::N10Click()
 {
     {
-        TF_SetParams dialog(session_.DBConnect, parentWidget());
+        TF_SetParams dialog(session_.DBConnect, session_.UserNumber, parentWidget());
         if (RunModal(dialog) == QDialog::Accepted) {
             session_.StartHour = dialog.StartHour();
             session_.PrinterName = dialog.PrinterName();
@@ -44,7 +45,19 @@ void AdminMenu::N10Click()
 // The next opening of the entry dialog reads the new switches.
 void AdminMenu::N14Click()
 {
-    TF_EditOption dialog(session_.DBConnect, parentWidget());
+    TF_EditOption dialog(session_.DBConnect, session_.UserNumber, parentWidget());
+    RunModal(dialog);
+}
+
+void TF_Main::N16Click()
+{
+    TF_AuditLog dialog(DBConnect, UserNumber, this);
+    RunModal(dialog);
+}
+
+void AdminMenu::N16Click()
+{
+    TF_AuditLog dialog(session_.DBConnect, session_.UserNumber, parentWidget());
     RunModal(dialog);
 }
 

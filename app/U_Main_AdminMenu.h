@@ -9,8 +9,8 @@ namespace kelvaro
 class Session;
 
 // The administrator's menu "基础信息" (AdvPopupMenu2), dropped down by the
-// patient page's BtnBaseInfo: sections, users, parameters, entry options and
-// the database. Its dialogs and messages open over the window it belongs to.
+// patient page's BtnBaseInfo: sections, users, parameters, entry options, the
+// access audit and the database. Its dialogs and messages open over the window it belongs to.
 class AdminMenu : public QMenu
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ private Q_SLOTS:
     void N9Click();
     void N10Click();
     void N14Click();
+    void N16Click();
 
 private:
     void ConnectHandlers();
@@ -46,6 +47,7 @@ private:
     QAction* N4 = nullptr;  // "用户管理": the user accounts dialog
     QAction* N10 = nullptr; // "设置参数": the system parameters dialog
     QAction* N14 = nullptr; // "选项设置": the entry options dialog
+    QAction* N16 = nullptr; // "审计日志": the access audit
     QAction* N6 = nullptr;  // separator before the database items
     QAction* N9 = nullptr;  // "数据库配置": server connection settings
     QAction* N7 = nullptr;  // "数据库压缩": compact the local database

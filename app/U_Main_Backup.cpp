@@ -1,9 +1,11 @@
 #include "app/U_Main_Backup.h"
 #include "app/U_Main.h"
 
+#include "db/AuditLog.h"
 #include "db/Maintenance.h"
 #include "ui/MessageBox.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace kelvaro
@@ -11,24 +13,37 @@ namespace kelvaro
 
 namespace
 {
-const QString BackupFailed = QStringLiteral("备份数据库失败，请重试!");
-} // namespace
 
-void BackupQuietly(QWidget* parent, bool marker)
+const QString BackupFailed = QStringLiteral("备份数据库失败，请重试!");
+
+// The copy, audited either way; `prepared` is false when not even its name
+// and folder could be made.
+bool AuditedBackup(Session& session, bool marker, bool& prepared)
 {
-    QString file;
-    if (!PrepareBackupFile(marker, file))
-        MessageBox::Information(parent, BackupFailed);
-    else
-        CopyDatabase(file);
+    QString file, error;
+    prepared = PrepareBackupFile(marker, file, &error);
+    const bool copied = prepared && CopyDatabase(file, &error);
+    session.Audit(audit::Backup, AuditOutcome(copied, QDir::toNativeSeparators(file), error));
+    return copied;
 }
 
-void BackupWithMessages(QWidget* parent)
+} // namespace
+
+void BackupQuietly(Session& session, QWidget* parent, bool marker)
 {
-    QString file;
-    if (!PrepareBackupFile(false, file))
+    bool prepared = false;
+    AuditedBackup(session, marker, prepared);
+    if (!prepared)
         MessageBox::Information(parent, BackupFailed);
-    else if (!CopyDatabase(file))
+}
+
+void BackupWithMessages(Session& session, QWidget* parent)
+{
+    bool prepared = false;
+    const bool copied = AuditedBackup(session, false, prepared);
+    if (!prepared)
+        MessageBox::Information(parent, BackupFailed);
+    else if (!copied)
         MessageBox::Warning(parent, BackupFailed);
     else
         MessageBox::Information(parent, QStringLiteral("备份数据库成功!"));
@@ -42,7 +57,7 @@ void TF_Main::BackDBTimeTimer()
     const BackupSchedule schedule{session_.BackupMode, session_.BackupHour.value_or(17),
                                   session_.BackupMinute.value_or(30)};
     if (TimedBackupDue(schedule, lastBackupCheck_, now))
-        BackupQuietly(this);
+        BackupQuietly(session_, this);
     lastBackupCheck_ = now;
     BackDBTime->start();
 }

@@ -28,10 +28,10 @@ bool TF_Main::FormCloseQuery()
     if (session_.DatabaseKind != QLatin1String("Access"))
         return true;
     if (session_.BackupMode == 1)
-        BackupQuietly(this);
+        BackupQuietly(session_, this);
     else if (session_.BackupMode == 3 &&
              MessageBox::Question(this, QStringLiteral("是否备份数据库?")))
-        BackupWithMessages(this);
+        BackupWithMessages(session_, this);
     return true;
 }
 

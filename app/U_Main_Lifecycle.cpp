@@ -56,7 +56,7 @@ void PatientPage::BtnCalcPriceClick()
         QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"));
     if (!contentID)
         return;
-    BackupQuietly(this, true);
+    BackupQuietly(session_, this, true);
     if (!DeletePatient(session_.DBConnect, *contentID)) {
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"));
         return;

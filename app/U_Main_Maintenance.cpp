@@ -2,6 +2,7 @@
 #include "app/U_Main_AdminMenu.h"
 #include "app/U_Main_Backup.h"
 
+#include "db/AuditLog.h"
 #include "db/Maintenance.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
@@ -11,13 +12,15 @@ namespace kelvaro
 
 void AdminMenu::N5Click()
 {
-    BackupWithMessages(parentWidget());
+    BackupWithMessages(session_, parentWidget());
 }
 
 void AdminMenu::N7Click()
 {
     QWidget* window = parentWidget();
-    const bool compacted = CompactAccessFile(session_.DBConnect);
+    QString error;
+    const bool compacted = CompactAccessFile(session_.DBConnect, &error);
+    session_.Audit(audit::Compaction, AuditOutcome(compacted, QStringLiteral("QMDB.mdb"), error));
     MessageBox::Information(window, compacted ? QStringLiteral("压缩数据库成功!")
                                               : QStringLiteral("压缩数据库失败，请重试!"));
     if (!session_.DBConnect.IsOpen())

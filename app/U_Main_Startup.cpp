@@ -13,6 +13,7 @@
 #include "db/HomeDatabase.h"
 #include "db/Indexes.h"
 #include "db/Maintenance.h"
+#include "db/Schema.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
@@ -59,7 +60,7 @@ void TF_Main::FormShow()
     session_.DatabaseKind = InstalledDatabaseKind();
     session_.HospitalName = InstalledHospitalName();
     adminMenu_->ChooseDatabaseKind();
-    if (!ConnectAtStartup(HomeConnectionSettings()) || !RunLogin()) {
+    if (!ConnectAtStartup(HomeConnectionSettings()) || !MakeMissingTables() || !RunLogin()) {
         EndProgram();
         return;
     }
@@ -112,6 +113,18 @@ void TF_Main::ExplainMissingFile(const ConnectionSettings& settings)
                  : QStringLiteral("最新的备份文件是 %1，可以把它复制为 %2 后重新启动程序。")
                        .arg(QDir::toNativeSeparators(backup),
                             QDir::toNativeSeparators(settings.file))));
+}
+
+// What an older database lacks is made before the login, which counts
+// wrong passwords and audits itself there.
+bool TF_Main::MakeMissingTables()
+{
+    QString error;
+    if (EnsureFirstUseTables(session_.DBConnect, &error))
+        return true;
+    MessageBox::Warning(this,
+                        QStringLiteral("数据库中缺少程序需要的表，且无法建立，错误原因：") + error);
+    return false;
 }
 
 bool TF_Main::RunLogin()

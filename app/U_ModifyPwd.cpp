@@ -1,5 +1,7 @@
 #include "app/U_ModifyPwd.h"
 
+#include "db/AuditLog.h"
+#include "db/Login.h"
 #include "db/Users.h"
 #include "ui/FieldFocus.h"
 #include "ui/MessageBox.h"
@@ -79,23 +81,28 @@ void TF_ModifyPwd::BtnModifyClick()
         StorePassword();
 }
 
+// The current password is checked as a login checks it: a wrong one counts
+// towards the lock of the code, and a locked code changes nothing.
 void TF_ModifyPwd::StorePassword()
 {
-    std::optional<AccountMatch> account;
-    if (!FindAccount(db_, TxtUserID->text(), TxtPwd->text(), account)) {
+    LoginOutcome outcome;
+    if (!VerifyLogin(db_, TxtUserID->text(), TxtPwd->text(), outcome)) {
         MessageBox::Warning(this, DatabaseFailure);
         return;
     }
-    if (!account) {
-        MessageBox::Information(this, QStringLiteral("没有用户代码或者用户密码错误!"));
+    if (outcome.result != LoginOutcome::Accepted) {
+        MessageBox::Information(this, outcome.result == LoginOutcome::Locked
+                                          ? LockedLoginText()
+                                          : QStringLiteral("没有用户代码或者用户密码错误!"));
         TxtUserID->setFocus();
         return;
     }
-    if (!SetPassword(db_, account->serialNo, TxtNewPwd->text())) {
+    if (!SetPassword(db_, outcome.serialNo, TxtNewPwd->text())) {
         MessageBox::Warning(this, DatabaseFailure);
         TxtPwd->setFocus();
         return;
     }
+    AppendAuditOrLog(db_, {TxtUserID->text().toLower(), audit::PasswordChanged, {}});
     MessageBox::Information(this, QStringLiteral("密码修改成功，请使用新密码登录!"));
     accept();
 }

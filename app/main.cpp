@@ -1,3 +1,4 @@
+#include "app/CommandAudit.h"
 #include "app/CommandLine.h"
 #include "app/U_Main.h"
 #include "common/PrivateFiles.h"
@@ -79,5 +80,5 @@ int main(int argc, char* argv[])
     KeepHomePrivate(ProgramHome());
     if (!line.command)
         return RunWindow(app);
-    return line.command(commandArgs);
+    return RunAuditedCommand(line.commandName, line.command, commandArgs);
 }

@@ -37,11 +37,6 @@ QString KeyCondition(const AdtMessageKey& key)
 
 } // namespace
 
-bool EnsureAdtMessageTable(Database& db, QString* error)
-{
-    return EnsureTable(db, AdtMessageTable(db.engine()), error);
-}
-
 bool FindAppliedAdtMessage(Database& db, const AdtMessageKey& key,
                            std::optional<AppliedAdtMessage>& found, QString* error)
 {

@@ -27,11 +27,9 @@ struct AppliedAdtMessage {
     QDateTime ReceivedDate;
 };
 
-// The table and its unique key, as init-db makes them.
+// The table and its unique key, as init-db makes them (and EnsureFirstUseTables
+// in a database made before the interface existed).
 TableDefinition AdtMessageTable(Engine engine);
-// Makes them when the database has none yet: databases made before the
-// interface existed get them on first use.
-bool EnsureAdtMessageTable(Database& db, QString* error = nullptr);
 
 bool FindAppliedAdtMessage(Database& db, const AdtMessageKey& key,
                            std::optional<AppliedAdtMessage>& found, QString* error = nullptr);

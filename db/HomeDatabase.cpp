@@ -2,6 +2,7 @@
 
 #include "common/ProgramHome.h"
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "db/StoredConnection.h"
 
 namespace kelvaro
@@ -29,7 +30,7 @@ ConnectionSettings HomeConnectionSettings()
 
 bool OpenHomeDatabase(Database& db, QString* error)
 {
-    return db.Open(HomeConnectionSettings(), error);
+    return db.Open(HomeConnectionSettings(), error) && EnsureFirstUseTables(db, error);
 }
 
 } // namespace kelvaro

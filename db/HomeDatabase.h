@@ -10,6 +10,8 @@ namespace kelvaro
 // for a server kind the stored connection text (unscrambled; one that cannot
 // be unscrambled counts as empty, so the connection fails).
 ConnectionSettings HomeConnectionSettings();
+// Opens it, and makes the tables an older database lacks (Schema's
+// EnsureFirstUseTables).
 bool OpenHomeDatabase(Database& db, QString* error = nullptr);
 
 } // namespace kelvaro

@@ -1,26 +1,85 @@
 #include "db/Login.h"
 
 #include "common/ErrorLog.h"
+#include "db/AuditLog.h"
+#include "db/InTransaction.h"
+#include "db/LoginLock.h"
 #include "db/Users.h"
 
 namespace kelvaro
 {
 
-bool VerifyLogin(Database& db, const QString& code, const QString& password, LoginOutcome& outcome,
-                 QString* error)
+namespace
 {
-    std::optional<AccountMatch> account;
-    if (!FindAccount(db, code, password, account, error))
+
+AuditEntry FailureEntry(const QString& code, bool known, int failures, bool locked)
+{
+    const QString why = known ? QStringLiteral("密码错误") : QStringLiteral("没有此账号");
+    return {code, audit::LoginFailed,
+            locked ? why : why + QStringLiteral("（连续第%1次）").arg(failures)};
+}
+
+// The wrong password counted and audited in one transaction; the fifth in a
+// row locks the code.
+bool Refuse(Database& db, const QString& code, bool known, LoginOutcome& outcome, QString* error)
+{
+    int failures = 0;
+    bool locked = false;
+    const AuditEntry lock{
+        code, audit::AccountLocked,
+        QStringLiteral("连续%1次密码错误，锁定%2分钟").arg(LockoutFailures).arg(LockoutMinutes)};
+    const auto count = [&](QString* reason) {
+        return CountLoginFailure(db, code, failures, locked, reason) &&
+               AppendAudit(db, FailureEntry(code, known, failures, locked), reason) &&
+               (!locked || AppendAudit(db, lock, reason));
+    };
+    if (!InTransaction(db, count, error))
         return false;
-    outcome = {};
-    if (!account)
-        return true;
-    outcome = {LoginOutcome::Accepted, account->section};
+    outcome.result = locked ? LoginOutcome::Locked : LoginOutcome::Refused;
+    return true;
+}
+
+bool Accept(Database& db, const QString& code, const QString& password, const AccountMatch& account,
+            LoginOutcome& outcome, QString* error)
+{
+    if (!ForgetLoginFailures(db, code, error))
+        return false;
+    outcome = {LoginOutcome::Accepted, account.section, account.serialNo};
     QString reason;
-    if (account->outdated && !ReplaceOutdatedPassword(db, *account, password, &reason))
+    if (account.outdated && !ReplaceOutdatedPassword(db, account, password, &reason))
         LogError(QStringLiteral("the password of %1 is still stored in its old form: %2")
                      .arg(code, reason));
     return true;
+}
+
+} // namespace
+
+QString LockedLoginText()
+{
+    return QStringLiteral("连续%1次密码错误，账户已锁定，请%2分钟后再试!")
+        .arg(LockoutFailures)
+        .arg(LockoutMinutes);
+}
+
+bool VerifyLogin(Database& db, const QString& code, const QString& password, LoginOutcome& outcome,
+                 QString* error)
+{
+    outcome = {};
+    const QString user = code.toLower();
+    bool locked = false;
+    if (!IsLoginLocked(db, user, locked, error))
+        return false;
+    if (locked) {
+        outcome.result = LoginOutcome::Locked;
+        return AppendAudit(db, {user, audit::LoginFailed, QStringLiteral("账户锁定中，未检查密码")},
+                           error);
+    }
+    AccountSearch found;
+    if (!FindAccount(db, code, password, found, error))
+        return false;
+    if (!found.match)
+        return Refuse(db, user, found.numberKnown, outcome, error);
+    return Accept(db, user, password, *found.match, outcome, error);
 }
 
 bool ReadDatabaseVersion(Database& db, QString& version, QString* error)

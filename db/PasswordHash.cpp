@@ -57,6 +57,16 @@ bool HashPassword(const QString& password, QString& hash, QString* error)
     return true;
 }
 
+// Made once with this module's cost from the password "no such account"
+// (tests check that it is still at the current cost).
+const QString& NoAccountHash()
+{
+    static const QString hash =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$2Mb1Sjkb8dU+uO7VmGU8mg$"
+                       "Tuc4s7nJy4QILLlTKXioayooUpOPEr8K3ezxl2xrwpU");
+    return hash;
+}
+
 bool IsPasswordHash(const QString& stored)
 {
     return stored.startsWith(QLatin1String("$argon2"));

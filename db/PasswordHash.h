@@ -28,6 +28,11 @@ enum class PasswordCheck {
 // empty stored value never matches.
 PasswordCheck CheckPassword(const QString& stored, const QString& typed);
 
+// A hash at the current cost of a password no account has: checked in place
+// of an account's, it makes a code that names no account cost the time of
+// one that does.
+const QString& NoAccountHash();
+
 // Whether `stored` is a hash rather than the old scrambled form.
 bool IsPasswordHash(const QString& stored);
 

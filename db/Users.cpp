@@ -81,25 +81,29 @@ bool DeleteUser(Database& db, int serialNo, QString* error)
     return db.Exec("delete from tblUserInfo where SerialNo=" + QString::number(serialNo), error);
 }
 
-bool FindAccount(Database& db, const QString& number, const QString& password,
-                 std::optional<AccountMatch>& account, QString* error)
+bool FindAccount(Database& db, const QString& number, const QString& password, AccountSearch& found,
+                 QString* error)
 {
     Rows rows;
     if (!db.Select("select SerialNo,SectionName,Pwd from tblUserInfo where [Number]='" +
                        Quoted(number) + "' order by SerialNo",
                    rows, error))
         return false;
-    account.reset();
+    found = {std::nullopt, !rows.empty()};
+    bool hashChecked = false;
     for (const Row& row : rows) {
         const QString stored = row.text(QStringLiteral("Pwd"));
+        hashChecked = hashChecked || IsPasswordHash(stored.trimmed());
         const PasswordCheck check = CheckPassword(stored, password);
         if (check != PasswordCheck::Wrong) {
-            account = AccountMatch{row.value(QStringLiteral("SerialNo")).toInt(),
-                                   row.text(QStringLiteral("SectionName")), stored,
-                                   check == PasswordCheck::RightButOutdated};
+            found.match = AccountMatch{row.value(QStringLiteral("SerialNo")).toInt(),
+                                       row.text(QStringLiteral("SectionName")), stored,
+                                       check == PasswordCheck::RightButOutdated};
             return true;
         }
     }
+    if (!hashChecked)
+        CheckPassword(NoAccountHash(), password);
     return true;
 }
 

@@ -29,10 +29,18 @@ struct AccountMatch {
     bool outdated = false; // that form is to be replaced by a new hash
 };
 
-// The account with this number (letter case aside) whose password `password`
-// is; none when there is no such account or the password is wrong.
-bool FindAccount(Database& db, const QString& number, const QString& password,
-                 std::optional<AccountMatch>& account, QString* error = nullptr);
+// What a number and a password find: the account with this number (letter
+// case aside) whose password `password` is, if any, and whether the number
+// names an account at all.
+struct AccountSearch {
+    std::optional<AccountMatch> match;
+    bool numberKnown = false;
+};
+
+// Takes as long whether or not the number names an account: when no stored
+// hash was there to check, one that no password opens is checked instead.
+bool FindAccount(Database& db, const QString& number, const QString& password, AccountSearch& found,
+                 QString* error = nullptr);
 bool SetPassword(Database& db, int serialNo, const QString& password, QString* error = nullptr);
 // Stores a new hash of `password`, the account's password, in place of the
 // outdated form found; a password changed meanwhile is left as it is.

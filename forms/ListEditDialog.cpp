@@ -1,5 +1,6 @@
 #include "forms/ListEditDialog.h"
 
+#include "db/AuditLog.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
 
@@ -12,10 +13,10 @@
 namespace kelvaro
 {
 
-ListEditDialog::ListEditDialog(Database& db, QString listStatement, Messages messages,
-                               QWidget* parent)
-    : QDialog(parent), db_(db), listStatement_(std::move(listStatement)),
-      messages_(std::move(messages))
+ListEditDialog::ListEditDialog(Database& db, QString user, QString listStatement, Messages messages,
+                               AuditNames auditNames, QWidget* parent)
+    : QDialog(parent), db_(db), user_(std::move(user)), listStatement_(std::move(listStatement)),
+      messages_(std::move(messages)), auditNames_(std::move(auditNames))
 {
 }
 
@@ -97,7 +98,8 @@ void ListEditDialog::BtnSaveClick()
             return;
         }
     }
-    if (!Store())
+    const AuditEntry entry{user_, modify_ ? auditNames_.changed : auditNames_.added, StoreDetail()};
+    if (!AuditedChange(db_, entry, [this](QString*) { return Store(); }))
         return SaveFailed();
     RefreshList();
     BtnRegisterClick();
@@ -112,7 +114,9 @@ void ListEditDialog::BtnDelClick()
 {
     if (!grid_->HasRows() || !MessageBox::Question(this, messages_.deleteQuestion))
         return;
-    if (!Delete(grid_->CurrentValue(QStringLiteral("SerialNo")).toInt())) {
+    const int serialNo = grid_->CurrentValue(QStringLiteral("SerialNo")).toInt();
+    if (!AuditedChange(db_, {user_, auditNames_.deleted, DeleteDetail()},
+                       [this, serialNo](QString*) { return Delete(serialNo); })) {
         MessageBox::Warning(this, messages_.deleteFailed);
         return;
     }

@@ -16,7 +16,8 @@ namespace kelvaro
 // edits it (change mode, its SerialNo kept); 新建 empties the fields for a new
 // row; 保存 adds a row whose key is free or changes the row edited; 删除
 // deletes the grid's current row once confirmed. After a failed save mode
-// and fields stay as they were, so that the user can try again.
+// and fields stay as they were, so that the user can try again. Each change
+// is audited in its own transaction, under the administrator's code.
 class ListEditDialog : public QDialog
 {
 public:
@@ -32,8 +33,13 @@ protected:
         QString addFailed, changeFailed;
         QString deleteQuestion, deleteFailed, deleted;
     };
+    // What the audit calls the dialog's changes.
+    struct AuditNames {
+        QString added, changed, deleted;
+    };
 
-    ListEditDialog(Database& db, QString listStatement, Messages messages, QWidget* parent);
+    ListEditDialog(Database& db, QString user, QString listStatement, Messages messages,
+                   AuditNames auditNames, QWidget* parent);
 
     // The grid in a group box titled `title`; made before the fields, so that
     // it comes first in the tab order.
@@ -58,8 +64,13 @@ protected:
     // Adds the typed row, or changes the edited one in change mode.
     virtual bool Store() = 0;
     virtual bool Delete(int serialNo) = 0;
+    // What the audit says of the row about to be stored, and of the grid's
+    // current row about to be deleted.
+    virtual QString StoreDetail() const = 0;
+    virtual QString DeleteDetail() const = 0;
 
     Database& db_;
+    const QString user_; // who acts, for the audit
     QPushButton* BtnRegister = nullptr;
     QPushButton* BtnSave = nullptr;
     QPushButton* BtnDel = nullptr;
@@ -69,6 +80,7 @@ private:
 
     QString listStatement_;
     Messages messages_;
+    AuditNames auditNames_;
     QGroupBox* group_ = nullptr;
     QueryGrid* grid_ = nullptr;
     bool modify_ = false; // change mode: changing row serialNo_

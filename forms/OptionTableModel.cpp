@@ -41,6 +41,20 @@ int OptionTableModel::FlagColumn() const
     return record().indexOf(QStringLiteral("AllowEdit"));
 }
 
+QStringList OptionTableModel::ChangedSwitches() const
+{
+    QStringList changed;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex flag = index(row, FlagColumn());
+        if (isDirty(flag))
+            changed << index(row, NameColumn()).data().toString() +
+                           (QSqlTableModel::data(flag, Qt::EditRole).toBool()
+                                ? QStringLiteral("：允许")
+                                : QStringLiteral("：不允许"));
+    }
+    return changed;
+}
+
 QVariant OptionTableModel::data(const QModelIndex& index, int role) const
 {
     if (index.column() != FlagColumn())

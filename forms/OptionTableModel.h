@@ -16,6 +16,8 @@ public:
 
     int NameColumn() const;
     int FlagColumn() const;
+    // The switches set since the table was read, as "腋表：不允许".
+    QStringList ChangedSwitches() const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

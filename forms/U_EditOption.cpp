@@ -1,5 +1,6 @@
 #include "forms/U_EditOption.h"
 
+#include "db/AuditLog.h"
 #include "db/Database.h"
 #include "forms/OptionTableModel.h"
 #include "ui/MessageBox.h"
@@ -15,8 +16,9 @@
 namespace kelvaro
 {
 
-TF_EditOption::TF_EditOption(Database& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db)
+TF_EditOption::TF_EditOption(Database& db, const QString& user, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
+      user_(user)
 {
     setObjectName(QStringLiteral("F_EditOption"));
     setWindowTitle(QStringLiteral("选项设置"));
@@ -100,17 +102,21 @@ void TF_EditOption::BtnSaveClick()
         accept();
         return;
     }
+    const AuditEntry entry{user_, audit::OptionsChanged,
+                           model_->ChangedSwitches().join(QStringLiteral("，"))};
+    const auto submit = [this](QString* reason) {
+        if (model_->submitAll())
+            return true;
+        if (reason)
+            *reason = model_->lastError().text();
+        return false;
+    };
     QString error;
-    if (db_.Transaction(&error)) {
-        if (model_->submitAll() && db_.Commit(&error)) {
-            accept();
-            return;
-        }
-        if (error.isEmpty())
-            error = model_->lastError().text();
-        db_.Rollback();
-        model_->select();
+    if (AuditedChange(db_, entry, submit, &error)) {
+        accept();
+        return;
     }
+    model_->select();
     MessageBox::Warning(this, QStringLiteral("保存选项设置失败，错误原因：") + error);
 }
 

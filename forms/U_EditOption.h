@@ -11,11 +11,12 @@ class Database;
 class OptionTableModel;
 
 // The administrator's switches of the entry options. Changes are held in the
-// grid until 保存 applies them all in one transaction; 退出 drops them.
+// grid until 保存 applies them all in one transaction, with their entry in the
+// audit under `user`, the administrator; 退出 drops them.
 class TF_EditOption : public QDialog
 {
 public:
-    explicit TF_EditOption(Database& db, QWidget* parent = nullptr);
+    TF_EditOption(Database& db, const QString& user, QWidget* parent = nullptr);
     ~TF_EditOption() override;
 
     void FormShow();
@@ -29,6 +30,7 @@ private:
     void ShowColumns();
 
     Database& db_;
+    const QString user_;
     OptionTableModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QPushButton* BtnSave = nullptr;

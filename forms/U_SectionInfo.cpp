@@ -1,5 +1,6 @@
 #include "forms/U_SectionInfo.h"
 
+#include "db/AuditLog.h"
 #include "db/Sections.h"
 
 #include <QHBoxLayout>
@@ -9,14 +10,14 @@
 namespace kelvaro
 {
 
-TF_SectionInfo::TF_SectionInfo(Database& db, QWidget* parent)
+TF_SectionInfo::TF_SectionInfo(Database& db, const QString& user, QWidget* parent)
     : ListEditDialog(
-          db, SectionListStatement(),
+          db, user, SectionListStatement(),
           {QStringLiteral("刷新科室列表失败，请重试!"), QStringLiteral("科室名称已经存在请确认!"),
            QStringLiteral("添加科室信息失败，请重试!"), QStringLiteral("修改科室信息失败，请重试!"),
            QStringLiteral("确认删除选中的科室?"), QStringLiteral("删除科室信息失败，请重试!"),
            QStringLiteral("删除科室信息成功!")},
-          parent)
+          {audit::SectionAdded, audit::SectionChanged, audit::SectionDeleted}, parent)
 {
     setObjectName(QStringLiteral("F_SectionInfo"));
     setWindowTitle(QStringLiteral("科室信息"));
@@ -33,9 +34,10 @@ TF_SectionInfo::TF_SectionInfo(Database& db, QWidget* parent)
 
 void TF_SectionInfo::SectionListDblClick()
 {
-    if (EditCurrentRow())
-        TxtSectionName->setText(
-            SectionList->CurrentValue(QStringLiteral("SectionName")).toString());
+    if (!EditCurrentRow())
+        return;
+    editedName_ = SectionList->CurrentValue(QStringLiteral("SectionName")).toString();
+    TxtSectionName->setText(editedName_);
 }
 
 void TF_SectionInfo::ClearFields()
@@ -65,6 +67,17 @@ bool TF_SectionInfo::Store()
 bool TF_SectionInfo::Delete(int serialNo)
 {
     return DeleteSection(db_, serialNo);
+}
+
+QString TF_SectionInfo::StoreDetail() const
+{
+    const QString name = TxtSectionName->text();
+    return Modifying() ? editedName_ + QStringLiteral(" → ") + name : name;
+}
+
+QString TF_SectionInfo::DeleteDetail() const
+{
+    return SectionList->CurrentValue(QStringLiteral("SectionName")).toString();
 }
 
 } // namespace kelvaro

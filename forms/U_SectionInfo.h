@@ -7,11 +7,12 @@ namespace kelvaro
 {
 
 // Keeps the sections (wards): the grid lists them, the edit
-// adds a new name or renames the section double-clicked in the grid.
+// adds a new name or renames the section double-clicked in the grid. `user`
+// is the administrator, whom the audit names.
 class TF_SectionInfo : public ListEditDialog
 {
 public:
-    explicit TF_SectionInfo(Database& db, QWidget* parent = nullptr);
+    TF_SectionInfo(Database& db, const QString& user, QWidget* parent = nullptr);
 
     void RefreshSectionList() { RefreshList(); }
     void SectionListDblClick();
@@ -22,7 +23,10 @@ private:
     bool KeyTaken(bool& taken) override;
     bool Store() override;
     bool Delete(int serialNo) override;
+    QString StoreDetail() const override;
+    QString DeleteDetail() const override;
 
+    QString editedName_; // the name of the section being renamed, as it was
     QueryGrid* SectionList = nullptr;
     QLineEdit* TxtSectionName = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "forms/U_SetParams.h"
 
 #include "common/ConfigStore.h"
+#include "db/AuditLog.h"
 #include "db/SystemParameters.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
@@ -46,8 +47,9 @@ bool Store(const QString& path, const QString& attribute, const QString& value, 
 
 } // namespace
 
-TF_SetParams::TF_SetParams(Database& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db)
+TF_SetParams::TF_SetParams(Database& db, const QString& user, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
+      user_(user)
 {
     setObjectName(QStringLiteral("F_SetParams"));
     setWindowTitle(QStringLiteral("设置参数"));
@@ -132,6 +134,7 @@ void TF_SetParams::LoadStartTime()
         return;
     }
     TxtValue->setText(value);
+    shownStartTime_ = value;
 }
 
 // A stored printer that is no longer installed selects nothing.
@@ -200,7 +203,7 @@ bool TF_SetParams::Save(QString& error)
     const int mode = RdoExitAppBackDB->isChecked() ? 1 : RdoFixedTime->isChecked() ? 2 : 3;
     const QString printer = CBoxPrinterList->currentText();
     int offset = 0, titleOffset = 0;
-    if (!WriteStartTime(db_, TxtValue->text(), &error) ||
+    if (!StoreStartTime(error) ||
         !Store(BackupPath, QStringLiteral("BackupDBMode"), QString::number(mode), error) ||
         !Store(BackupPath, QStringLiteral("AutoBackupTime"),
                DTBackDBTime->time().toString(TimeFormat), error) ||
@@ -213,7 +216,31 @@ bool TF_SetParams::Save(QString& error)
     printerName_ = printer;
     offset_ = offset;
     titleOffset_ = titleOffset;
+    AppendAuditOrLog(db_, {user_, audit::ParametersChanged, LocalSettingsText(mode, printer)});
     return true;
+}
+
+// The parameter every workstation shares is stored together with its entry
+// in the audit.
+bool TF_SetParams::StoreStartTime(QString& error)
+{
+    const QString typed = TxtValue->text();
+    return AuditedChange(
+        db_,
+        {user_, audit::ParametersChanged,
+         QStringLiteral("体温单起始时间：%1 → %2")
+             .arg(shownStartTime_.isEmpty() ? QStringLiteral("（无）") : shownStartTime_, typed)},
+        [&](QString* reason) { return WriteStartTime(db_, typed, reason); }, &error);
+}
+
+// What this workstation keeps for itself, as the audit reads it.
+QString TF_SetParams::LocalSettingsText(int mode, const QString& printer) const
+{
+    return QStringLiteral("本机：备份方式 %1（%2），打印机 %3，整体偏移量 %4，标题偏移量 %5")
+        .arg(mode)
+        .arg(DTBackDBTime->time().toString(TimeFormat),
+             printer.isEmpty() ? QStringLiteral("（无）") : printer, TxtOffset->text(),
+             TxtTitleOffset->text());
 }
 
 bool TF_SetParams::SaveOffset(QLineEdit* edit, const QString& attribute, const QString& label,

@@ -15,11 +15,12 @@ namespace kelvaro
 // The system parameters: the chart start time kept in the database for every
 // workstation, and this workstation's backup mode and time, chart printer and
 // page offsets kept in its configuration file. After a save (OK result) the
-// opener takes over the values handed back.
+// opener takes over the values handed back. Each save is audited under
+// `user`, the administrator.
 class TF_SetParams : public QDialog
 {
 public:
-    explicit TF_SetParams(Database& db, QWidget* parent = nullptr);
+    TF_SetParams(Database& db, const QString& user, QWidget* parent = nullptr);
 
     // Handed back by a successful save; 2, "", 0 and 0 before one.
     int StartHour() const { return startHour_; }
@@ -44,10 +45,14 @@ private:
     void LoadOffsets();
     void LoadBackup();
     bool Save(QString& error);
+    bool StoreStartTime(QString& error);
+    QString LocalSettingsText(int mode, const QString& printer) const;
     bool SaveOffset(QLineEdit* edit, const QString& attribute, const QString& label, int& offset,
                     QString& error);
 
     Database& db_;
+    const QString user_;
+    QString shownStartTime_; // as the dialog found it
     int startHour_ = 2;
     QString printerName_;
     int offset_ = 0;

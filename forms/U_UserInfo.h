@@ -4,6 +4,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace kelvaro
@@ -11,15 +12,18 @@ namespace kelvaro
 
 // Keeps the accounts that may log in: number, password, section.
 // The built-in "admin" is never listed, so it is neither changed nor deleted
-// here; a new account may not take its number either.
+// here; a new account may not take its number either. An account locked by
+// wrong passwords can be unlocked before its time (解除锁定). `user` is the
+// administrator, whom the audit names.
 class TF_UserInfo : public ListEditDialog
 {
 public:
-    explicit TF_UserInfo(Database& db, QWidget* parent = nullptr);
+    TF_UserInfo(Database& db, const QString& user, QWidget* parent = nullptr);
 
     void FormShow() override;
     void RefreshUserList() { RefreshList(); }
     void UserListDblClick();
+    void BtnUnlockClick();
 
 private:
     void FillSections();
@@ -28,13 +32,21 @@ private:
     bool KeyTaken(bool& taken) override;
     bool Store() override;
     bool Delete(int serialNo) override;
+    QString StoreDetail() const override;
+    QString DeleteDetail() const override;
     void ShowPasswordKept();
     std::optional<QString> TypedPassword() const;
+    QString CurrentNumber() const;
+    // Whether the grid's current account is locked, on the label and the button.
+    void ShowLockState();
 
+    QString editedNumber_; // of the account being changed
     QueryGrid* UserList = nullptr;
     QLineEdit* TxtNumber = nullptr;
     QLineEdit* TxtPwd = nullptr;
     QComboBox* CBoxSectionList = nullptr;
+    QLabel* LbLockState = nullptr;
+    QPushButton* BtnUnlock = nullptr;
 };
 
 } // namespace kelvaro

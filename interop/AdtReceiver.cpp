@@ -3,7 +3,9 @@
 #include "common/ConfigStore.h"
 #include "common/ReportError.h"
 #include "db/AdtMessages.h"
+#include "db/AuditLog.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "interop/AdtApply.h"
 
 #include <QCryptographicHash>
@@ -41,6 +43,14 @@ AdtMessageKey KeyOf(const Hl7AckHeader& header)
     return {header.sendingApplication, header.sendingFacility, header.controlId};
 }
 
+AuditEntry AuditOf(const AdtReceipt& receipt, const QString& source)
+{
+    return {audit::AdtUser, audit::AdtMessage,
+            QStringLiteral("%1；发送方 %2/%3；来自 %4")
+                .arg(receipt.summary, receipt.header.sendingApplication,
+                     receipt.header.sendingFacility, source)};
+}
+
 } // namespace
 
 bool ReadAdtSettings(AdtSettings& settings, QString* error)
@@ -69,10 +79,30 @@ AdtReceiver::AdtReceiver(Database& db, AdtSettings settings)
 
 bool AdtReceiver::Prepare(QString* error)
 {
-    return EnsureAdtMessageTable(db_, error);
+    return EnsureFirstUseTables(db_, error);
 }
 
-AdtReceipt AdtReceiver::Receive(const QByteArray& bytes)
+AdtReceipt AdtReceiver::Receive(const QByteArray& bytes, const QString& source)
+{
+    const AdtReceipt receipt = Read(bytes, source);
+    // Bytes with no message header are no message of anyone's: the listener's
+    // log counts them, and a flood of them cannot flood the audit.
+    const bool message = !receipt.header.event.isEmpty() || !receipt.header.controlId.isEmpty();
+    if (!receipt.applied && message)
+        AppendAuditOrLog(db_, AuditOf(receipt, source));
+    return receipt;
+}
+
+AdtReceipt AdtReceiver::Receive(const MllpFrame& frame, const QString& source)
+{
+    if (!frame.oversized)
+        return Receive(frame.bytes, source);
+    const AdtReceipt receipt = Refused(AckHeaderOfBytes(frame.bytes), MessageTooLarge());
+    AppendAuditOrLog(db_, AuditOf(receipt, source));
+    return receipt;
+}
+
+AdtReceipt AdtReceiver::Read(const QByteArray& bytes, const QString& source)
 {
     Hl7Message message;
     Hl7Problem problem;
@@ -82,18 +112,11 @@ AdtReceipt AdtReceiver::Receive(const QByteArray& bytes)
     AdtEvent event;
     if (!ReadAdtEvent(message, settings_.admissionNumber, event, problem))
         return Refused(header, problem);
-    return Apply(header, message, event);
-}
-
-AdtReceipt AdtReceiver::Receive(const MllpFrame& frame)
-{
-    if (frame.oversized)
-        return Refused(AckHeaderOfBytes(frame.bytes), MessageTooLarge());
-    return Receive(frame.bytes);
+    return Apply(header, message, event, source);
 }
 
 AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& message,
-                              const AdtEvent& event)
+                              const AdtEvent& event, const QString& source)
 {
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(message.TextWithoutSendTime().toUtf8(), QCryptographicHash::Sha256)
@@ -126,9 +149,18 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
         db_.Rollback();
         return Repeated(header, digest, receipt) ? receipt : DatabaseFailed(header, error);
     }
+    receipt = Answered(header, QStringLiteral("AA"), outcome.text);
+    AuditEntry entry = AuditOf(receipt, source);
+    entry.patientId = outcome.patientId;
+    entry.serialNumber = event.serialNumber;
+    if (!AppendAudit(db_, entry, &error)) {
+        db_.Rollback();
+        return DatabaseFailed(header, error);
+    }
     if (!db_.Commit(&error))
         return DatabaseFailed(header, error);
-    return Answered(header, QStringLiteral("AA"), outcome.text);
+    receipt.applied = true;
+    return receipt;
 }
 
 // True when the control ID was applied before, with the answer in `receipt`:

@@ -23,26 +23,34 @@ struct AdtReceipt {
     Hl7AckHeader header;
     Hl7Answer answer;
     QString summary;
+    bool applied = false; // the message changed the ward's data now (not a resend)
 };
 
 // Applies ADT messages to one database. Each message is applied in one
 // transaction together with the record of its control ID, so that it takes
 // effect whole or not at all and only once: the same message sent again is
 // answered AA again without being applied; another message under a control ID
-// already used is refused.
+// already used is refused. Every message is audited under the user "ADT" with
+// its sender (MSH-3, MSH-4) and where it came from: an applied one in its own
+// transaction, any other after its answer (bytes without a message header
+// are not audited).
 class AdtReceiver
 {
 public:
     AdtReceiver(Database& db, AdtSettings settings);
 
-    // Makes the table of applied messages when the database has none yet.
+    // Makes the tables of applied messages and of the audit when the database
+    // has none yet.
     bool Prepare(QString* error = nullptr);
-    AdtReceipt Receive(const QByteArray& bytes);
+    // `source` says where the message came from: the peer's address, a file.
+    AdtReceipt Receive(const QByteArray& bytes, const QString& source);
     // A frame of MLLP: one too large was not kept whole and is refused.
-    AdtReceipt Receive(const MllpFrame& frame);
+    AdtReceipt Receive(const MllpFrame& frame, const QString& source);
 
 private:
-    AdtReceipt Apply(const Hl7AckHeader& header, const Hl7Message& message, const AdtEvent& event);
+    AdtReceipt Read(const QByteArray& bytes, const QString& source);
+    AdtReceipt Apply(const Hl7AckHeader& header, const Hl7Message& message, const AdtEvent& event,
+                     const QString& source);
     bool Repeated(const Hl7AckHeader& header, const QString& digest, AdtReceipt& receipt);
 
     Database& db_;

@@ -107,7 +107,7 @@ qint64 MllpConnection::UnsentBytes() const
 
 void MllpConnection::Answer(const MllpFrame& frame)
 {
-    const MllpReply reply = answer_(frame);
+    const MllpReply reply = answer_(frame, peer_);
     socket_->write(MllpFramed(reply.message));
     log_.Write(peer_ + QStringLiteral(": ") + reply.line);
 }

@@ -20,7 +20,8 @@ struct MllpReply {
     QByteArray message;
     QString line;
 };
-using MllpAnswer = std::function<MllpReply(const MllpFrame& frame)>;
+// The answer to `frame`, sent by `peer` ("address:port").
+using MllpAnswer = std::function<MllpReply(const MllpFrame& frame, const QString& peer)>;
 
 // What one connection may hold, so that no client can make the listener
 // grow: a frame being put together (beyond it only its start is kept),

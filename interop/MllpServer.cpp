@@ -85,6 +85,7 @@ std::unique_ptr<QTcpSocket> MllpServer::Socket(qintptr descriptor) const
 void MllpServer::Refuse(const QHostAddress& peer, const QString& reason)
 {
     log_.Write(QStringLiteral("refused %1: %2").arg(peer.toString(), reason));
+    Q_EMIT Refused(peer.toString(), reason);
 }
 
 void MllpServer::MakeRoom()

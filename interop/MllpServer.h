@@ -44,6 +44,11 @@ public:
     // Stops listening and closes every connection.
     void Close();
 
+Q_SIGNALS:
+    // A connection was refused (not allowed, or failing the TLS handshake)
+    // and closed: who and why.
+    void Refused(const QString& peer, const QString& reason);
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 

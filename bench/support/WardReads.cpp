@@ -44,11 +44,11 @@ bool ReadAsWard(Database& db, const QDateTime& now, const QString& nurse, const 
             ReadTreePatients(db, monthAgo, now.date(), patients) && LoadTreeSections(db, sections);
     });
     reads.treePatients = int(patients.size());
-    std::optional<AccountMatch> account;
+    AccountSearch account;
     reads.login = MiddleOfThree([&] { ok &= FindAccount(db, nurse, NursePassword(), account); });
     _TemperatureData chart(&db);
     reads.openChart = MiddleOfThree([&] { ok &= OpenPatientChart(db, chart, patientId); });
-    return ok && reads.listed > 0 && account && !chart.Days().empty();
+    return ok && reads.listed > 0 && account.match && !chart.Days().empty();
 }
 
 } // namespace kelvaro::bench

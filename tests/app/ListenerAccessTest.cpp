@@ -145,6 +145,13 @@ TEST_F(ListenerAccessTest, OnlyAllowedAddressesAreServed)
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.12: not an address of --allow")))
         << log.toStdString();
+    // The audit names the refused peers and the peers whose messages were applied.
+    const Outcome audit = Type({"--home", "h", "audit", "--user", "ADT"});
+    ASSERT_EQ(audit.exitCode, 0) << audit;
+    for (const char* line : {",拒绝连接,,127.0.0.1：not an address of --allow",
+                             ",拒绝连接,,127.0.0.12：not an address of --allow",
+                             ",ADT消息,A1,A01 A1 AA ", "；来自 127.0.0.2:"})
+        EXPECT_TRUE(audit.out.contains(QString::fromUtf8(line))) << line << "\n" << audit;
 }
 
 TEST_F(ListenerAccessTest, WithoutTlsAnOpenAddressIsWarnedAbout)

@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
 #include "db/Maintenance.h"
+#include "support/AuditLines.h"
 #include "support/FileModes.h"
 
 #include <QAction>
@@ -76,6 +77,17 @@ TEST_P(MaintenanceMenu, CompactionReportsItsOutcomeAndReconnects)
                            QStringLiteral("连接数据库失败，请确认数据库文件存在!")}));
     EXPECT_FALSE(window->session().DBConnect.IsOpen());
     EXPECT_FALSE(QFile::exists(Home(QStringLiteral("QMDB.mdb")))) << "no empty database is made";
+}
+
+TEST_P(MaintenanceMenu, BackupAndCompactionAreAudited)
+{
+    Find<QAction>("N5")->trigger();
+    Find<QAction>("N7")->trigger();
+    const QStringList audited = AuditLines(db, QStringLiteral("admin"));
+    ASSERT_EQ(audited.size(), 3) << audited.join(u'\n').toStdString();
+    EXPECT_EQ(audited[1],
+              QStringLiteral("备份数据库 成功：") + QDir::toNativeSeparators(NewestBackupFile()));
+    EXPECT_EQ(audited[2], QStringLiteral("压缩数据库 成功：QMDB.mdb"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Local, MaintenanceMenu, testing::Values(Engine::SQLite), EngineName);

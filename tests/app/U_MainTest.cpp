@@ -159,7 +159,7 @@ TEST(MainWindow, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu1")),
               QStringList({"N1", "N2", "NPreview", "NPdf"}));
     EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu2")),
-              QStringList({"N3", "N4", "N10", "N14", "N6", "N9", "N7", "N5"}));
+              QStringList({"N3", "N4", "N10", "N14", "N16", "N6", "N9", "N7", "N5"}));
     EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu3")),
               QStringList({"N8", "N11", "N12", "N13", "N15"}));
     EXPECT_TRUE(Find<QAction>(window, "N6")->isSeparator());

@@ -79,5 +79,15 @@ TEST(PasswordHash, OnlyTheExactPasswordIsRightAndOldFormsAreToBeReplaced)
             << c.stored.toStdString() << " / " << c.typed.toStdString();
 }
 
+// Checked when a login names no account, so that it costs what checking an
+// account's hash costs: at the current cost, a hash no typed password opens.
+TEST(PasswordHash, TheHashOfNoAccountCostsWhatAnAccountsHashCosts)
+{
+    EXPECT_EQ(CheckPassword(NoAccountHash(), QStringLiteral("no such account")),
+              PasswordCheck::Right);
+    for (const QString& typed : {QStringLiteral("admin"), QStringLiteral("123456")})
+        EXPECT_EQ(CheckPassword(NoAccountHash(), typed), PasswordCheck::Wrong);
+}
+
 } // namespace
 } // namespace kelvaro

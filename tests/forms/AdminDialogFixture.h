@@ -3,6 +3,7 @@
 // boxes scripted.
 #include "db/Engines.h"
 
+#include "support/AuditLines.h"
 #include "support/ScriptedMessages.h"
 #include "ui/MessageBox.h"
 
@@ -35,6 +36,11 @@ protected:
         for (const Row& row : rows)
             texts << row.at(0).toString();
         return texts;
+    }
+
+    QStringList Audited(const QString& user = QStringLiteral("admin"))
+    {
+        return test::AuditLines(db(), user);
     }
 
     template <class Field> static Field* Find(const QWidget& dialog, const char* name)

@@ -1,5 +1,6 @@
 #include "db/Engines.h"
 
+#include "db/AuditQuery.h"
 #include "db/InitDb.h"
 #include "db/OptionConfig.h"
 #include "forms/OptionTableModel.h"
@@ -39,7 +40,7 @@ protected:
     // Opens the dialog, switches "体重" off in the grid and leaves with `button`.
     void SwitchWeightOffAndLeave(const char* button)
     {
-        TF_EditOption dialog(fresh.db());
+        TF_EditOption dialog(fresh.db(), QStringLiteral("admin"));
         dialog.show();
         auto* grid = dialog.findChild<QTableView*>(QStringLiteral("DBGrid"));
         ASSERT_NE(grid, nullptr);
@@ -89,10 +90,22 @@ TEST_P(EditOptionTest, SavingStoresTheChangeAndNothingElse)
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 }
 
+TEST_P(EditOptionTest, ASaveIsAuditedWithTheSwitchesItSet)
+{
+    SwitchWeightOffAndLeave("BtnCancel");
+    SwitchWeightOffAndLeave("BtnSave");
+    std::vector<AuditRecord> records;
+    ASSERT_TRUE(ReadAuditLog(fresh.db(), {}, records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().user, QStringLiteral("admin"));
+    EXPECT_EQ(records.front().operation, QStringLiteral("选项设置"));
+    EXPECT_EQ(records.front().detail, QStringLiteral("体重：不允许"));
+}
+
 TEST_P(EditOptionTest, AMissingTableIsReportedAndLeavesTheGridEmpty)
 {
     ASSERT_TRUE(fresh.db().Exec(QStringLiteral("drop table tblOptionConfig")));
-    TF_EditOption dialog(fresh.db());
+    TF_EditOption dialog(fresh.db(), QStringLiteral("admin"));
     dialog.show();
     ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
     EXPECT_TRUE(

@@ -17,7 +17,7 @@ using PastedTextTest = test::AdminDialogTest;
 // left out and the rest is saved.
 TEST_P(PastedTextTest, NulPastedIntoAFieldIsLeftOut)
 {
-    TF_SectionInfo dialog(db());
+    TF_SectionInfo dialog(db(), QStringLiteral("admin"));
     dialog.show();
     auto* name = Find<QLineEdit>(dialog, "TxtSectionName");
     QApplication::clipboard()->setText(QStringLiteral("内") + QChar(0) + QStringLiteral("科\x01"));

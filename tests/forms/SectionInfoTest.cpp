@@ -16,7 +16,7 @@ class SectionInfoTest : public test::AdminDialogTest
 protected:
     std::unique_ptr<TF_SectionInfo> Open()
     {
-        auto dialog = std::make_unique<TF_SectionInfo>(db());
+        auto dialog = std::make_unique<TF_SectionInfo>(db(), QStringLiteral("admin"));
         dialog->show();
         return dialog;
     }
@@ -172,6 +172,19 @@ TEST_P(SectionInfoTest, FailuresNameTheActionAndKeepTheEdit)
     MessageBox::ClearShown();
     dialog->RefreshSectionList();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("刷新科室列表失败，请重试!")});
+}
+
+TEST_P(SectionInfoTest, EachChangeIsAuditedUnderTheAdministrator)
+{
+    auto dialog = Open();
+    Save(*dialog, QStringLiteral("内科"));
+    Save(*dialog, QStringLiteral("内科")); // refused as existing: nothing changed
+    DoubleClickRow(Grid(*dialog), 0);
+    Save(*dialog, QStringLiteral("内一科"));
+    MessageBox::SetNextAnswers({true});
+    Click(*dialog, "BtnDel");
+    EXPECT_EQ(Audited(),
+              QStringList({"新建科室 内科", "修改科室 内科 → 内一科", "删除科室 内一科"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SectionInfoTest, test::AllEngines(), test::EngineName);

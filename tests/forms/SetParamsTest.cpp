@@ -44,7 +44,7 @@ protected:
 
     std::unique_ptr<TF_SetParams> Open()
     {
-        auto dialog = std::make_unique<TF_SetParams>(db());
+        auto dialog = std::make_unique<TF_SetParams>(db(), QStringLiteral("admin"));
         dialog->show();
         return dialog;
     }
@@ -191,6 +191,24 @@ TEST_P(SetParamsTest, SavesTheStartTimeRowThenTheConfiguration)
     EXPECT_EQ(again->StartHour(), 2);
     EXPECT_EQ(ReadConfig(BackupPath, QStringLiteral("BackupDBMode")), QStringLiteral("3"));
     EXPECT_EQ(ReadConfig(BackupPath, QStringLiteral("AutoBackupTime")), QStringLiteral("06:45"));
+}
+
+// The shared start time is audited with its change; this workstation's own
+// settings once they are all stored.
+TEST_P(SetParamsTest, SavesAreAudited)
+{
+    auto dialog = Open();
+    Fill(*dialog, QStringLiteral("4"), QStringLiteral("-3"), QStringLiteral("7"));
+    Click(*dialog, "RdoFixedTime");
+    Picker(*dialog)->setTime(QTime(6, 45));
+    Click(*dialog, "BtnSave");
+    auto again = Open();
+    Fill(*again, QStringLiteral("6"), QStringLiteral("1.5"), QStringLiteral("0"));
+    Click(*again, "BtnSave");
+    EXPECT_EQ(Audited(), QStringList({"设置参数 体温单起始时间：（无） → 4",
+                                      "设置参数 本机：备份方式 2（06:45），打印机 （无），"
+                                      "整体偏移量 -3，标题偏移量 7",
+                                      "设置参数 体温单起始时间：4 → 6"}));
 }
 
 TEST_P(SetParamsTest, ANonIntegerOffsetFailsAfterTheEarlierValuesWereWritten)

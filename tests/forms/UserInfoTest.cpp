@@ -1,10 +1,13 @@
 #include "forms/AdminDialogFixture.h"
 
 #include "common/Scramble.h"
+#include "db/Login.h"
+#include "db/LoginLock.h"
 #include "db/PasswordHash.h"
 #include "forms/U_UserInfo.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -56,7 +59,7 @@ protected:
 
     std::unique_ptr<TF_UserInfo> Open()
     {
-        auto dialog = std::make_unique<TF_UserInfo>(db());
+        auto dialog = std::make_unique<TF_UserInfo>(db(), QStringLiteral("admin"));
         dialog->show();
         return dialog;
     }
@@ -282,6 +285,69 @@ TEST_P(UserInfoTest, EnterWalksToTheSaveButton)
     EXPECT_EQ(Stored().size(), 1u);
     QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(Stored().size(), 2u);
+}
+
+TEST_P(UserInfoTest, EachChangeIsAuditedAndNoPasswordWithIt)
+{
+    auto dialog = Open();
+    Save(*dialog, {"n1", "secret-1", "内科"});
+    DoubleClickRow(Grid(*dialog), 0);
+    Section(*dialog)->setCurrentIndex(Section(*dialog)->findText(QStringLiteral("外科")));
+    Click(*dialog, "BtnSave");
+    DoubleClickRow(Grid(*dialog), 0);
+    QTest::keyClicks(Number(*dialog), QStringLiteral("x")); // the number is kept
+    QTest::keyClicks(Pwd(*dialog), QStringLiteral("secret-2"));
+    Click(*dialog, "BtnSave");
+    MessageBox::SetNextAnswers({true});
+    Click(*dialog, "BtnDel");
+    const QStringList audited = Audited();
+    EXPECT_EQ(audited,
+              QStringList({"新建账号 账号 n1，科室 内科", "修改账号 账号 n1，科室 外科",
+                           "修改账号 账号 n1，科室 外科，密码已修改", "删除账号 账号 n1"}));
+    EXPECT_FALSE(audited.join(u' ').contains(QStringLiteral("secret")));
+}
+
+// An account locked by wrong passwords shows so, and 解除锁定 ends the lock
+// only after a question that names the account and stands on No.
+TEST_P(UserInfoTest, ALockedAccountIsUnlockedAfterAYes)
+{
+    AddAccount({"n1", "a", "内科"});
+    AddAccount({"n2", "b", "外科"});
+    for (int wrong = 0; wrong < LockoutFailures; ++wrong) {
+        LoginOutcome outcome;
+        ASSERT_TRUE(VerifyLogin(db(), QStringLiteral("n2"), QStringLiteral("x"), outcome));
+    }
+    auto dialog = Open();
+    auto* unlock = Find<QPushButton>(*dialog, "BtnUnlock");
+    auto* state = Find<QLabel>(*dialog, "LbLockState");
+    EXPECT_EQ(unlock->text(), QStringLiteral("解除锁定"));
+    EXPECT_FALSE(unlock->isEnabled());
+    EXPECT_EQ(state->text(), QStringLiteral("正常"));
+    QTest::mouseClick(unlock, Qt::LeftButton);
+    EXPECT_TRUE(MessageBox::ShownBoxes().empty());
+
+    SelectRow(Grid(*dialog), 1);
+    EXPECT_TRUE(unlock->isEnabled());
+    EXPECT_EQ(state->text(), QStringLiteral("已锁定（连续5次密码错误）"));
+    MessageBox::SetNextAnswers({false});
+    QTest::mouseClick(unlock, Qt::LeftButton);
+    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
+    EXPECT_EQ(MessageBox::ShownBoxes().front().text, QStringLiteral("确认解除账号 n2 的登录锁定?"));
+    EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
+    bool locked = false;
+    ASSERT_TRUE(IsLoginLocked(db(), QStringLiteral("n2"), locked));
+    EXPECT_TRUE(locked);
+
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswers({true});
+    QTest::mouseClick(unlock, Qt::LeftButton);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList({"确认解除账号 n2 的登录锁定?", "账号 n2 已解除锁定!"}));
+    ASSERT_TRUE(IsLoginLocked(db(), QStringLiteral("n2"), locked));
+    EXPECT_FALSE(locked);
+    EXPECT_FALSE(unlock->isEnabled());
+    EXPECT_EQ(state->text(), QStringLiteral("正常"));
+    EXPECT_EQ(Audited(), QStringList{"解除锁定 账号 n2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserInfoTest, test::AllEngines(), test::EngineName);

@@ -21,6 +21,9 @@ namespace
 
 using test::TestAdt;
 
+// Where the messages of these cases come from, as the audit names it.
+const QString Source = QStringLiteral("10.0.0.7:40001");
+
 // A fresh database of each engine that ADT messages are applied to.
 class AdtReceiverTest : public testing::TestWithParam<Engine>
 {
@@ -39,7 +42,7 @@ protected:
         ASSERT_TRUE(receiver->Prepare(&error)) << error.toStdString();
     }
 
-    Hl7Answer Send(const TestAdt& adt) { return receiver->Receive(adt.Bytes()).answer; }
+    Hl7Answer Send(const TestAdt& adt) { return receiver->Receive(adt.Bytes(), Source).answer; }
 
     void Accepted(const TestAdt& adt)
     {
@@ -178,7 +181,7 @@ TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
     ASSERT_TRUE(other.Open(fresh.settings()));
     AdtReceiver second(other, {AdmissionNumberField::Pv1_19});
     ASSERT_TRUE(second.Prepare());
-    EXPECT_EQ(second.Receive(TestAdt().Bytes()).answer.code, QStringLiteral("AA"));
+    EXPECT_EQ(second.Receive(TestAdt().Bytes(), Source).answer.code, QStringLiteral("AA"));
     EXPECT_EQ(Patients().size(), 1u);
 
     TestAdt reused;
@@ -211,7 +214,7 @@ TEST_P(AdtReceiverTest, TheSameMessageSentToTwoListenersAtOnceIsAppliedOnce)
         AdtReceiver listener(db, {AdmissionNumberField::Pv1_19});
         for (int round = 0; round < Rounds; ++round) {
             together.arrive_and_wait();
-            answers.push_back(listener.Receive(message(round)).answer);
+            answers.push_back(listener.Receive(message(round), Source).answer);
         }
     };
     std::vector<Hl7Answer> first, second;
@@ -307,7 +310,7 @@ TEST_P(AdtReceiverTest, TheSiteMayTakeTheAdmissionNumberFromPid3)
     adt.serial = QStringLiteral("P300");
     QByteArray bytes = adt.Bytes();
     bytes.replace("|P300|||", "|V9|||"); // PV1-19 holds another number
-    EXPECT_EQ(receiver->Receive(bytes).answer.code, QStringLiteral("AA"));
+    EXPECT_EQ(receiver->Receive(bytes, Source).answer.code, QStringLiteral("AA"));
     EXPECT_EQ(Patients(QStringLiteral("P300")).size(), 1u);
     EXPECT_TRUE(Patients(QStringLiteral("V9")).empty());
 }
