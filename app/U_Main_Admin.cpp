@@ -49,12 +49,6 @@ void AdminMenu::N14Click()
     RunModal(dialog);
 }
 
-void TF_Main::N16Click()
-{
-    TF_AuditLog dialog(DBConnect, UserNumber, this);
-    RunModal(dialog);
-}
-
 void AdminMenu::N16Click()
 {
     TF_AuditLog dialog(session_.DBConnect, session_.UserNumber, parentWidget());
