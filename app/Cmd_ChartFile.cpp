@@ -14,8 +14,8 @@ namespace kelvaro
 namespace
 {
 
-using ChartFileAction = std::function<bool(Database&, _TemperatureData&, const QString& patientId,
-                                           const QString& path, QString* error)>;
+using ChartFileAction =
+    std::function<bool(Database&, _TemperatureData&, const QString& path, QString* error)>;
 
 int Fail(const QString& message)
 {
@@ -32,10 +32,8 @@ int RunChartFileCommand(const QStringList& args, const QString& fileOption,
     if (!ParseOptions(args, {QStringLiteral("--serial"), fileOption}, values, error))
         return Fail(error);
     CommandPatient target;
-    if (!OpenCommandPatient(values[QStringLiteral("--serial")], target, &error))
-        return Fail(error);
-    target.chart.Operator = QStringLiteral("admin");
-    if (!action(target.db, target.chart, target.patientId, values[fileOption], &error))
+    if (!OpenCommandChart(values[QStringLiteral("--serial")], target, &error) ||
+        !action(target.db, target.chart, values[fileOption], &error))
         return Fail(error);
     QTextStream(stdout) << done << "\n";
     return 0;
@@ -45,7 +43,9 @@ int RunChartFileCommand(const QStringList& args, const QString& fileOption,
 
 int RunExportCommand(const QStringList& args)
 {
-    return RunChartFileCommand(args, QStringLiteral("--out"), ExportChartFile,
+    const auto exportFile = [](Database&, _TemperatureData& chart, const QString& path,
+                               QString* error) { return ExportChartFile(chart, path, error); };
+    return RunChartFileCommand(args, QStringLiteral("--out"), exportFile,
                                QStringLiteral("数据导出成功!"));
 }
 

@@ -16,7 +16,7 @@ int RunFhirCommand(const QStringList& args)
     CommandPatient target;
     if (!ParseOptions(args, {QStringLiteral("--serial"), QStringLiteral("--out")}, values, error) ||
         !OpenCommandPatient(values[QStringLiteral("--serial")], target, &error) ||
-        !WriteVitalSignsFile(target.db, target.patientId, values[QStringLiteral("--out")],
+        !WriteVitalSignsFile(target.ward, target.patientId, values[QStringLiteral("--out")],
                              &error)) {
         QTextStream(stderr) << "kelvaro: fhir: " << error << "\n";
         return 1;

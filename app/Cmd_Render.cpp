@@ -1,10 +1,8 @@
 #include "app/Commands.h"
 
-#include "chart/PatientBaseInfo.h"
-#include "chart/_temperaturedata.h"
+#include "app/CommandPatient.h"
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
-#include "db/HomeDatabase.h"
 #include "db/SystemParameters.h"
 #include "model/ChartTitle.h"
 #include "render/DrawChartPage.h"
@@ -185,20 +183,15 @@ int RunRenderCommand(const QStringList& args)
     QString error;
     if (!ParseRequest(args, request, error))
         return Fail(error);
-    Database db;
-    if (!OpenHomeDatabase(db, &error))
-        return Fail(QStringLiteral("连接数据库失败：") + error);
-    _TemperatureData chart(&db);
-    chart.Title = ScrambledChartTitle(InstalledHospitalName());
-    QString patientId;
-    if (!FindContentIdBySerial(db, request.serial, patientId, &error) ||
-        !OpenPatientChart(db, chart, patientId, &error))
+    CommandPatient target;
+    target.chart.Title = ScrambledChartTitle(InstalledHospitalName());
+    if (!OpenCommandChart(request.serial, target, &error))
         return Fail(error);
     ChartPageSettings settings;
-    settings.StartHour = ReadSystemParameters(db).StartHour;
+    settings.StartHour = ReadSystemParameters(target.db).StartHour;
     if (request.week)
-        return WritePage(chart, *request.week, settings, request.out);
-    return WriteAllPages(chart, settings, request.out);
+        return WritePage(target.chart, *request.week, settings, request.out);
+    return WriteAllPages(target.chart, settings, request.out);
 }
 
 } // namespace kelvaro

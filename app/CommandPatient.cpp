@@ -15,4 +15,10 @@ bool OpenCommandPatient(const QString& serialNumber, CommandPatient& target, QSt
     return FindContentIdBySerial(target.db, serialNumber, target.patientId, error);
 }
 
+bool OpenCommandChart(const QString& serialNumber, CommandPatient& target, QString* error)
+{
+    return OpenCommandPatient(serialNumber, target, error) &&
+           target.ward.OpenPatientChart(target.chart, target.patientId, error);
+}
+
 } // namespace kelvaro

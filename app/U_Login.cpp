@@ -118,7 +118,11 @@ void TF_Login::BtnLoginClick()
     MessageBox::Information(this, result == Locked
                                       ? LockedLoginText()
                                       : QStringLiteral("用户登录信息不正确，请重新输入登录信息!"));
+    // The retry is Enter, the password, Enter: nothing of the wrong one may
+    // stay before it, and another code replaces the selected one.
+    TxtPWD->clear();
     TxtUID->setFocus();
+    TxtUID->selectAll();
     if (++failures_ > MaxFailures)
         reject();
 }

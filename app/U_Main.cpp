@@ -5,6 +5,7 @@
 #include "app/U_Main_PatientPage.h"
 #include "app/U_Main_Tree.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
@@ -63,6 +64,7 @@ void TF_Main::ConnectPages()
     connect(adminMenu_, &AdminMenu::DatabaseCompacted, patientPage_,
             &PatientPage::RefreshPatientList);
     connect(BackDBTime, &QTimer::timeout, this, &TF_Main::BackDBTimeTimer);
+    addAction(chartPage_->WardRoundShortcut()); // F3 on either page, the list included
 }
 
 void TF_Main::BuildStatusBar()

@@ -54,6 +54,7 @@ private:
     void FillStatusBar();
     void SetDefaultDates();
     void TakeLocalSettings();
+    void PrepareWard();
     void WarnWithoutPrinter();
     void EndProgram();
     // Closing: the exit question and the backup of the local database file.

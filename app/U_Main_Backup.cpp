@@ -17,10 +17,10 @@ namespace
 const QString BackupFailed = QStringLiteral("备份数据库失败，请重试!");
 
 // The copy, audited either way; `prepared` is false when not even its name
-// and folder could be made.
-bool AuditedBackup(Session& session, bool marker, bool& prepared)
+// and folder could be made. `file` is where the copy went.
+bool AuditedBackup(Session& session, bool marker, bool& prepared, QString& file)
 {
-    QString file, error;
+    QString error;
     prepared = PrepareBackupFile(marker, file, &error);
     const bool copied = prepared && CopyDatabase(file, &error);
     session.Audit(audit::Backup, AuditOutcome(copied, QDir::toNativeSeparators(file), error));
@@ -32,7 +32,8 @@ bool AuditedBackup(Session& session, bool marker, bool& prepared)
 void BackupQuietly(Session& session, QWidget* parent, bool marker)
 {
     bool prepared = false;
-    AuditedBackup(session, marker, prepared);
+    QString file;
+    AuditedBackup(session, marker, prepared, file);
     if (!prepared)
         MessageBox::Information(parent, BackupFailed);
 }
@@ -40,13 +41,15 @@ void BackupQuietly(Session& session, QWidget* parent, bool marker)
 void BackupWithMessages(Session& session, QWidget* parent)
 {
     bool prepared = false;
-    const bool copied = AuditedBackup(session, false, prepared);
+    QString file;
+    const bool copied = AuditedBackup(session, false, prepared, file);
     if (!prepared)
         MessageBox::Information(parent, BackupFailed);
     else if (!copied)
         MessageBox::Warning(parent, BackupFailed);
-    else
-        MessageBox::Information(parent, QStringLiteral("备份数据库成功!"));
+    else // where the copy went, for whoever has to find it again
+        MessageBox::Information(parent, QStringLiteral("备份数据库成功!"),
+                                QDir::toNativeSeparators(file));
 }
 
 // The timer stands still while a backup runs, so ticks never pile up.

@@ -6,6 +6,7 @@
 #include "chart/ChartRow.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 #include <QSpinBox>
 
@@ -58,8 +59,9 @@ void ChartPage::N12Click()
         return;
     // A file that is refused leaves the stored chart, shown again below.
     QString error;
-    const bool imported =
-        ImportChartFile(session_.DBConnect, *session_.ChartData, patient->ContentID, file, &error);
+    const bool imported = WardService(session_.DBConnect, session_.UserNumber)
+                              .OpenPatientChart(*session_.ChartData, patient->ContentID, &error) &&
+                          ImportChartFile(session_.DBConnect, *session_.ChartData, file, &error);
     session_.PatientStatus = patient->Status;
     MessageBox::Information(this, imported ? QStringLiteral("数据导入成功!") : error);
     DrawCurrentWeek();
@@ -77,12 +79,11 @@ void ChartPage::N13Click()
     if (file.isEmpty())
         return;
     _TemperatureData chart(&session_.DBConnect);
-    chart.Operator = session_.ChartData->Operator;
     QString error;
-    MessageBox::Information(
-        this, ExportChartFile(session_.DBConnect, chart, patient->ContentID, file, &error)
-                  ? QStringLiteral("数据导出成功!")
-                  : error);
+    const bool exported = WardService(session_.DBConnect, session_.UserNumber)
+                              .OpenPatientChart(chart, patient->ContentID, &error) &&
+                          ExportChartFile(chart, file, &error);
+    MessageBox::Information(this, exported ? QStringLiteral("数据导出成功!") : error);
 }
 
 } // namespace kelvaro

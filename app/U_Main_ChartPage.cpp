@@ -60,6 +60,7 @@ void ChartPage::BuildToolBar(QBoxLayout* column)
                                    StandardIcon(QStyle::SP_BrowserReload));
     BtnInputData = AddToolButton(row, "BtnInputData", QStringLiteral("录入体温数据"),
                                  StandardIcon(QStyle::SP_FileDialogContentsView));
+    AddWardRound(row);
     auto* printMenu = new PrintMenu(
         session_, [this] { return TxtWeek->value(); }, this);
     AdvToolBarMenuButton1 =
@@ -67,6 +68,8 @@ void ChartPage::BuildToolBar(QBoxLayout* column)
                       QIcon(QStringLiteral(":/PrintIcon")), printMenu);
     BtnRefresh = AddToolButton(row, "BtnRefresh", QStringLiteral("刷新"),
                                StandardIcon(QStyle::SP_BrowserReload));
+    BtnHistory = AddToolButton(row, "BtnHistory", QStringLiteral("修改记录"),
+                               StandardIcon(QStyle::SP_FileDialogDetailedView));
     AddSeparator(row);
 
     TxtWeek = Named(new QSpinBox(row->parentWidget()), "TxtWeek");
@@ -120,6 +123,7 @@ void ChartPage::ConnectHandlers()
         {BtnRefreshTree, &ChartPage::BtnRefreshTreeClick},
         {BtnInputData, &ChartPage::BtnInputDataClick},
         {BtnRefresh, &ChartPage::BtnRefreshClick},
+        {BtnHistory, &ChartPage::BtnHistoryClick},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, handler);

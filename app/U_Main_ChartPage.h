@@ -5,6 +5,9 @@
 
 #include <optional>
 
+class QDate;
+class QHBoxLayout;
+
 class QAction;
 class QBoxLayout;
 class QCheckBox;
@@ -20,12 +23,14 @@ namespace kelvaro
 class DatabaseWatch;
 class PatientTree;
 class Session;
+struct HistoryReport;
 struct PatientInfo;
 
 // The page "体温单": the patient tree at the left, the tool bar with the week
 // box, the week of the open chart on view, and what starts from there: entry,
-// printing (PrintMenu), the tree's menu with the chart files and the FHIR
-// export, and following what other workstations store.
+// the ward round, the chart's history "修改记录", printing (PrintMenu), the
+// tree's menu with the chart files and the FHIR export, and following what
+// other workstations store.
 class ChartPage : public QWidget
 {
     Q_OBJECT
@@ -34,6 +39,8 @@ public:
     ChartPage(Session& session, QWidget* parent);
 
     PatientTree* Tree() const { return tree_; }
+    // F3 opens the ward round from anywhere in the window it is added to.
+    QAction* WardRoundShortcut() const { return ActWardRound; }
     // Import, export and the FHIR export are offered to the administrator.
     void ShowAdministratorItems();
     // Following other workstations, from the end of start-up on.
@@ -54,6 +61,8 @@ Q_SIGNALS:
 private Q_SLOTS:
     void BtnRefreshTreeClick();
     void BtnInputDataClick();
+    void BtnWardRoundClick();
+    void BtnHistoryClick();
     void BtnRefreshClick();
     void TxtWeekChange();
     void TxtWeekExit();
@@ -65,6 +74,7 @@ private Q_SLOTS:
 
 private:
     void BuildToolBar(QBoxLayout* column);
+    void AddWardRound(QHBoxLayout* row);
     QWidget* BuildChartView();
     void BuildTreeMenu();
     void ConnectHandlers();
@@ -73,10 +83,16 @@ private:
     bool LoadPatientBaseInfo();
     // The tree's double-click: the patient's chart from week 1.
     void OpenChart(const PatientInfo& patient);
-    // Makes `patient` the open chart's patient: identity, status and header,
-    // days emptied; the caller loads or clears the chart next.
+    // Makes `patient` the open chart's patient: his status, and his chart
+    // opened in ChartData through the ward service (header and days).
     void OpenTreePatient(const PatientInfo& patient);
     void ShowTreeMenu(const QPoint& at);
+
+    // "修改记录" of the open chart, for one day or, without one, the whole
+    // chart; its list printed on the window's printer or written as PDF.
+    void ShowChartHistory(QWidget* parent, std::optional<QDate> day);
+    void PrintHistory(QWidget* parent, const HistoryReport& report);
+    void WriteHistoryPdfFile(QWidget* parent, const HistoryReport& report);
 
     // Following other workstations: the chart on view and the patient list
     // and tree take what they store, keeping the week, the selection and the
@@ -92,8 +108,11 @@ private:
     PatientTree* tree_ = nullptr;
     QToolButton* BtnRefreshTree = nullptr;
     QToolButton* BtnInputData = nullptr;
+    QToolButton* BtnWardRound = nullptr; // "病区批量录入"
+    QAction* ActWardRound = nullptr;     // its key F3
     QToolButton* AdvToolBarMenuButton1 = nullptr;
     QToolButton* BtnRefresh = nullptr;
+    QToolButton* BtnHistory = nullptr; // "修改记录": the open chart's history
     QSpinBox* TxtWeek = nullptr;
     QCheckBox* ChkOffsetPreView = nullptr;
     QScrollArea* ScrollBox = nullptr;

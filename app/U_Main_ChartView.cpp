@@ -6,6 +6,7 @@
 #include "render/DrawChartPage.h"
 #include "ui/EventHook.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -64,16 +65,17 @@ void ChartPage::DrawCurrentWeek()
     Image->setPixmap(QPixmap::fromImage(shown));
 }
 
+// A patient deleted meanwhile shows an empty chart, without a message.
 void ChartPage::OpenTreePatient(const PatientInfo& patient)
 {
-    _TemperatureData& chart = *session_.ChartData;
-    chart.ResetPatient();
-    chart.ClearDays();
-    chart.PatientID = patient.ContentID;
     ShowLiveStatus({}); // it told of the chart on view before
     // Entry judges the status of the chart on view.
     session_.PatientStatus = patient.Status;
-    LoadPatientBaseInfo();
+    WardService ward(session_.DBConnect, session_.UserNumber);
+    QString error;
+    if (!ward.OpenPatientChart(*session_.ChartData, patient.ContentID, &error) &&
+        ward.refusal() == WardRefusal::Failed)
+        MessageBox::Warning(this, QStringLiteral("获取病人基本信息失败!"), error);
 }
 
 void ChartPage::OpenChart(const PatientInfo& patient)
@@ -81,7 +83,6 @@ void ChartPage::OpenChart(const PatientInfo& patient)
     if (!session_.ChartData)
         return;
     OpenTreePatient(patient);
-    session_.ChartData->LoadChart();
     {
         const QSignalBlocker drawnOnce(TxtWeek); // below, whichever week was shown
         TxtWeek->setValue(1);

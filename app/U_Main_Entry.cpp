@@ -22,6 +22,9 @@ void ChartPage::BtnInputDataClick()
     // workstations while it is open.
     TF_EditData dialog(session_.DBConnect, *session_.ChartData, this);
     dialog.StartHour = session_.StartHour;
+    dialog.ShowHistory = [this](QWidget* parent, const QDate& day) {
+        ShowChartHistory(parent, day);
+    };
     RunModal(dialog);
     const QByteArray& saved = dialog.SavedDocument();
     if (session_.ChartData->PatientID.isEmpty() ||

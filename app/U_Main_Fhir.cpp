@@ -5,6 +5,7 @@
 #include "interop/FhirExport.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ward/WardService.h"
 
 namespace kelvaro
 {
@@ -21,11 +22,11 @@ void ChartPage::N15Click()
                           QStringLiteral("json"), tree_->SelectedText()});
     if (file.isEmpty())
         return;
+    WardService ward(session_.DBConnect, session_.UserNumber);
     QString error;
-    MessageBox::Information(
-        this, WriteVitalSignsFile(session_.DBConnect, patient->ContentID, file, &error)
-                  ? QStringLiteral("FHIR数据导出成功!")
-                  : error);
+    MessageBox::Information(this, WriteVitalSignsFile(ward, patient->ContentID, file, &error)
+                                      ? QStringLiteral("FHIR数据导出成功!")
+                                      : error);
 }
 
 } // namespace kelvaro

@@ -1,4 +1,5 @@
 #include "app/BulkUpdate.h"
+#include "app/PatientListRows.h"
 #include "app/ScrollPlace.h"
 #include "app/Session.h"
 #include "app/U_Main_PatientPage.h"
@@ -121,7 +122,7 @@ void PatientPage::FillSectionFilter()
 void PatientPage::RefreshPatientList()
 {
     if (!PatientListModel) {
-        PatientListModel = new QSqlQueryModel(this);
+        PatientListModel = new PatientListRows(this);
         PatientList->setModel(PatientListModel);
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
@@ -143,7 +144,7 @@ void PatientPage::RefreshPatientListInPlace()
 {
     if (!PatientListModel)
         return;
-    auto fresh = std::make_unique<QSqlQueryModel>();
+    auto fresh = std::make_unique<PatientListRows>();
     if (!SelectPatientList(session_.DBConnect, ListFilter(), *fresh) ||
         SameRows(*fresh, *PatientListModel))
         return;

@@ -83,6 +83,9 @@ void PatientPage::BuildFilters(QBoxLayout* column)
     DTEnd = AddLabelled(row, QStringLiteral("至"), NewDatePicker(panel, "DTEnd"));
     row->addStretch();
     column->addWidget(panel);
+    // Enter in a text filter applies it, as 刷新病人 does.
+    for (QLineEdit* filter : {TxtName, TxtSN})
+        connect(filter, &QLineEdit::returnPressed, this, &PatientPage::BtnRefreshPatientListClick);
 }
 
 void PatientPage::BuildList(QBoxLayout* column)

@@ -66,6 +66,8 @@ private:
 
     // The list and the actions on its current row.
     std::optional<QString> SelectedContentID() const;
+    // The selected patient once the nurse answered `question`, which names
+    // him, with Yes; the question defaults to No.
     std::optional<QString> ConfirmSelectedPatient(const QString& question);
     void OpenRegistration(const std::optional<QString>& contentID);
     // After this nurse changed a patient: the list is read again from its

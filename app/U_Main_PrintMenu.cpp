@@ -42,6 +42,17 @@ int RecordedWeeks(const _TemperatureData& chart, const QString& none, QString& p
     return datesOk ? weeks : 0;
 }
 
+// The weeks of the open chart; 0 after a message that says why there is no
+// page to draw.
+int WeeksToDraw(QWidget* window, const _TemperatureData* chart)
+{
+    QString problem;
+    const int weeks = chart ? RecordedWeeks(*chart, NoChartData, problem) : 0;
+    if (weeks <= 0)
+        MessageBox::Information(window, problem.isEmpty() ? NoChartData : problem);
+    return weeks;
+}
+
 QString JobTitle(const _TemperatureData& chart)
 {
     return QStringLiteral("体温单-%1").arg(chart.SerialNumber);
@@ -122,13 +133,9 @@ int PrintMenu::WeeksToPrint()
         MessageBox::Information(parentWidget(), NoPrinter);
         return 0;
     }
-    QString problem;
-    const int weeks =
-        session_.ChartData ? RecordedWeeks(*session_.ChartData, NoChartData, problem) : 0;
-    if (weeks <= 0) {
-        MessageBox::Information(parentWidget(), problem.isEmpty() ? NoChartData : problem);
+    const int weeks = WeeksToDraw(parentWidget(), session_.ChartData.get());
+    if (weeks <= 0)
         return 0;
-    }
     if (!SelectChartPrinter(*session_.ChartPrinter, session_.PrinterName)) {
         MessageBox::Information(parentWidget(), NoPrinter);
         return 0;
@@ -153,12 +160,18 @@ void PrintMenu::PrintAllPages()
 }
 
 // The print preview shows the pages of 打印全部页 as they would be sent, and
-// prints them from there.
+// prints them from there. Looking needs no printer: without one installed
+// the pages are shown on the printer object's sheets all the same.
 void PrintMenu::PreviewPages()
 {
-    const int weeks = WeeksToPrint();
+    if (!session_.ChartPrinter) {
+        MessageBox::Information(parentWidget(), NoPrinter);
+        return;
+    }
+    const int weeks = WeeksToDraw(parentWidget(), session_.ChartData.get());
     if (weeks <= 0)
         return;
+    SelectChartPrinter(*session_.ChartPrinter, session_.PrinterName);
     UseWholeSheet(*session_.ChartPrinter);
     QPrintPreviewDialog preview(session_.ChartPrinter.get(), parentWidget());
     preview.setObjectName(QStringLiteral("PrintPreview"));

@@ -12,7 +12,7 @@ namespace kelvaro
 void PatientPage::OpenRegistration(const std::optional<QString>& contentID)
 {
     {
-        TF_AddPatientInfo dialog(session_.DBConnect, this);
+        TF_AddPatientInfo dialog(session_.DBConnect, session_.UserNumber, this);
         if (contentID)
             dialog.SetModify(*contentID);
         RunModal(dialog);

@@ -17,6 +17,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
+#include "ward/WardService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +72,7 @@ void TF_Main::FormShow()
     SetDefaultDates();
     TakeLocalSettings();
     session_.LoadSystemParameters();
+    PrepareWard();
     patientPage_->FillSectionFilter();
     patientPage_->RefreshPatientList();
     chartPage_->Tree()->LoadPatientTreeData();
@@ -184,6 +186,15 @@ void TF_Main::TakeLocalSettings()
     session_.PrinterName = settings.PrinterName;
     session_.Offset = settings.Offset;
     session_.TitleOffset = settings.TitleOffset;
+}
+
+// An older database gets the unique index of admission numbers; one whose
+// patients share numbers is named in the error log and works on as it is.
+void TF_Main::PrepareWard()
+{
+    QString error;
+    if (!WardService(session_.DBConnect, session_.UserNumber).Prepare(&error))
+        LogError(QStringLiteral("住院号的唯一索引没有建立，错误原因：") + error);
 }
 
 void TF_Main::WarnWithoutPrinter()

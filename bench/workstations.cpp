@@ -24,7 +24,6 @@
 //   workstations [--flood | --hospital] [--seconds N] [--workstations N]
 //                [--shared N] [--interval MS]
 #include "chart/DaySave.h"
-#include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "common/ProgramHome.h"
 #include "db/Charts.h"
@@ -36,6 +35,7 @@
 #include "support/Hospital.h"
 #include "support/ServerSettings.h"
 #include "support/Workstation.h"
+#include "ward/WardService.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -138,7 +138,7 @@ public:
     void View()
     {
         if (!share_.isEmpty())
-            OpenPatientChart(db_, view_, share_.front());
+            WardService(db_, OperatorName()).OpenPatientChart(view_, share_.front());
     }
 
 private:
@@ -149,9 +149,8 @@ private:
         const QString& patientId = share_.at(next_++);
         const QString today = DateText(QDate::currentDate());
         _TemperatureData chart(&db_);
-        chart.Operator = OperatorName();
         QString error;
-        if (!OpenPatientChart(db_, chart, patientId, &error)) {
+        if (!WardService(db_, OperatorName()).OpenPatientChart(chart, patientId, &error)) {
             if (outcome_.failed++ == 0)
                 outcome_.error = error;
             return next_ < share_.size();

@@ -1,7 +1,7 @@
 #include "chart/ChartFile.h"
 
 #include "chart/ChartRow.h"
-#include "chart/PatientBaseInfo.h"
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
 #include "model/ChartDocument.h"
@@ -108,29 +108,25 @@ bool WriteChartText(const QString& path, const QByteArray& text, QString* error)
 
 } // namespace
 
-bool ExportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
-                     const QString& path, QString* error)
+bool ExportChartFile(const _TemperatureData& chart, const QString& path, QString* error)
 {
-    if (!OpenPatientChart(db, chart, patientId, error))
-        return false;
     if (chart.GetDocumentText().isEmpty())
         return ReportError(QStringLiteral("从数据库读取体温单数据失败，请重试!"), error);
     return WriteChartText(path, chart.GetDocumentText(), error);
 }
 
-bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& patientId,
-                     const QString& path, QString* error)
+bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& path, QString* error)
 {
     TemperatureDataMap days;
-    if (!OpenPatientChart(db, chart, patientId, error) || !ImportedDays(path, chart, days, error))
+    if (!ImportedDays(path, chart, days, error))
         return false;
     // Read from a document, the days are as a document carries them.
     const auto fileDays = [&days](const TemperatureDataMap&, TemperatureDataMap& next, QString*) {
         next = std::move(days);
         return true;
     };
-    const ChartStoreResult stored =
-        UpdateStoredChart(db, chart, fileDays, UnreadableChart::Replace);
+    const ChartStoreResult stored = UpdateStoredChart(
+        db, chart, NoteOf(chart, ChartChangeKind::Import), fileDays, UnreadableChart::Replace);
     if (stored.patientGone)
         return ReportError(stored.reason, error);
     if (!stored.stored)

@@ -13,9 +13,8 @@ namespace
 {
 
 // A missing discharge date reads as the zero date of the original engine.
-QString DateText(const Row& row, const QString& column)
+QString DateText(const QDateTime& value)
 {
-    const QDateTime value = row.dateTime(column);
     const QDate date = value.isValid() ? value.date() : QDate(1899, 12, 30);
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -26,20 +25,25 @@ bool ReadPatientBaseInfo(Database& db, _TemperatureData& chart, QString* error)
 {
     if (error)
         error->clear();
-    std::optional<Row> found;
+    std::optional<PatientHeader> found;
     if (!ReadPatientBase(db, chart.PatientID, found, error) || !found)
         return false;
-    const Row& row = *found;
-    chart.SerialNumber = row.text(QStringLiteral("SerialNumber"));
-    chart.Name = row.text(QStringLiteral("Name"));
-    chart.Age = row.text(QStringLiteral("Age"));
-    chart.AgeUnit = row.text(QStringLiteral("AgeUnit"));
-    chart.Sex = row.text(QStringLiteral("Sex"));
-    chart.InHospitalSection = row.text(QStringLiteral("InHospitalSection"));
-    chart.BedNo = row.text(QStringLiteral("BedNo"));
-    chart.InHospitalDate = DateText(row, QStringLiteral("InHospitalDate"));
-    chart.OutHospitalDate = DateText(row, QStringLiteral("OutHospitalDate"));
+    TakePatientHeader(chart, *found);
     return true;
+}
+
+void TakePatientHeader(_TemperatureData& chart, const PatientHeader& patient)
+{
+    const PatientRegistration& r = patient.registration;
+    chart.SerialNumber = r.SerialNumber;
+    chart.Name = r.Name;
+    chart.Age = r.Age;
+    chart.AgeUnit = r.AgeUnit;
+    chart.Sex = r.Sex;
+    chart.InHospitalSection = r.InHospitalSection;
+    chart.BedNo = r.BedNo;
+    chart.InHospitalDate = DateText(r.InHospitalDate);
+    chart.OutHospitalDate = DateText(patient.OutHospitalDate);
 }
 
 bool FindContentIdBySerial(Database& db, const QString& serialNumber, QString& contentId,
@@ -53,22 +57,6 @@ bool FindContentIdBySerial(Database& db, const QString& serialNumber, QString& c
                                        : QStringLiteral("住院号 %1 属于多个病人").arg(serialNumber),
                            error);
     contentId = ids.front();
-    return true;
-}
-
-bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& patientId,
-                      QString* error)
-{
-    chart.ResetPatient();
-    chart.ClearDays();
-    chart.PatientID = patientId;
-    QString problem;
-    if (!ReadPatientBaseInfo(db, chart, &problem)) {
-        if (problem.isEmpty())
-            chart.CloseChart(); // deleted meanwhile: nothing of his is open
-        return ReportError(problem.isEmpty() ? QStringLiteral("没有找到此病人") : problem, error);
-    }
-    chart.LoadChart();
     return true;
 }
 

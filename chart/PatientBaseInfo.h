@@ -6,6 +6,7 @@ namespace kelvaro
 
 class Database;
 class _TemperatureData;
+struct PatientHeader;
 
 // Fills the header fields of `chart` (SerialNumber, Name, Sex, Age, AgeUnit,
 // InHospitalSection, BedNo and the two dates as "yyyy-MM-dd") from the patient
@@ -13,17 +14,12 @@ class _TemperatureData;
 // False when the patient is not there (fields unchanged, *error empty) or the
 // read failed (*error says why).
 bool ReadPatientBaseInfo(Database& db, _TemperatureData& chart, QString* error = nullptr);
+// The same from a header read already.
+void TakePatientHeader(_TemperatureData& chart, const PatientHeader& patient);
 
 // The ContentID of the patient with admission number `serialNumber`; false
 // when there is no such patient, several, or the read failed.
 bool FindContentIdBySerial(Database& db, const QString& serialNumber, QString& contentId,
                            QString* error = nullptr);
-
-// Opens a patient's chart in the usual order: ResetPatient, ClearDays,
-// PatientID, the header from the patient source of `db`, LoadChart. False with *error when the
-// patient cannot be read (no patient open when there is none); a chart that loads only in part
-// still counts as opened (its days are those read).
-bool OpenPatientChart(Database& db, _TemperatureData& chart, const QString& patientId,
-                      QString* error = nullptr);
 
 } // namespace kelvaro

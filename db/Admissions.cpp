@@ -1,5 +1,7 @@
 #include "db/Admissions.h"
 
+#include "db/Charts.h"
+
 namespace kelvaro
 {
 
@@ -17,15 +19,11 @@ bool SelectAdmissions(Database& db, const QString& condition, std::vector<Admiss
                    rows, error))
         return false;
     found.clear();
-    for (const Row& row : rows) {
-        const auto text = [&row](const char* column) { return row.text(QLatin1String(column)); };
-        found.push_back(Admission{
-            text("ContentID"), row.value(QStringLiteral("CurrentStatus")).toInt(),
-            PatientRegistration{text("SerialNumber"), text("Name"), text("Sex"), text("Age"),
-                                text("AgeUnit"), text("InHospitalSection"), text("BedNo"),
-                                row.dateTime(QStringLiteral("InHospitalDate"))},
-            row.dateTime(QStringLiteral("OutHospitalDate"))});
-    }
+    for (const Row& row : rows)
+        found.push_back(Admission{row.text(QStringLiteral("ContentID")),
+                                  row.value(QStringLiteral("CurrentStatus")).toInt(),
+                                  RegistrationOf(row),
+                                  row.dateTime(QStringLiteral("OutHospitalDate"))});
     return true;
 }
 
@@ -49,6 +47,14 @@ bool ReadAdmission(Database& db, const QString& contentID, std::optional<Admissi
     if (!rows.empty())
         found = rows.front();
     return true;
+}
+
+bool ClaimAdmission(Database& db, const QString& contentID, std::optional<Admission>& found,
+                    QString* error)
+{
+    bool registered = false; // the read below says it as well
+    return ClaimChart(db, contentID, registered, error) &&
+           ReadAdmission(db, contentID, found, error);
 }
 
 } // namespace kelvaro

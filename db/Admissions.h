@@ -24,5 +24,10 @@ bool FindAdmissionsBySerial(Database& db, const QString& serialNumber,
 // The patient `contentID`; none when there is no such patient.
 bool ReadAdmission(Database& db, const QString& contentID, std::optional<Admission>& found,
                    QString* error = nullptr);
+// The same inside a transaction that changes him: his row is taken for
+// update, so that a second workstation changing him waits and then sees the
+// first one's change (on SQLite the transaction has taken the file).
+bool ClaimAdmission(Database& db, const QString& contentID, std::optional<Admission>& found,
+                    QString* error = nullptr);
 
 } // namespace kelvaro

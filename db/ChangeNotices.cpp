@@ -1,6 +1,7 @@
 #include "db/ChangeNotices.h"
 
 #include "common/ReportError.h"
+#include "db/InTransaction.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,15 +61,12 @@ bool AnnounceChartSaved(Database& db, const ChartNotice& notice, QString* error)
 
 bool ChangePatients(Database& db, const std::function<bool(QString*)>& change, QString* error)
 {
-    if (db.InTransaction())
-        return change(error) && Notify(db, PatientsChannel(), {}, error);
-    if (!db.Transaction(error))
-        return false;
-    if (!change(error) || !Notify(db, PatientsChannel(), {}, error)) {
-        db.Rollback();
-        return false;
-    }
-    return db.Commit(error);
+    return InTransaction(
+        db,
+        [&](QString* failed) {
+            return change(failed) && Notify(db, PatientsChannel(), {}, failed);
+        },
+        error);
 }
 
 bool ReadDataVersion(Database& db, qint64& version, QString* error)

@@ -192,6 +192,24 @@ Row ReadRow(const QSqlQuery& query, const std::vector<QString>& names)
     return Row(names, std::move(values));
 }
 
+// The engines' own codes for a key that a unique index already holds:
+// PostgreSQL's SQLSTATE, SQL Server's error numbers, SQLite's extended result
+// code or, where the driver gives only the primary one, its words.
+bool IsDuplicateKey(Engine engine, const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    switch (engine) {
+    case Engine::PostgreSQL:
+        return code == u"23505";
+    case Engine::SQLServer:
+        return code == u"2601" || code == u"2627";
+    case Engine::SQLite:
+        break;
+    }
+    return code == u"2067" ||
+           (code == u"19" && error.databaseText().startsWith(u"UNIQUE constraint failed"));
+}
+
 // Said before the server's own words when an action took the server
 // connection with it: the action did not happen, and the next one connects
 // anew, with several servers to whichever of them takes writes now.
@@ -341,6 +359,7 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
     }
     if (!done) {
         suspect_ = true;
+        duplicateKey_ = IsDuplicateKey(settings_.engine, query.lastError());
         return ReportError(Failure(query.lastError()), error);
     }
     if (rows) {
@@ -362,6 +381,7 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
 bool Database::Run(const QString& sql, const QStringList& values, Rows* rows, QString* error)
 {
     Trace(sql, values);
+    duplicateKey_ = false;
     if (!EnsureConnected(error))
         return false;
     const bool repeatable = rows && !inTransaction_;

@@ -91,6 +91,9 @@ public:
     // and no parsing. Left out of them is what Quoted leaves out.
     bool Exec(const QString& sql, const QStringList& values, QString* error = nullptr);
     bool Select(const QString& sql, Rows& rows, QString* error = nullptr);
+    // Whether the last statement run failed because a unique index already
+    // holds its key (another row has it), on any engine.
+    bool lastFailedOnDuplicateKey() const { return duplicateKey_; }
 
     bool Transaction(QString* error = nullptr);
     bool Commit(QString* error = nullptr);
@@ -125,6 +128,7 @@ private:
     QSqlDatabase db_;
     bool suspect_ = false;       // the last statement failed; the link may be gone
     bool inTransaction_ = false; // never reconnect inside a transaction
+    bool duplicateKey_ = false;  // the last statement met a unique index
 };
 
 } // namespace kelvaro

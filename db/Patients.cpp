@@ -6,6 +6,15 @@
 namespace kelvaro
 {
 
+PatientRegistration RegistrationOf(const Row& row)
+{
+    const auto text = [&row](const char* column) { return row.text(QLatin1String(column)); };
+    return {text("SerialNumber"), text("Name"),
+            text("Sex"),          text("Age"),
+            text("AgeUnit"),      text("InHospitalSection"),
+            text("BedNo"),        row.dateTime(QStringLiteral("InHospitalDate"))};
+}
+
 bool ReadRegistration(Database& db, const QString& contentID,
                       std::optional<PatientRegistration>& patient, QString* error)
 {
@@ -18,11 +27,7 @@ bool ReadRegistration(Database& db, const QString& contentID,
     patient.reset();
     if (rows.empty())
         return true;
-    const Row& row = rows.front();
-    patient = PatientRegistration{row.text("SerialNumber"), row.text("Name"),
-                                  row.text("Sex"),          row.text("Age"),
-                                  row.text("AgeUnit"),      row.text("InHospitalSection"),
-                                  row.text("BedNo"),        row.dateTime("InHospitalDate")};
+    patient = RegistrationOf(rows.front());
     return true;
 }
 
@@ -31,6 +36,15 @@ bool SerialNumberTaken(Database& db, const QString& serialNumber, bool& taken, Q
     return RowExists(db,
                      "select SerialNo from tblInPatientInfo where SerialNumber='" +
                          Quoted(serialNumber) + "'",
+                     taken, error);
+}
+
+bool SerialNumberTakenByOther(Database& db, const QString& serialNumber, const QString& contentID,
+                              bool& taken, QString* error)
+{
+    return RowExists(db,
+                     "select SerialNo from tblInPatientInfo where SerialNumber='" +
+                         Quoted(serialNumber) + "' and ContentID<>'" + Quoted(contentID) + "'",
                      taken, error);
 }
 
@@ -76,7 +90,7 @@ bool UpdatePatient(Database& db, const QString& contentID, const PatientRegistra
         db, [&](QString* failed) { return UpdateRow(db, contentID, patient, failed); }, error);
 }
 
-bool ReadPatientBase(Database& db, const QString& contentID, std::optional<Row>& row,
+bool ReadPatientBase(Database& db, const QString& contentID, std::optional<PatientHeader>& patient,
                      QString* error)
 {
     Rows rows;
@@ -87,9 +101,11 @@ bool ReadPatientBase(Database& db, const QString& contentID, std::optional<Row>&
                            Quoted(contentID) + QLatin1Char('\'');
     if (!db.Select(select, rows, error))
         return false;
-    row.reset();
+    patient.reset();
     if (!rows.empty())
-        row = rows.front();
+        patient = PatientHeader{rows.front().text(QStringLiteral("ContentID")),
+                                RegistrationOf(rows.front()),
+                                rows.front().dateTime(QStringLiteral("OutHospitalDate"))};
     return true;
 }
 

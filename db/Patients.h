@@ -21,12 +21,18 @@ struct PatientRegistration {
     QDateTime InHospitalDate;
 };
 
+// The registration a row of the patients' columns holds (for the reads of db/).
+PatientRegistration RegistrationOf(const Row& row);
+
 // The registration of the patient `contentID`; none when there is no such patient.
 bool ReadRegistration(Database& db, const QString& contentID,
                       std::optional<PatientRegistration>& patient, QString* error = nullptr);
 // Whether any patient, discharged ones included, has this admission number.
 bool SerialNumberTaken(Database& db, const QString& serialNumber, bool& taken,
                        QString* error = nullptr);
+// Whether a patient other than `contentID` has this admission number.
+bool SerialNumberTakenByOther(Database& db, const QString& serialNumber, const QString& contentID,
+                              bool& taken, QString* error = nullptr);
 // A new patient in hospital. Registration and changes are announced to the
 // other workstations (db/ChangeNotices).
 bool InsertPatient(Database& db, const QString& contentID, const PatientRegistration& patient,
@@ -34,11 +40,16 @@ bool InsertPatient(Database& db, const QString& contentID, const PatientRegistra
 bool UpdatePatient(Database& db, const QString& contentID, const PatientRegistration& patient,
                    QString* error = nullptr);
 
-// The chart header's row of the patient `contentID` read from the patient
-// source of the database's dialect: ContentID, SerialNumber, Name, Sex, Age,
-// AgeUnit, InHospitalSection, BedNo, InHospitalDate, OutHospitalDate; none
-// when there is no such patient.
-bool ReadPatientBase(Database& db, const QString& contentID, std::optional<Row>& row,
+// A patient as the chart's header shows him.
+struct PatientHeader {
+    QString ContentID;
+    PatientRegistration registration;
+    QDateTime OutHospitalDate; // invalid while in hospital
+};
+
+// The chart header of the patient `contentID`, read from the patient source
+// of the database's dialect; none when there is no such patient.
+bool ReadPatientBase(Database& db, const QString& contentID, std::optional<PatientHeader>& patient,
                      QString* error = nullptr);
 // The ContentIDs of the patient source with this admission number.
 bool ReadContentIdsBySerial(Database& db, const QString& serialNumber, QStringList& ids,

@@ -1,7 +1,9 @@
 #include "db/Schema.h"
 
+#include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
+#include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
@@ -60,7 +62,8 @@ QStringList SchemaTableNames()
 
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
-    return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine)};
+    return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine),
+            ChartHistoryTable(engine)};
 }
 
 bool EnsureFirstUseTables(Database& db, QString* error)
@@ -86,7 +89,8 @@ QStringList SchemaStatements(Engine engine)
     QStringList statements;
     if (engine == Engine::PostgreSQL)
         statements << QStringLiteral("create extension if not exists citext");
-    statements << TableStatements(ColumnTypesFor(engine)) << IndexStatements();
+    statements << TableStatements(ColumnTypesFor(engine)) << IndexStatements()
+               << UniqueAdmissionNumberStatement();
     if (engine != Engine::SQLite)
         statements << ViewStatement();
     for (const TableDefinition& table : FirstUseTables(engine))

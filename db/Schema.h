@@ -20,7 +20,8 @@ std::vector<TableDefinition> FirstUseTables(Engine engine);
 bool EnsureFirstUseTables(Database& db, QString* error = nullptr);
 
 // The statements that make the tables (those of FirstUseTables too), the
-// indexes on the searched keys and, on the server engines, the view
+// indexes on the searched keys (the admission number's unique, see
+// AdmissionNumbers) and, on the server engines, the view
 // ViewInPatientInfo. Text compares without regard to letter case on every
 // engine.
 QStringList SchemaStatements(Engine engine);

@@ -18,6 +18,12 @@ bool ReadStoredSectionNames(Database& db, QStringList& names, QString* error = n
 bool SectionNameTaken(Database& db, const QString& name, bool& taken, QString* error = nullptr);
 bool AddSection(Database& db, const QString& name, QString* error = nullptr);
 bool RenameSection(Database& db, int serialNo, const QString& name, QString* error = nullptr);
-bool DeleteSection(Database& db, int serialNo, QString* error = nullptr);
+// Deletes the section unless a patient in hospital or an account still
+// belongs to it; `inUse` says so then, and nothing is deleted. Check and
+// deletion share one transaction (the caller's when one is open) in which no
+// patient or account can be added or moved meanwhile.
+bool DeleteSection(Database& db, int serialNo, bool& inUse, QString* error = nullptr);
+// What the nurse is told when a section in use is not deleted.
+QString SectionInUseText();
 
 } // namespace kelvaro

@@ -2,6 +2,8 @@
 
 #include "db/RowExists.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace kelvaro
@@ -25,19 +27,13 @@ std::optional<int> Number(const QString& text)
 SystemParameters ReadSystemParameters(Database& db)
 {
     SystemParameters parameters;
-    Rows rows;
-    if (!db.Select("select ItemName,ItemValue from [tblSystemConfig] \t\t\twhere ItemName in ('" +
-                       StartTimeItem + "','" + PrintModeItem + "')",
-                   rows))
+    std::map<QString, QString> values;
+    if (!ReadParameterTexts(db, {StartTimeItem, PrintModeItem}, values))
         return parameters;
-    for (const Row& row : rows) {
-        const QString name = row.text(QStringLiteral("ItemName"));
-        const QString value = row.text(QStringLiteral("ItemValue"));
-        if (name == StartTimeItem)
-            parameters.StartHour = StartHourFromText(value);
-        else if (name == PrintModeItem)
-            parameters.PrintMode = Number(value).value_or(parameters.PrintMode);
-    }
+    if (values.contains(StartTimeItem))
+        parameters.StartHour = StartHourFromText(values[StartTimeItem]);
+    if (values.contains(PrintModeItem))
+        parameters.PrintMode = Number(values[PrintModeItem]).value_or(parameters.PrintMode);
     return parameters;
 }
 
@@ -46,6 +42,13 @@ int StartHourFromText(const QString& text)
 {
     const std::optional<int> hour = Number(text);
     return hour && *hour >= 0 && *hour < 24 ? *hour : 2;
+}
+
+std::optional<int> TypedStartHour(const QString& typed)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    const std::optional<int> hour = digits.match(typed).hasMatch() ? Number(typed) : std::nullopt;
+    return hour && *hour < 24 ? hour : std::nullopt;
 }
 
 bool ReadStartTime(Database& db, QString& value, QString* error)
@@ -60,16 +63,39 @@ bool ReadStartTime(Database& db, QString& value, QString* error)
 
 bool WriteStartTime(Database& db, const QString& typed, QString* error)
 {
-    bool exists = false;
-    if (!RowExists(db,
-                   "select SerialNo from tblSystemConfig where ItemName='" + StartTimeItem + "'",
-                   exists, error))
+    return WriteParameter(db, StartTimeItem, typed, error);
+}
+
+// Of two rows of one item the later read wins.
+bool ReadParameterTexts(Database& db, const QStringList& names, std::map<QString, QString>& values,
+                        QString* error)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << QLatin1Char('\'') + Quoted(name) + QLatin1Char('\'');
+    Rows rows;
+    if (!db.Select("select ItemName,ItemValue from [tblSystemConfig] \t\t\twhere ItemName in (" +
+                       quoted.join(QLatin1Char(',')) + ")",
+                   rows, error))
         return false;
-    const QString value = Quoted(typed);
-    return db.Exec(exists ? "update tblSystemConfig Set ItemValue='" + value +
-                                "' where ItemName='" + StartTimeItem + "'"
-                          : "insert into tblSystemConfig(ItemName,ItemValue) values('" +
-                                StartTimeItem + "','" + value + "');",
+    for (const Row& row : rows)
+        values.insert_or_assign(row.text(QStringLiteral("ItemName")),
+                                row.text(QStringLiteral("ItemValue")));
+    return true;
+}
+
+bool WriteParameter(Database& db, const QString& name, const QString& value, QString* error)
+{
+    bool exists = false;
+    const QString item = Quoted(name);
+    if (!RowExists(db, "select SerialNo from tblSystemConfig where ItemName='" + item + "'", exists,
+                   error))
+        return false;
+    const QString text = Quoted(value);
+    return db.Exec(exists ? "update tblSystemConfig Set ItemValue='" + text + "' where ItemName='" +
+                                item + "'"
+                          : "insert into tblSystemConfig(ItemName,ItemValue) values('" + item +
+                                "','" + text + "');",
                    error);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 #include "db/Database.h"
 
+#include <QStringList>
+#include <map>
+#include <optional>
+
 namespace kelvaro
 {
 
@@ -16,10 +20,19 @@ SystemParameters ReadSystemParameters(Database& db);
 
 // The start hour a stored text stands for: a whole hour of the day, else 2.
 int StartHourFromText(const QString& text);
+// The start hour typed: one or two digits making 0 to 23; none for anything else.
+std::optional<int> TypedStartHour(const QString& typed);
 
 // The stored chart start time as text; empty when there is no row.
 bool ReadStartTime(Database& db, QString& value, QString* error = nullptr);
 // Stores `typed` as it is: the row is made the first time, updated later.
 bool WriteStartTime(Database& db, const QString& typed, QString* error = nullptr);
+
+// The stored values of the items `names` that have a row, by item name.
+bool ReadParameterTexts(Database& db, const QStringList& names, std::map<QString, QString>& values,
+                        QString* error = nullptr);
+// Stores `value` under the item `name`: the row is made the first time, updated later.
+bool WriteParameter(Database& db, const QString& name, const QString& value,
+                    QString* error = nullptr);
 
 } // namespace kelvaro

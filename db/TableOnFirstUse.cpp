@@ -53,6 +53,24 @@ QString TableCountStatement(Engine engine, const QStringList& names)
         .arg(list);
 }
 
+QString IndexCountStatement(Engine engine, const QString& name)
+{
+    switch (engine) {
+    case Engine::PostgreSQL:
+        return QStringLiteral("select count(*) as N from pg_indexes where schemaname = "
+                              "current_schema() and indexname = '%1'")
+            .arg(Quoted(name).toLower());
+    case Engine::SQLServer:
+        return QStringLiteral("select count(*) as N from sys.indexes where name = '%1'")
+            .arg(Quoted(name));
+    case Engine::SQLite:
+        break;
+    }
+    return QStringLiteral("select count(*) as N from sqlite_master where type = 'index' and "
+                          "name collate nocase = '%1'")
+        .arg(Quoted(name));
+}
+
 bool CheckAndChange(Database& db, const SchemaCheck& check, const SchemaChange& change,
                     QString* error)
 {
@@ -71,6 +89,15 @@ bool CountTables(Database& db, const QStringList& names, int& count, QString* er
     if (!db.Select(TableCountStatement(db.engine(), names), rows, error))
         return false;
     count = rows.empty() ? 0 : rows.front().value(QStringLiteral("N")).toInt();
+    return true;
+}
+
+bool HasIndex(Database& db, const QString& name, bool& found, QString* error)
+{
+    Rows rows;
+    if (!db.Select(IndexCountStatement(db.engine(), name), rows, error))
+        return false;
+    found = !rows.empty() && rows.front().value(QStringLiteral("N")).toInt() > 0;
     return true;
 }
 

@@ -46,5 +46,7 @@ bool ChangeSchemaOnce(Database& db, const SchemaCheck& check, const SchemaChange
 
 // How many of the tables `names` the database has (letter case aside).
 bool CountTables(Database& db, const QStringList& names, int& count, QString* error = nullptr);
+// Whether the database has the index `name` (letter case aside).
+bool HasIndex(Database& db, const QString& name, bool& found, QString* error = nullptr);
 
 } // namespace kelvaro

@@ -112,12 +112,18 @@ void ListEditDialog::SaveFailed()
 
 void ListEditDialog::BtnDelClick()
 {
-    if (!grid_->HasRows() || !MessageBox::Question(this, messages_.deleteQuestion))
+    if (!grid_->HasRows() || !MessageBox::Question(this, messages_.deleteQuestion,
+                                                   MessageBox::Default::No, DeleteDetail()))
         return;
     const int serialNo = grid_->CurrentValue(QStringLiteral("SerialNo")).toInt();
-    if (!AuditedChange(db_, {user_, auditNames_.deleted, DeleteDetail()},
-                       [this, serialNo](QString*) { return Delete(serialNo); })) {
-        MessageBox::Warning(this, messages_.deleteFailed);
+    QString refusal;
+    if (!AuditedChange(
+            db_, {user_, auditNames_.deleted, DeleteDetail()},
+            [this, serialNo, &refusal](QString*) { return Delete(serialNo, refusal); })) {
+        if (refusal.isEmpty())
+            MessageBox::Warning(this, messages_.deleteFailed);
+        else
+            MessageBox::Information(this, refusal);
         return;
     }
     MessageBox::Information(this, messages_.deleted);

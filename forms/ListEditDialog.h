@@ -15,7 +15,8 @@ namespace kelvaro
 // fields below it and the buttons 新建, 保存 and 删除. A double-click on a row
 // edits it (change mode, its SerialNo kept); 新建 empties the fields for a new
 // row; 保存 adds a row whose key is free or changes the row edited; 删除
-// deletes the grid's current row once confirmed. After a failed save mode
+// deletes the grid's current row once confirmed (No by default). After a
+// failed save mode
 // and fields stay as they were, so that the user can try again. Each change
 // is audited in its own transaction, under the administrator's code.
 class ListEditDialog : public QDialog
@@ -63,7 +64,9 @@ protected:
     virtual bool KeyTaken(bool& taken) = 0;
     // Adds the typed row, or changes the edited one in change mode.
     virtual bool Store() = 0;
-    virtual bool Delete(int serialNo) = 0;
+    // False when the deletion failed, or when a rule kept the row: then with
+    // the reason for the user in `refusal`.
+    virtual bool Delete(int serialNo, QString& refusal) = 0;
     // What the audit says of the row about to be stored, and of the grid's
     // current row about to be deleted.
     virtual QString StoreDetail() const = 0;

@@ -1,6 +1,5 @@
 #include "forms/U_AddPatient.h"
 
-#include "common/ContentId.h"
 #include "db/Patients.h"
 #include "db/Sections.h"
 #include "ui/FieldFocus.h"
@@ -50,8 +49,9 @@ void SelectOrOffer(QComboBox* box, const QString& text)
 
 } // namespace
 
-TF_AddPatientInfo::TF_AddPatientInfo(Database& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db)
+TF_AddPatientInfo::TF_AddPatientInfo(Database& db, QString operatorCode, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
+      operator_(std::move(operatorCode))
 {
     setObjectName(QStringLiteral("F_AddPatientInfo"));
     setWindowTitle(QStringLiteral("添加病人信息"));
@@ -187,10 +187,16 @@ bool TF_AddPatientInfo::CheckFields()
     return true;
 }
 
+// A change shows the patient as now stored: the form stays his, and an
+// emptied one would let the next 修改 overwrite him with someone else.
 void TF_AddPatientInfo::BtnRegisterClick()
 {
-    if (CheckFields() && (modify_ ? UpdatePatient() : InsertPatient()))
+    if (!CheckFields())
+        return;
+    if (!modify_ && InsertPatient())
         ClearFields();
+    else if (modify_ && UpdatePatient())
+        LoadPatient();
 }
 
 PatientRegistration TF_AddPatientInfo::Typed() const
@@ -209,30 +215,30 @@ PatientRegistration TF_AddPatientInfo::Typed() const
 // ones included.
 bool TF_AddPatientInfo::InsertPatient()
 {
-    bool taken = false;
-    if (!SerialNumberTaken(db_, TxtSN->text(), taken))
-        return RegisterFailed();
-    if (taken) {
-        MessageBox::Information(this, QStringLiteral("住院号已经占用，不能重复使用，请确认!"));
-        return false;
-    }
-    if (!kelvaro::InsertPatient(db_, NewContentID(), Typed()))
-        return RegisterFailed();
+    WardService ward(db_, operator_);
+    QString contentID, reason;
+    if (!ward.Register(Typed(), contentID, &reason))
+        return RegisterFailed(ward.refusal(), reason);
     MessageBox::Information(this, QStringLiteral("病人信息登记成功!"));
     return true;
 }
 
 bool TF_AddPatientInfo::UpdatePatient()
 {
-    if (!kelvaro::UpdatePatient(db_, contentID_, Typed()))
-        return RegisterFailed();
+    WardService ward(db_, operator_);
+    QString reason;
+    if (!ward.Change(contentID_, Typed(), &reason))
+        return RegisterFailed(ward.refusal(), reason);
     MessageBox::Information(this, QStringLiteral("病人信息修改成功!"));
     return true;
 }
 
-bool TF_AddPatientInfo::RegisterFailed()
+bool TF_AddPatientInfo::RegisterFailed(WardRefusal refusal, const QString& reason)
 {
-    MessageBox::Warning(this, QStringLiteral("登记病人信息失败，请重试!"));
+    if (refusal == WardRefusal::NumberTaken)
+        MessageBox::Information(this, NumberTakenText());
+    else
+        MessageBox::Warning(this, QStringLiteral("登记病人信息失败，请重试!"), reason);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/Database.h"
 #include "db/Patients.h"
+#include "ward/WardService.h"
 
 #include <QDialog>
 
@@ -12,12 +13,14 @@ class QPushButton;
 namespace kelvaro
 {
 
-// Registers new in-patients or changes the particulars of one. After each
-// save the form is emptied for the next entry; only BtnExit closes it.
+// Registers new in-patients or changes the particulars of one, as the nurse
+// `operatorCode` through the ward service. After each registration the form
+// is emptied for the next entry, after a change it shows the patient as
+// stored; only BtnExit closes it.
 class TF_AddPatientInfo : public QDialog
 {
 public:
-    explicit TF_AddPatientInfo(Database& db, QWidget* parent = nullptr);
+    TF_AddPatientInfo(Database& db, QString operatorCode, QWidget* parent = nullptr);
 
     // Switches to changing the patient with this key.
     void SetModify(const QString& contentID);
@@ -36,10 +39,13 @@ private:
     bool CheckFields();
     bool InsertPatient();
     bool UpdatePatient();
-    bool RegisterFailed();
+    // The ward's refusal: its own text for a taken number, else the fixed
+    // failure with the reason under it.
+    bool RegisterFailed(WardRefusal refusal, const QString& reason);
     PatientRegistration Typed() const;
 
     Database& db_;
+    QString operator_;
     bool modify_ = false;
     QString contentID_;
     QLineEdit* TxtSN = nullptr;

@@ -43,6 +43,13 @@ void TF_EditData::DTDateChange()
     LoadDay();
 }
 
+// The shown day's changes, saved ones included.
+void TF_EditData::BtnHistoryClick()
+{
+    if (ShowHistory)
+        ShowHistory(this, DTDate->date());
+}
+
 QString TF_EditData::ShownDay() const
 {
     return DTDate->date().toString(QStringLiteral("yyyy-MM-dd"));

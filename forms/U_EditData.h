@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     int StartHour = 2; // handed over by the main window
     // The document the last save stored; empty while nothing was stored.
     const QByteArray& SavedDocument() const { return saved_; }
+    // Shows "修改记录" of the chart for a day; the window's, with its printer.
+    std::function<void(QWidget* parent, const QDate& day)> ShowHistory;
 
     void FormShow();
     void SetSlotCaptions();
@@ -55,6 +58,7 @@ public:
     void LoadDay();
     void DTDateChange();
     void BtnSaveClick();
+    void BtnHistoryClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +89,7 @@ private:
     std::array<SlotPage, SlotCount> pages_;
     std::vector<QWidget*> daily_; // as DailyFields lists them
     QPushButton* BtnSave = nullptr;
+    QPushButton* BtnHistory = nullptr;
     QPushButton* BtnCancel = nullptr;
 };
 

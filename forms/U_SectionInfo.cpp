@@ -64,9 +64,14 @@ bool TF_SectionInfo::Store()
     return Modifying() ? RenameSection(db_, EditedSerialNo(), name) : AddSection(db_, name);
 }
 
-bool TF_SectionInfo::Delete(int serialNo)
+bool TF_SectionInfo::Delete(int serialNo, QString& refusal)
 {
-    return DeleteSection(db_, serialNo);
+    bool inUse = false;
+    if (!DeleteSection(db_, serialNo, inUse))
+        return false;
+    if (inUse)
+        refusal = SectionInUseText();
+    return !inUse;
 }
 
 QString TF_SectionInfo::StoreDetail() const

@@ -9,6 +9,7 @@ namespace kelvaro
 // Keeps the sections (wards): the grid lists them, the edit
 // adds a new name or renames the section double-clicked in the grid. `user`
 // is the administrator, whom the audit names.
+// A section that a patient in hospital or an account belongs to is not deleted.
 class TF_SectionInfo : public ListEditDialog
 {
 public:
@@ -22,7 +23,7 @@ private:
     bool FieldsComplete() override;
     bool KeyTaken(bool& taken) override;
     bool Store() override;
-    bool Delete(int serialNo) override;
+    bool Delete(int serialNo, QString& refusal) override;
     QString StoreDetail() const override;
     QString DeleteDetail() const override;
 

@@ -2,7 +2,9 @@
 
 #include "common/ConfigStore.h"
 #include "db/AuditLog.h"
+#include "db/DueParameters.h"
 #include "db/SystemParameters.h"
+#include "forms/DueRulesBox.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
 
@@ -82,6 +84,8 @@ void TF_SetParams::BuildControls()
     layout->addLayout(top);
     layout->addWidget(BuildBackupGroup());
     layout->addLayout(bottom);
+    dueRules_ = new DueRulesBox(this);
+    layout->addWidget(dueRules_);
     layout->addLayout(buttons);
 
     connect(BtnSave, &QPushButton::clicked, this, &TF_SetParams::BtnSaveClick);
@@ -119,22 +123,26 @@ void TF_SetParams::showEvent(QShowEvent* event)
 
 void TF_SetParams::FormShow()
 {
-    LoadStartTime();
+    LoadSharedParameters();
     LoadPrinters();
     LoadOffsets();
     LoadBackup();
 }
 
-void TF_SetParams::LoadStartTime()
+// The due rules show their defaults where nothing could be read.
+void TF_SetParams::LoadSharedParameters()
 {
     TxtValue->clear();
     QString value, error;
-    if (!ReadStartTime(db_, value, &error)) {
-        MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
-        return;
-    }
-    TxtValue->setText(value);
+    DueParameters rules;
+    const bool read = ReadStartTime(db_, value, &error) && ReadDueParameters(db_, rules, &error);
+    // Nothing stored yet: the hour the charts use meanwhile.
+    TxtValue->setText(value.isEmpty() ? QString::number(SystemParameters{}.StartHour) : value);
     shownStartTime_ = value;
+    shownRules_ = rules;
+    dueRules_->Show(rules);
+    if (!read)
+        MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
 }
 
 // A stored printer that is no longer installed selects nothing.
@@ -184,8 +192,15 @@ void TF_SetParams::RdoPromptClick()
     DTBackDBTime->setEnabled(false);
 }
 
+// A start hour outside the day stores nothing at all.
 void TF_SetParams::BtnSaveClick()
 {
+    if (!TypedStartHour(TxtValue->text())) {
+        MessageBox::Information(this, QStringLiteral("体温单起始时间必须是0到23之间的整数!"));
+        TxtValue->setFocus();
+        TxtValue->selectAll();
+        return;
+    }
     QString error;
     if (!Save(error)) {
         MessageBox::Warning(this, QStringLiteral("保存数据失败，错误原因：") + error);
@@ -197,13 +212,15 @@ void TF_SetParams::BtnSaveClick()
 }
 
 // In this order; a failure part-way leaves what was written before it and
-// hands nothing back.
+// hands nothing back. A due rule the rules cannot use stops the save before
+// anything is written.
 bool TF_SetParams::Save(QString& error)
 {
     const int mode = RdoExitAppBackDB->isChecked() ? 1 : RdoFixedTime->isChecked() ? 2 : 3;
     const QString printer = CBoxPrinterList->currentText();
     int offset = 0, titleOffset = 0;
-    if (!StoreStartTime(error) ||
+    DueParameters rules;
+    if (!dueRules_->Take(rules, error) || !StoreStartTime(error) || !StoreDueRules(rules, error) ||
         !Store(BackupPath, QStringLiteral("BackupDBMode"), QString::number(mode), error) ||
         !Store(BackupPath, QStringLiteral("AutoBackupTime"),
                DTBackDBTime->time().toString(TimeFormat), error) ||
@@ -231,6 +248,24 @@ bool TF_SetParams::StoreStartTime(QString& error)
          QStringLiteral("体温单起始时间：%1 → %2")
              .arg(shownStartTime_.isEmpty() ? QStringLiteral("（无）") : shownStartTime_, typed)},
         [&](QString* reason) { return WriteStartTime(db_, typed, reason); }, &error);
+}
+
+// The due rules, when the administrator changed one, with the items changed
+// in their entry in the audit.
+bool TF_SetParams::StoreDueRules(const DueParameters& rules, QString& error)
+{
+    QStringList changed;
+    for (const DueParameterItem& item : DueParameterItems()) {
+        const QString before = DueParameterText(shownRules_, item);
+        const QString after = DueParameterText(rules, item);
+        if (before != after)
+            changed << QStringLiteral("%1 %2 → %3").arg(item.name, before, after);
+    }
+    if (changed.isEmpty())
+        return true;
+    return AuditedChange(
+        db_, {user_, audit::ParametersChanged, QStringLiteral("应测规则：") + changed.join(u'，')},
+        [&](QString* reason) { return WriteDueParameters(db_, rules, reason); }, &error);
 }
 
 // What this workstation keeps for itself, as the audit reads it.

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Database.h"
+#include "db/DueParameters.h"
 
 #include <QDialog>
 
@@ -12,11 +13,13 @@ class QTimeEdit;
 namespace kelvaro
 {
 
-// The system parameters: the chart start time kept in the database for every
-// workstation, and this workstation's backup mode and time, chart printer and
-// page offsets kept in its configuration file. After a save (OK result) the
-// opener takes over the values handed back. Each save is audited under
-// `user`, the administrator.
+class DueRulesBox;
+
+// The system parameters: the chart start time and the rules of who is due,
+// kept in the database for every workstation, and this workstation's backup
+// mode and time, chart printer and page offsets kept in its configuration
+// file. After a save (OK result) the opener takes over the values handed
+// back. Each save is audited under `user`, the administrator.
 class TF_SetParams : public QDialog
 {
 public:
@@ -40,12 +43,13 @@ protected:
 private:
     void BuildControls();
     QWidget* BuildBackupGroup();
-    void LoadStartTime();
+    void LoadSharedParameters();
     void LoadPrinters();
     void LoadOffsets();
     void LoadBackup();
     bool Save(QString& error);
     bool StoreStartTime(QString& error);
+    bool StoreDueRules(const DueParameters& rules, QString& error);
     QString LocalSettingsText(int mode, const QString& printer) const;
     bool SaveOffset(QLineEdit* edit, const QString& attribute, const QString& label, int& offset,
                     QString& error);
@@ -53,6 +57,7 @@ private:
     Database& db_;
     const QString user_;
     QString shownStartTime_; // as the dialog found it
+    DueParameters shownRules_;
     int startHour_ = 2;
     QString printerName_;
     int offset_ = 0;
@@ -65,6 +70,7 @@ private:
     QLineEdit* TxtTitleOffset = nullptr;
     QLineEdit* TxtOffset = nullptr;
     QComboBox* CBoxPrinterList = nullptr;
+    DueRulesBox* dueRules_ = nullptr;
     QPushButton* BtnSave = nullptr;
     QPushButton* BtnExit = nullptr;
 };

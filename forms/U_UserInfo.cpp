@@ -87,6 +87,7 @@ void TF_UserInfo::UserListDblClick()
         return;
     editedNumber_ = CurrentNumber();
     TxtNumber->setText(editedNumber_);
+    TxtNumber->setReadOnly(true); // a new number is a new account, made after 新建
     ShowPasswordKept();
     CBoxSectionList->setCurrentIndex(CBoxSectionList->findText(
         UserList->CurrentValue(QStringLiteral("SectionName")).toString()));
@@ -95,6 +96,7 @@ void TF_UserInfo::UserListDblClick()
 void TF_UserInfo::ClearFields()
 {
     TxtNumber->clear();
+    TxtNumber->setReadOnly(false);
     TxtPwd->clear();
     TxtPwd->setPlaceholderText({});
 }
@@ -127,7 +129,7 @@ bool TF_UserInfo::Store()
     return AddUser(db_, TxtNumber->text(), TxtPwd->text(), section);
 }
 
-bool TF_UserInfo::Delete(int serialNo)
+bool TF_UserInfo::Delete(int serialNo, QString&)
 {
     return DeleteUser(db_, serialNo);
 }

@@ -31,7 +31,7 @@ private:
     bool FieldsComplete() override;
     bool KeyTaken(bool& taken) override;
     bool Store() override;
-    bool Delete(int serialNo) override;
+    bool Delete(int serialNo, QString& refusal) override;
     QString StoreDetail() const override;
     QString DeleteDetail() const override;
     void ShowPasswordKept();

@@ -1,12 +1,8 @@
 #include "interop/AdtApply.h"
 
-#include "chart/ChartRow.h"
-#include "common/ContentId.h"
-#include "db/Admissions.h"
-#include "db/Charts.h"
-#include "db/PatientLifecycle.h"
 #include "db/Sections.h"
 #include "interop/PatientTexts.h"
+#include "ward/WardService.h"
 
 namespace kelvaro
 {
@@ -23,6 +19,28 @@ bool DatabaseFailed(const QString& error, Hl7Problem& problem)
 {
     problem = Refusal(hl7error::ApplicationInternal, {}, QStringLiteral("数据库错误：") + error);
     return false;
+}
+
+// The ward's refusal as HL7 tells it: the error code and, where a field of
+// the message is at fault, its place.
+Hl7Problem WardProblem(WardRefusal refusal, const QString& reason)
+{
+    switch (refusal) {
+    case WardRefusal::NumberTaken:
+        return Refusal(hl7error::DuplicateKey, {}, reason);
+    case WardRefusal::UnknownPatient:
+        return Refusal(hl7error::UnknownKey, {}, reason);
+    case WardRefusal::DischargeBeforeAdmission:
+        return Refusal(hl7error::DataType, QStringLiteral("PV1^1^45"), reason);
+    case WardRefusal::Failed:
+        return Refusal(hl7error::ApplicationInternal, {}, QStringLiteral("数据库错误：") + reason);
+    case WardRefusal::None:
+    case WardRefusal::NotInHospital:
+    case WardRefusal::NotDischarged:
+    case WardRefusal::ChartHasData:
+        break;
+    }
+    return Refusal(hl7error::ApplicationInternal, {}, reason);
 }
 
 // The section as the ward spells it; a section not yet known is added. The
@@ -47,27 +65,13 @@ bool WardSection(Database& db, const QString& sent, QString& section, QString* e
     return AddSection(db, sent, error);
 }
 
-// Whether the patient's chart holds no day: no row, an empty document, or a
-// document of this patient without days. One that cannot be read counts as
-// holding data.
-bool ChartIsEmpty(Database& db, const Admission& admission, bool& empty, QString* error)
-{
-    std::optional<QByteArray> document;
-    if (!ReadChartDocument(db, admission.ContentID, document, error))
-        return false;
-    TemperatureDataMap days;
-    empty = !document || document->isEmpty() ||
-            (ReadStoredDocument(*document, admission.ContentID, admission.registration.SerialNumber,
-                                days) != StoredDocument::Rejected &&
-             days.empty());
-    return true;
-}
-
+// The hospital system's changes come as the ward's own: through the ward
+// service, whose refusals become the AE answer.
 class EventApplier
 {
 public:
     EventApplier(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem)
-        : db_(db), event_(event), outcome_(outcome), problem_(problem)
+        : db_(db), ward_(db, AdtOperator()), event_(event), outcome_(outcome), problem_(problem)
     {
     }
 
@@ -80,9 +84,7 @@ public:
             return Refused(hl7error::DuplicateKey,
                            QStringLiteral("住院号%1属于多个病人").arg(event_.serialNumber));
         if (event_.event == u"A01")
-            return found.empty() ? Admit()
-                                 : Refused(hl7error::DuplicateKey,
-                                           QStringLiteral("住院号已经占用，不能重复使用，请确认!"));
+            return Admit();
         if (found.empty())
             return Refused(hl7error::UnknownKey,
                            QStringLiteral("没有住院号为%1的病人").arg(event_.serialNumber));
@@ -91,11 +93,14 @@ public:
         if (event_.event == u"A02")
             return Transfer(admission);
         if (event_.event == u"A03")
-            return Discharge(admission);
+            return Done(ward_.Discharge(admission.ContentID, event_.discharged, &error_),
+                        QStringLiteral("办理病人出院成功"));
         if (event_.event == u"A13")
-            return CancelDischarge(admission);
+            return Done(ward_.UndoDischarge(admission.ContentID, &error_),
+                        QStringLiteral("病人出院回退成功"));
         if (event_.event == u"A11")
-            return CancelAdmission(admission);
+            return Done(ward_.CancelAdmission(admission.ContentID, &error_),
+                        QStringLiteral("取消入院成功"));
         return Update(admission);
     }
 
@@ -117,10 +122,22 @@ private:
         return age;
     }
 
-    bool Done(const QString& text)
+    // The answer's text when the ward did it, its refusal when it did not.
+    bool Done(bool done, const QString& text)
     {
+        if (!done) {
+            problem_ = WardProblem(ward_.refusal(), error_);
+            return false;
+        }
         outcome_.text = text + QStringLiteral("：住院号%1").arg(event_.serialNumber);
         return true;
+    }
+
+    // The sent section, if any, as the ward spells it.
+    bool Section(QString& section)
+    {
+        return event_.section.isEmpty() || WardSection(db_, event_.section, section, &error_) ||
+               DatabaseFailed(error_, problem_);
     }
 
     bool Admit()
@@ -130,23 +147,17 @@ private:
             return false;
         PatientRegistration patient{event_.serialNumber, event_.name, *event_.sex, age->Age,
                                     age->AgeUnit,        {},          event_.bed,  event_.admitted};
-        outcome_.patientId = NewContentID();
-        if (outcome_.patientId.isEmpty())
-            return DatabaseFailed(QStringLiteral("不能生成病人标识"), problem_);
-        if (!WardSection(db_, event_.section, patient.InHospitalSection, &error_) ||
-            !InsertPatient(db_, outcome_.patientId, patient, &error_))
-            return DatabaseFailed(error_, problem_);
-        return Done(QStringLiteral("病人信息登记成功"));
+        return Section(patient.InHospitalSection) &&
+               Done(ward_.Register(patient, outcome_.patientId, &error_),
+                    QStringLiteral("病人信息登记成功"));
     }
 
     bool Transfer(const Admission& admission)
     {
-        if (admission.CurrentStatus != kInHospital)
-            return Refused(hl7error::ApplicationInternal,
-                           QStringLiteral("病人已出院，不能转科转床"));
-        PatientRegistration patient = admission.registration;
-        patient.BedNo = event_.bed;
-        return Store(admission, patient, QStringLiteral("病人转科转床成功"));
+        QString section;
+        return Section(section) &&
+               Done(ward_.Transfer(admission.ContentID, section, event_.bed, &error_),
+                    QStringLiteral("病人转科转床成功"));
     }
 
     bool Update(const Admission& admission)
@@ -168,58 +179,13 @@ private:
             patient.Age = age->Age;
             patient.AgeUnit = age->AgeUnit;
         }
-        return Store(admission, patient, QStringLiteral("病人信息修改成功"));
-    }
-
-    // The registration with the sent section, if any, as the ward spells it.
-    bool Store(const Admission& admission, PatientRegistration& patient, const QString& done)
-    {
-        if (!event_.section.isEmpty() &&
-            !WardSection(db_, event_.section, patient.InHospitalSection, &error_))
-            return DatabaseFailed(error_, problem_);
-        if (!UpdatePatient(db_, admission.ContentID, patient, &error_))
-            return DatabaseFailed(error_, problem_);
-        return Done(done);
-    }
-
-    bool Discharge(const Admission& admission)
-    {
-        if (admission.CurrentStatus != kInHospital)
-            return Refused(hl7error::ApplicationInternal, QStringLiteral("病人已经出院"));
-        if (event_.discharged < admission.registration.InHospitalDate) {
-            problem_ = Refusal(hl7error::DataType, QStringLiteral("PV1^1^45"),
-                               QStringLiteral("出院时间早于入院时间"));
-            return false;
-        }
-        if (!DischargePatient(db_, admission.ContentID, event_.discharged, &error_))
-            return DatabaseFailed(error_, problem_);
-        return Done(QStringLiteral("办理病人出院成功"));
-    }
-
-    bool CancelDischarge(const Admission& admission)
-    {
-        if (admission.CurrentStatus != kDischarged)
-            return Refused(hl7error::ApplicationInternal,
-                           QStringLiteral("病人没有出院，不能出院回退"));
-        if (!UndoDischarge(db_, admission.ContentID, &error_))
-            return DatabaseFailed(error_, problem_);
-        return Done(QStringLiteral("病人出院回退成功"));
-    }
-
-    bool CancelAdmission(const Admission& admission)
-    {
-        bool empty = false;
-        if (!ChartIsEmpty(db_, admission, empty, &error_))
-            return DatabaseFailed(error_, problem_);
-        if (!empty)
-            return Refused(hl7error::ApplicationInternal,
-                           QStringLiteral("病人已有体温单数据，不能取消入院"));
-        if (!DeletePatient(db_, admission.ContentID, &error_))
-            return DatabaseFailed(error_, problem_);
-        return Done(QStringLiteral("取消入院成功"));
+        return Section(patient.InHospitalSection) &&
+               Done(ward_.Change(admission.ContentID, patient, &error_),
+                    QStringLiteral("病人信息修改成功"));
     }
 
     Database& db_;
+    WardService ward_;
     const AdtEvent& event_;
     AdtOutcome& outcome_;
     Hl7Problem& problem_;
@@ -227,6 +193,11 @@ private:
 };
 
 } // namespace
+
+QString AdtOperator()
+{
+    return QStringLiteral("HL7");
+}
 
 bool ApplyAdtEvent(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem)
 {

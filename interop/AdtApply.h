@@ -12,10 +12,13 @@ struct AdtOutcome {
     QString text;
 };
 
-// Applies `event` through the ward's own registration, transfer, discharge
-// and deletion, inside the transaction the caller holds. False with the
-// problem for the ACK (AE) when the ward's data do not allow it or the
-// database fails; the caller then rolls back.
+// Applies `event` through the ward service (ward/WardService), as the ward's
+// own registration, transfer, discharge and deletion, inside the transaction
+// the caller holds. False with the problem for the ACK (AE) when the ward
+// refuses it or the database fails; the caller then rolls back.
 bool ApplyAdtEvent(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem);
+
+// Whom the ward service records for what the hospital system changes.
+QString AdtOperator();
 
 } // namespace kelvaro

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "interop/AdtApply.h"
+#include "ward/WardService.h"
 
 #include <QCryptographicHash>
 
@@ -79,7 +80,7 @@ AdtReceiver::AdtReceiver(Database& db, AdtSettings settings)
 
 bool AdtReceiver::Prepare(QString* error)
 {
-    return EnsureFirstUseTables(db_, error);
+    return EnsureFirstUseTables(db_, error) && WardService(db_, AdtOperator()).Prepare(error);
 }
 
 AdtReceipt AdtReceiver::Receive(const QByteArray& bytes, const QString& source)

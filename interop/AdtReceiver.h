@@ -40,7 +40,7 @@ public:
     AdtReceiver(Database& db, AdtSettings settings);
 
     // Makes the tables of applied messages and of the audit when the database
-    // has none yet.
+    // has none yet, and prepares the ward service (WardService::Prepare).
     bool Prepare(QString* error = nullptr);
     // `source` says where the message came from: the peer's address, a file.
     AdtReceipt Receive(const QByteArray& bytes, const QString& source);

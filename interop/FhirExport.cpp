@@ -1,11 +1,10 @@
 #include "interop/FhirExport.h"
 
-#include "chart/ChartRow.h"
+#include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
-#include "db/Admissions.h"
-#include "db/Charts.h"
 #include "db/SystemParameters.h"
 #include "interop/FhirBundle.h"
+#include "ward/WardService.h"
 
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -16,42 +15,39 @@ namespace kelvaro
 namespace
 {
 
-bool ReadStay(Database& db, const QString& patientId, FhirAdmission& stay, TemperatureDataMap& days,
-              QString* error)
+bool ReadStay(WardService& ward, const QString& patientId, FhirAdmission& stay,
+              TemperatureDataMap& days, QString* error)
 {
-    std::optional<Admission> admission;
-    if (!ReadAdmission(db, patientId, admission, error))
+    _TemperatureData chart(&ward.database());
+    OpenedChart opened;
+    if (!ward.OpenPatientChart(chart, patientId, opened, error))
         return false;
-    if (!admission)
-        return ReportError(QStringLiteral("没有找到此病人"), error);
-    const PatientRegistration& r = admission->registration;
+    if (!opened.whole)
+        return ReportError(QStringLiteral("此病人的体温单数据无法完整读取，没有导出"), error);
+    const PatientRegistration& r = opened.patient.registration;
     stay = {r.SerialNumber,
             r.Name,
             r.Sex,
             r.InHospitalSection,
             r.BedNo,
             r.InHospitalDate,
-            admission->CurrentStatus == kDischarged ? admission->OutHospitalDate : QDateTime()};
-    std::optional<QByteArray> document;
-    if (!ReadChartDocument(db, patientId, document, error))
-        return false;
-    if (ReadStoredDocument(document.value_or(QByteArray()), patientId, r.SerialNumber, days) ==
-        StoredDocument::Rejected)
-        return ReportError(QStringLiteral("此病人的体温单数据无法完整读取，没有导出"), error);
+            opened.patient.OutHospitalDate};
+    days = chart.Days();
     return true;
 }
 
 } // namespace
 
-bool WriteVitalSignsFile(Database& db, const QString& patientId, const QString& path,
+bool WriteVitalSignsFile(WardService& ward, const QString& patientId, const QString& path,
                          QString* error)
 {
     FhirAdmission stay;
     TemperatureDataMap days;
-    if (!ReadStay(db, patientId, stay, days, error))
+    if (!ReadStay(ward, patientId, stay, days, error))
         return false;
     const QByteArray json =
-        QJsonDocument(VitalSignsBundle(stay, days, ReadSystemParameters(db).StartHour)).toJson();
+        QJsonDocument(VitalSignsBundle(stay, days, ReadSystemParameters(ward.database()).StartHour))
+            .toJson();
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit())
         return true;

@@ -4,12 +4,12 @@
 namespace kelvaro
 {
 
-class Database;
+class WardService;
 
 // Writes the FHIR Bundle of the patient `patientId` (FhirBundle.h) to `path`,
-// all or nothing. Reads only: a chart the reader cannot take whole is not
-// exported, for the record would miss values.
-bool WriteVitalSignsFile(Database& db, const QString& patientId, const QString& path,
+// all or nothing, opening his chart through `ward`. A chart the reader cannot
+// take whole is not exported, for the record would miss values.
+bool WriteVitalSignsFile(WardService& ward, const QString& patientId, const QString& path,
                          QString* error = nullptr);
 
 } // namespace kelvaro

@@ -21,7 +21,8 @@ struct FileRequest {
 
 // Every file dialog is shown through ChooseFile, so that tests can take over:
 // with a handler installed no dialog is shown and the handler's answer is the
-// chosen file. "" means the user cancelled.
+// chosen file. "" means the user cancelled. The dialog starts in the folder
+// of the file last chosen on this workstation (kept in AppConfig.xml).
 QString ChooseFile(QWidget* parent, const FileRequest& request);
 
 using FileDialogHandler = std::function<QString(const FileRequest&)>;

@@ -1,4 +1,5 @@
 #include "ui/MessageBox.h"
+#include "ui/SaveQuestion.h"
 
 #include <QMessageBox>
 
@@ -13,6 +14,7 @@ namespace
 struct Script {
     bool scripted = false;
     std::deque<bool> answers;
+    std::deque<SaveAnswer> saveAnswers;
     std::deque<MessageBox::Shown> shown;
     QStringList unanswered;
 };
@@ -40,14 +42,14 @@ QMessageBox::Icon IconOf(MessageBox::Kind kind)
 
 // Scripted: recorded; a question takes the next queued answer. One that finds
 // none is answered Yes and counted as unanswered.
-bool AnswerScripted(MessageBox::Kind kind, const QString& text, MessageBox::Default byDefault)
+bool AnswerScripted(const MessageBox::Shown& box)
 {
     Script& script = TheScript();
-    script.shown.push_back({kind, text, byDefault});
-    if (kind != MessageBox::Kind::Question)
+    script.shown.push_back(box);
+    if (box.kind != MessageBox::Kind::Question)
         return true;
     if (script.answers.empty()) {
-        script.unanswered.append(text);
+        script.unanswered.append(box.text);
         return true;
     }
     const bool answer = script.answers.front();
@@ -55,46 +57,81 @@ bool AnswerScripted(MessageBox::Kind kind, const QString& text, MessageBox::Defa
     return answer;
 }
 
-bool Show(QWidget* parent, MessageBox::Kind kind, const QString& text,
-          MessageBox::Default byDefault = MessageBox::Default::Yes)
+bool Show(QWidget* parent, const MessageBox::Shown& shown)
 {
     if (TheScript().scripted)
-        return AnswerScripted(kind, text, byDefault);
-    const bool question = kind == MessageBox::Kind::Question;
-    QMessageBox box(IconOf(kind), QStringLiteral("提示"), text,
+        return AnswerScripted(shown);
+    const bool question = shown.kind == MessageBox::Kind::Question;
+    QMessageBox box(IconOf(shown.kind), QStringLiteral("提示"), shown.text,
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.setDefaultButton(!question                               ? QMessageBox::Ok
-                         : byDefault == MessageBox::Default::Yes ? QMessageBox::Yes
-                                                                 : QMessageBox::No);
+    box.setInformativeText(shown.informative);
+    box.setDefaultButton(!question                                     ? QMessageBox::Ok
+                         : shown.byDefault == MessageBox::Default::Yes ? QMessageBox::Yes
+                                                                       : QMessageBox::No);
     return box.exec() == (question ? QMessageBox::Yes : QMessageBox::Ok);
+}
+
+SaveAnswer AnswerSaveScripted(const QString& text)
+{
+    Script& script = TheScript();
+    script.shown.push_back({MessageBox::Kind::Question, text, MessageBox::Default::Yes, {}});
+    if (script.saveAnswers.empty()) {
+        script.unanswered.append(text);
+        return SaveAnswer::Cancel;
+    }
+    const SaveAnswer answer = script.saveAnswers.front();
+    script.saveAnswers.pop_front();
+    return answer;
 }
 
 } // namespace
 
-void MessageBox::Information(QWidget* parent, const QString& text)
+SaveAnswer AskToSave(QWidget* parent, const QString& text)
 {
-    Show(parent, Kind::Information, text);
+    if (TheScript().scripted)
+        return AnswerSaveScripted(text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int pressed = box.exec();
+    return pressed == QMessageBox::Yes  ? SaveAnswer::Yes
+           : pressed == QMessageBox::No ? SaveAnswer::No
+                                        : SaveAnswer::Cancel;
 }
 
-void MessageBox::Warning(QWidget* parent, const QString& text)
+void SetNextSaveAnswers(std::deque<SaveAnswer> answers)
 {
-    Show(parent, Kind::Warning, text);
+    TheScript().saveAnswers = std::move(answers);
 }
 
-void MessageBox::Critical(QWidget* parent, const QString& text)
+void MessageBox::Information(QWidget* parent, const QString& text, const QString& informative)
 {
-    Show(parent, Kind::Critical, text);
+    Show(parent, {Kind::Information, text, Default::Yes, informative});
 }
 
-bool MessageBox::Question(QWidget* parent, const QString& text, Default byDefault)
+void MessageBox::Warning(QWidget* parent, const QString& text, const QString& informative)
 {
-    return Show(parent, Kind::Question, text, byDefault);
+    Show(parent, {Kind::Warning, text, Default::Yes, informative});
+}
+
+void MessageBox::Critical(QWidget* parent, const QString& text, const QString& informative)
+{
+    Show(parent, {Kind::Critical, text, Default::Yes, informative});
+}
+
+bool MessageBox::Question(QWidget* parent, const QString& text, Default byDefault,
+                          const QString& informative)
+{
+    return Show(parent, {Kind::Question, text, byDefault, informative});
 }
 
 void MessageBox::SetScripted(bool scripted)
 {
     TheScript().scripted = scripted;
+    TheScript().saveAnswers.clear();
 }
 
 void MessageBox::SetNextAnswers(std::deque<bool> answers)

@@ -9,8 +9,10 @@ namespace kelvaro
 {
 
 // Every message box of the program goes through here: caption "提示", the
-// fixed texts of the caller. Tests switch on the script mode, in which no box
-// is shown: each box is recorded and answered from the queued answers.
+// fixed texts of the caller and, under them, an informative text when the
+// caller has one (why an action failed, whom a question is about). Tests
+// switch on the script mode, in which no box is shown: each box is recorded
+// and answered from the queued answers.
 class MessageBox
 {
 public:
@@ -18,16 +20,18 @@ public:
     // The button Enter presses in a question.
     enum class Default { Yes, No };
 
-    static void Information(QWidget* parent, const QString& text);
-    static void Warning(QWidget* parent, const QString& text);
-    static void Critical(QWidget* parent, const QString& text);
+    static void Information(QWidget* parent, const QString& text, const QString& informative = {});
+    static void Warning(QWidget* parent, const QString& text, const QString& informative = {});
+    static void Critical(QWidget* parent, const QString& text, const QString& informative = {});
     // Question icon with Yes and No; true for Yes.
-    static bool Question(QWidget* parent, const QString& text, Default byDefault = Default::Yes);
+    static bool Question(QWidget* parent, const QString& text, Default byDefault = Default::Yes,
+                         const QString& informative = {});
 
     struct Shown {
         Kind kind;
         QString text;
         Default byDefault = Default::Yes; // of a question
+        QString informative;
     };
 
     // Test seam.

@@ -1,6 +1,5 @@
 #include "support/WardReads.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "chart/PatientTreeData.h"
 #include "chart/_temperaturedata.h"
 #include "common/DaysBefore.h"
@@ -8,6 +7,7 @@
 #include "db/Users.h"
 #include "support/Figures.h"
 #include "support/Hospital.h"
+#include "ward/WardService.h"
 
 #include <QSqlQueryModel>
 
@@ -47,7 +47,8 @@ bool ReadAsWard(Database& db, const QDateTime& now, const QString& nurse, const 
     AccountSearch account;
     reads.login = MiddleOfThree([&] { ok &= FindAccount(db, nurse, NursePassword(), account); });
     _TemperatureData chart(&db);
-    reads.openChart = MiddleOfThree([&] { ok &= OpenPatientChart(db, chart, patientId); });
+    WardService ward(db, nurse);
+    reads.openChart = MiddleOfThree([&] { ok &= ward.OpenPatientChart(chart, patientId); });
     return ok && reads.listed > 0 && account.match && !chart.Days().empty();
 }
 

@@ -86,9 +86,9 @@ int LostDays(Database& db, const std::vector<Outcome>& outcomes)
             if (!charts.count(patientId)) {
                 _TemperatureData chart(&db);
                 chart.PatientID = patientId;
-                std::optional<Row> row;
-                if (ReadPatientBase(db, patientId, row) && row)
-                    chart.SerialNumber = row->text(QStringLiteral("SerialNumber"));
+                std::optional<PatientHeader> header;
+                if (ReadPatientBase(db, patientId, header) && header)
+                    chart.SerialNumber = header->registration.SerialNumber;
                 chart.LoadChart();
                 charts[patientId] = chart.Days();
             }

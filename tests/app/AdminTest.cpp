@@ -1,10 +1,10 @@
 #include "app/PatientListFixture.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "forms/U_SectionInfo.h"
 #include "forms/U_SetParams.h"
 #include "forms/U_UserInfo.h"
 #include "render/DrawChartPage.h"
+#include "ward/WardService.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -42,8 +42,8 @@ protected:
     {
         AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"),
                    QDateTime(QDate(2015, 3, 2), QTime(8, 0)));
-        ASSERT_TRUE(OpenPatientChart(window->session().DBConnect, *window->session().ChartData,
-                                     QStringLiteral("ID1001")));
+        ASSERT_TRUE(WardService(window->session().DBConnect, window->session().UserNumber)
+                        .OpenPatientChart(*window->session().ChartData, QStringLiteral("ID1001")));
     }
 
     QImage Drawn(const ChartPageSettings& settings)

@@ -1,9 +1,9 @@
 #include "OpenChartFixture.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "common/CodePage.h"
 #include "support/DoctypeCharts.h"
 #include "ui/FileDialog.h"
+#include "ward/WardService.h"
 
 #include <QFile>
 #include <QSpinBox>
@@ -50,7 +50,7 @@ protected:
     void StoreDays(const QString& patientId, const QString& memo)
     {
         _TemperatureData chart(&db());
-        ASSERT_TRUE(OpenPatientChart(db(), chart, patientId));
+        ASSERT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, patientId));
         for (const QString date : {"2015-03-07", "2015-03-08"}) {
             TemperatureData& day = chart.EditDays()[date];
             day.Date = date;
@@ -66,7 +66,7 @@ protected:
     TemperatureDataMap StoredDays(const QString& patientId)
     {
         _TemperatureData chart(&db());
-        EXPECT_TRUE(OpenPatientChart(db(), chart, patientId));
+        EXPECT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, patientId));
         return chart.Days();
     }
 

@@ -1,7 +1,7 @@
 #include "OpenChartFixture.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "render/DrawChartPage.h"
+#include "ward/WardService.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ protected:
     {
         _TemperatureData chart(&db());
         chart.Title = window->session().ChartData->Title;
-        EXPECT_TRUE(OpenPatientChart(db(), chart, contentId));
+        EXPECT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, contentId));
         QImage page;
         DrawChartPage(page, chart, week, {2, offset, 0, offset != 0});
         return page.copy(QRect(QPoint(), ShownPage)).convertToFormat(QImage::Format_RGB32);
@@ -63,7 +63,7 @@ protected:
     void StoreYear(const QString& contentId)
     {
         _TemperatureData chart(&db());
-        ASSERT_TRUE(OpenPatientChart(db(), chart, contentId));
+        ASSERT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, contentId));
         const QDate first = QDate::fromString(chart.InHospitalDate, QStringLiteral("yyyy-MM-dd"));
         for (int n = 0; n < 365; ++n) {
             const QString date = first.addDays(n).toString(QStringLiteral("yyyy-MM-dd"));

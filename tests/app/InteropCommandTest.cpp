@@ -43,6 +43,61 @@ protected:
         return name;
     }
 
+    // An installation in "pg" on the database `server`, made by init-db.
+    void InitServerHome(const ConnectionSettings& server)
+    {
+        const Outcome made = Type({"--home", "pg", "init-db", "--kind", "PostgreSQL", "--server",
+                                   server.ServerName, "--user", server.DBUser, "--password",
+                                   server.DBPassword, "--database", server.DBName});
+        ASSERT_EQ(made.exitCode, 0) << made;
+    }
+
+    // The message in a file named by its control ID; its name.
+    QString WriteMessage(const test::TestAdt& adt)
+    {
+        const QString name = adt.control + QStringLiteral(".hl7");
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(adt.Bytes());
+        return name;
+    }
+
+    // Two programs on `home` given an admission of the same number under two
+    // control IDs at the same moment, round after round: one admits, the other
+    // answers AE that the number is taken, and one patient has the number.
+    void AdmitOneNumberTwiceAtOnce(const QString& home, Database& db)
+    {
+        constexpr int Rounds = 20;
+        for (int round = 0; round < Rounds; ++round) {
+            SCOPED_TRACE(round);
+            const QString serial = QStringLiteral("R%1").arg(round);
+            QStringList files;
+            for (const char* control : {"-0", "-1"}) {
+                test::TestAdt adt;
+                adt.serial = serial;
+                adt.control = serial + QLatin1String(control);
+                files << WriteMessage(adt);
+            }
+            QProcess programs[2];
+            for (int i = 0; i < 2; ++i)
+                Start(programs[i], {"--home", home, "adt", "--in", files[i]});
+            QStringList answers;
+            for (QProcess& program : programs) {
+                const Outcome outcome = test::Finished(program);
+                answers << outcome.out;
+                EXPECT_EQ(outcome.exitCode, outcome.out.contains(u"MSA|AA|") ? 0 : 1) << outcome;
+            }
+            EXPECT_EQ(answers.filter(QStringLiteral("MSA|AA|")).size(), 1)
+                << answers.join(u'\n').toStdString();
+            EXPECT_EQ(answers.filter(QStringLiteral("MSA|AE|")).size(), 1);
+            EXPECT_EQ(
+                answers.filter(QStringLiteral("住院号已经占用，不能重复使用，请确认!")).size(), 1);
+            std::vector<Admission> found;
+            EXPECT_TRUE(FindAdmissionsBySerial(db, serial, found));
+            EXPECT_EQ(found.size(), 1u);
+        }
+    }
+
     const QDateTime admitted = QDateTime::currentDateTime().addDays(-1);
 };
 
@@ -175,27 +230,19 @@ TEST_F(InteropCommandTest, TwoProgramsAtOnceOnAnOlderServerDatabase)
     test::FreshDatabase fresh;
     KELVARO_FRESH_DATABASE_OR_SKIP(fresh, Engine::PostgreSQL,
                                    test::FreshDatabase::Contents::Nothing);
-    const ConnectionSettings& server = fresh.settings();
-    const Outcome made = Type({"--home", "pg", "init-db", "--kind", "PostgreSQL", "--server",
-                               server.ServerName, "--user", server.DBUser, "--password",
-                               server.DBPassword, "--database", server.DBName});
-    ASSERT_EQ(made.exitCode, 0) << made;
+    ASSERT_NO_FATAL_FAILURE(InitServerHome(fresh.settings()));
     Database db;
-    ASSERT_TRUE(db.Open(server));
+    ASSERT_TRUE(db.Open(fresh.settings()));
     constexpr int Rounds = 20;
     for (int round = 0; round < Rounds; ++round) {
         db.Exec(QStringLiteral("drop table tblAdtMessage"));
         test::TestAdt adt;
         adt.control = adt.serial = QStringLiteral("G%1").arg(round);
-        QFile file(Path(adt.control + QStringLiteral(".hl7")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(adt.Bytes());
-        file.close();
+        const QString file = WriteMessage(adt);
         QProcess programs[2];
         for (QProcess& program : programs) {
             program.setWorkingDirectory(shell.path());
-            program.start(QStringLiteral(KELVARO_PROGRAM),
-                          {"--home", "pg", "adt", "--in", adt.control + QStringLiteral(".hl7")});
+            program.start(QStringLiteral(KELVARO_PROGRAM), {"--home", "pg", "adt", "--in", file});
         }
         for (QProcess& program : programs) {
             const Outcome outcome = test::Finished(program);
@@ -206,6 +253,26 @@ TEST_F(InteropCommandTest, TwoProgramsAtOnceOnAnOlderServerDatabase)
         EXPECT_TRUE(FindAdmissionsBySerial(db, adt.serial, found));
         EXPECT_EQ(found.size(), 1u) << "round " << round;
     }
+}
+
+TEST_F(InteropCommandTest, TwoProgramsAdmittingOneNumberAtOnceOnTheLocalFile)
+{
+    Database db;
+    ConnectionSettings settings;
+    settings.file = Path(QStringLiteral("h/QMDB.mdb"));
+    ASSERT_TRUE(db.Open(settings));
+    AdmitOneNumberTwiceAtOnce(QStringLiteral("h"), db);
+}
+
+TEST_F(InteropCommandTest, TwoProgramsAdmittingOneNumberAtOnceOnTheServer)
+{
+    test::FreshDatabase fresh;
+    KELVARO_FRESH_DATABASE_OR_SKIP(fresh, Engine::PostgreSQL,
+                                   test::FreshDatabase::Contents::Nothing);
+    ASSERT_NO_FATAL_FAILURE(InitServerHome(fresh.settings()));
+    Database db;
+    ASSERT_TRUE(db.Open(fresh.settings()));
+    AdmitOneNumberTwiceAtOnce(QStringLiteral("pg"), db);
 }
 
 TEST_F(InteropCommandTest, FhirBundleOfADemoPatientValidates)

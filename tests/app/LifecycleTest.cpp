@@ -1,9 +1,11 @@
 #include "PatientListFixture.h"
 
 #include "db/Maintenance.h"
+#include "ward/WardService.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 
 namespace kelvaro
@@ -119,6 +121,35 @@ TEST_P(LifecycleTest, AnsweringNoChangesNothing)
     EXPECT_TRUE(Backups().isEmpty());
 }
 
+// Enter on the question keeps the patient as he is, and the question says
+// whom it acts on: the patient selected, not the first one listed.
+TEST_P(LifecycleTest, EachQuestionNamesThePatientAndDefaultsToNo)
+{
+    struct Case {
+        int status;
+        QString serialNumber;
+        QToolButton* button;
+        QString whom;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("1002"), Find<QToolButton>("BtnOutHos"),
+         QStringLiteral("姓名：李四　住院号：1002")},
+        {1, QStringLiteral("1003"), Find<QToolButton>("BtnOutHosReturn"),
+         QStringLiteral("姓名：王五　住院号：1003")},
+        {0, QStringLiteral("1002"), Find<QToolButton>("BtnCalcPrice"),
+         QStringLiteral("姓名：李四　住院号：1002")},
+    };
+    for (const Case& c : cases) {
+        ShowStatus(c.status);
+        Select(c.serialNumber);
+        MessageBox::SetNextAnswers({false});
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u) << c.button->objectName().toStdString();
+        EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
+        EXPECT_EQ(MessageBox::ShownBoxes().front().informative, c.whom);
+    }
+}
+
 TEST_P(LifecycleTest, DischargeAndItsUndoingMoveThePatientBetweenTheLists)
 {
     ShowStatus(0);
@@ -165,8 +196,59 @@ TEST_P(LifecycleTest, FailedStatusChangesSayWhyAndLeaveTheListAsItWas)
         c.button->click();
         ASSERT_TRUE(db().Exec(QStringLiteral("alter table tblAside rename to tblInPatientInfo")));
         EXPECT_EQ(MessageBox::ShownTexts(), QStringList({c.question, c.failure}));
+        EXPECT_FALSE(MessageBox::ShownBoxes().back().informative.isEmpty());
         EXPECT_EQ(Listed(), listed);
     }
+}
+
+// Another workstation changed the patient after this list showed him: the
+// action is refused with the reason, and his discharge moment stays.
+TEST_P(LifecycleTest, AStatusChangedElsewhereMeanwhileIsRefusedWithTheReason)
+{
+    WardService elsewhere(db(), QStringLiteral("nurse2"));
+    struct Case {
+        int status;
+        QString serialNumber;
+        std::function<bool()> meanwhile;
+        QToolButton* button;
+        QString question, failure, reason;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("1001"),
+         [&] { return elsewhere.Discharge(QStringLiteral("ID1001"), March9); },
+         Find<QToolButton>("BtnOutHos"), DischargeQuestion, "病人出院失败，请重试!",
+         "病人已经出院"},
+        {1, QStringLiteral("1003"),
+         [&] { return elsewhere.UndoDischarge(QStringLiteral("ID1003")); },
+         Find<QToolButton>("BtnOutHosReturn"), UndoQuestion, "病人出院回退失败，请重试!",
+         "病人没有出院，不能出院回退"},
+    };
+    for (const Case& c : cases) {
+        ShowStatus(c.status);
+        Select(c.serialNumber);
+        ASSERT_TRUE(c.meanwhile());
+        MessageBox::SetNextAnswers({true});
+        c.button->click();
+        EXPECT_EQ(MessageBox::ShownTexts(), QStringList({c.question, c.failure}));
+        EXPECT_EQ(MessageBox::ShownBoxes().back().informative, c.reason);
+    }
+    EXPECT_EQ(Patient(QStringLiteral("1001"))[0].dateTime("OutHospitalDate"), March9);
+    EXPECT_EQ(CurrentStatus(QStringLiteral("1003")), 1);
+}
+
+TEST_P(LifecycleTest, TheDeletionQuestionNamesThePatientAndDefaultsToNo)
+{
+    ShowStatus(0);
+    Select(QStringLiteral("1002"));
+    MessageBox::SetNextAnswers({false});
+    Find<QToolButton>("BtnCalcPrice")->click();
+    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
+    const MessageBox::Shown& asked = MessageBox::ShownBoxes().front();
+    EXPECT_EQ(asked.text, DeleteQuestion);
+    EXPECT_EQ(asked.byDefault, MessageBox::Default::No);
+    EXPECT_TRUE(asked.informative.contains(QStringLiteral("1002")));
+    EXPECT_TRUE(asked.informative.contains(QStringLiteral("李四")));
+    EXPECT_EQ(Patient(QStringLiteral("1002")).size(), 1u);
 }
 
 TEST_P(LifecycleTest, DeletionBacksUpWithTheMarkerThenRemovesPatientAndChart)

@@ -143,6 +143,31 @@ TEST_P(LoginTest, KeysMoveOnLogInAndCancel)
     EXPECT_EQ(Outcome(), int(QDialog::Rejected));
 }
 
+// After a refused login the nurse presses Enter, types the password again
+// and Enter: nothing of the wrong one is left to spoil it. The code stays
+// selected, so that typing another replaces it.
+TEST_P(LoginTest, AWrongPasswordIsEmptiedAndTheRetryByKeysLogsIn)
+{
+    auto login = Open();
+    QLineEdit* code = Edit(*login, "TxtUID");
+    QLineEdit* password = Edit(*login, "TxtPWD");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("n01"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(password, QStringLiteral("wrong"));
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{WrongLogin});
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(login->focusWidget(), code);
+    EXPECT_EQ(code->selectedText(), QStringLiteral("n01"));
+
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(password, QStringLiteral("pw  "));
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(Outcome(), int(QDialog::Accepted));
+    EXPECT_EQ(login->Values().UserNumber, QStringLiteral("n01"));
+}
+
 TEST_P(LoginTest, CtrlHOpensTheConnectionSettingsOnlyForAServerKind)
 {
     for (const char* kind : {"Access", "SQLite", ""}) {

@@ -49,6 +49,8 @@ TEST_P(MaintenanceMenu, BackupReportsItsOutcome)
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
     EXPECT_EQ(folder.filePath(files.front()), NewestBackupFile());
     EXPECT_EQ(Mode(folder.filePath(files.front())), 0600);
+    EXPECT_EQ(MessageBox::ShownBoxes().front().informative, NewestBackupFile())
+        << "the message says where the copy went";
 
     // A file where the backup folder belongs: the copy cannot even begin.
     MessageBox::ClearShown();

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace kelvaro
@@ -70,7 +71,7 @@ TEST_P(PatientListRegistrationTest, ModifyingChangesTheCurrentPatientAndKeepsHis
     ASSERT_GE(row, 0);
     Find<QTableView>("PatientList")->selectRow(row);
 
-    EnterPatient(QStringLiteral("2001"), QStringLiteral("李四四"));
+    EnterPatient(QStringLiteral("2003"), QStringLiteral("李四四"));
     Find<QToolButton>("BtnCheckAdvice")->click();
     EXPECT_EQ(shownCaption, QStringLiteral("修改病人信息"));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"病人信息修改成功!"});
@@ -78,9 +79,55 @@ TEST_P(PatientListRegistrationTest, ModifyingChangesTheCurrentPatientAndKeepsHis
     ASSERT_TRUE(db().Select(
         QStringLiteral("select * from tblInPatientInfo where ContentID='ID2002'"), rows));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text(QStringLiteral("SerialNumber")), QStringLiteral("2001"));
+    EXPECT_EQ(rows[0].text(QStringLiteral("SerialNumber")), QStringLiteral("2003"));
     EXPECT_EQ(rows[0].text(QStringLiteral("Name")), QStringLiteral("李四四"));
-    EXPECT_EQ(Patient(QStringLiteral("2001")).size(), 2u);
+    EXPECT_EQ(Patient(QStringLiteral("2001")).size(), 1u); // another's number is refused
+}
+
+// After 修改 the form shows the patient as now stored, so a second 修改 can
+// only change what is typed over him: his admission time stays, and no other
+// patient is touched.
+TEST_P(PatientListRegistrationTest, AfterAChangeTheFormShowsThePatientAsStored)
+{
+    const QDateTime admitted = QDateTime::currentDateTime().addDays(-1);
+    AddPatient(QStringLiteral("2001"), QStringLiteral("张三"), QStringLiteral("内科"), admitted);
+    AddPatient(QStringLiteral("2002"), QStringLiteral("李四"), QStringLiteral("内科"), admitted);
+    Find<QToolButton>("BtnRefreshPatientList")->click();
+    const int row = Listed().indexOf(QStringLiteral("2002"));
+    ASSERT_GE(row, 0);
+    Find<QTableView>("PatientList")->selectRow(row);
+
+    QStringList shownAfterChange;
+    onModal = [&](QDialog& dialog) {
+        dialog.show();
+        const auto edit = [&dialog](const char* name) {
+            return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+        const auto retype = [](QLineEdit* field, const QString& text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        };
+        auto* modify = dialog.findChild<QPushButton*>(QStringLiteral("BtnRegister"));
+        retype(edit("TxtName"), QStringLiteral("O'Neil"));
+        QTest::mouseClick(modify, Qt::LeftButton);
+        shownAfterChange = {edit("TxtSN")->text(), edit("TxtName")->text()};
+        retype(edit("TxtBedNo"), QStringLiteral("9"));
+        QTest::mouseClick(modify, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(Find<QToolButton>("BtnCheckAdvice"), Qt::LeftButton);
+    EXPECT_EQ(shownAfterChange, QStringList({"2002", "O'Neil"}));
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"病人信息修改成功!", "病人信息修改成功!"}));
+    const Rows changed = Patient(QStringLiteral("2002"));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].text(QStringLiteral("Name")), QStringLiteral("O'Neil"));
+    EXPECT_EQ(changed[0].text(QStringLiteral("BedNo")), QStringLiteral("9"));
+    EXPECT_EQ(changed[0].dateTime(QStringLiteral("InHospitalDate")).toString("yyyyMMddHHmm"),
+              admitted.toString("yyyyMMddHHmm"));
+    const Rows other = Patient(QStringLiteral("2001"));
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].text(QStringLiteral("Name")), QStringLiteral("张三"));
 }
 
 TEST_P(PatientListRegistrationTest, ModifyingWithoutAPatientAsksForOne)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace kelvaro
@@ -161,6 +162,71 @@ TEST_P(PatientListTest, FiltersNarrowTheList)
             << c.status.toStdString() << '|' << c.begin.toString().toStdString();
     }
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+// Enter in either text filter lists what it names, as 刷新病人 would.
+TEST_P(PatientListTest, EnterInTheNameOrNumberFilterAppliesIt)
+{
+    AddSections({All});
+    AddPatient(QStringLiteral("123"), QStringLiteral("张三"), QStringLiteral("内科"), March7);
+    AddPatient(QStringLiteral("1234"), QStringLiteral("O'Brien"), QStringLiteral("外科"), March7);
+    ChooseSection(All);
+    Find<QToolButton>("BtnRefreshPatientList")->click();
+    const struct {
+        QLineEdit* field;
+        QString typed;
+        QStringList listed;
+    } cases[] = {
+        {Find<QLineEdit>("TxtName"), QStringLiteral("O'Brien"), {"1234"}},
+        {Find<QLineEdit>("TxtName"), QString(), {"123", "1234"}},
+        {Find<QLineEdit>("TxtSN"), QStringLiteral("123"), {"123"}},
+        {Find<QLineEdit>("TxtSN"), QString(), {"123", "1234"}},
+    };
+    for (const auto& [field, typed, listed] : cases) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QStringList shown = Listed();
+        shown.sort();
+        EXPECT_EQ(shown, listed) << field->objectName().toStdString() << ' ' << typed.toStdString();
+    }
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+// 8 months and 5 days must not read as years.
+TEST_P(PatientListTest, AgesShowTheirUnit)
+{
+    const struct {
+        const char* age;
+        const char* unit;
+        const char* shown;
+    } cases[] = {{"8", "月", "8月"},
+                 {"5", "天", "5天"},
+                 {"45", "岁", "45岁"},
+                 {"", "岁", ""},
+                 {"3", "", "3"}};
+    AddSections({All});
+    ChooseSection(All);
+    for (const auto& [age, unit, shown] : cases) {
+        SCOPED_TRACE(shown);
+        ASSERT_TRUE(db().Exec(QStringLiteral("delete from tblInPatientInfo")));
+        ASSERT_TRUE(
+            db().Exec("insert into tblInPatientInfo(ContentID,SerialNumber,Name,Age,AgeUnit,"
+                      "InHospitalSection,InHospitalDate,CurrentStatus) values('P1','1','张三','" +
+                      QString::fromUtf8(age) + "','" + QString::fromUtf8(unit) + "','内科'," +
+                      DateTimeLiteral(db().dialect(), March7) + ",1)"));
+        QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
+        const QTableView& view = *Find<QTableView>("PatientList");
+        ASSERT_EQ(view.model()->rowCount(), 1);
+        const QModelIndex cell = view.model()->index(0, view.horizontalHeader()->logicalIndex(3));
+        ASSERT_EQ(view.model()->headerData(cell.column(), Qt::Horizontal).toString(),
+                  QStringLiteral("年龄"));
+        EXPECT_EQ(qobject_cast<QStyledItemDelegate*>(view.itemDelegateForIndex(cell))
+                      ->displayText(cell.data(), QLocale()),
+                  QString::fromUtf8(shown));
+    }
 }
 
 TEST_P(PatientListTest, StatusSwitchesTheDateLabelAndTheDischargeButtons)

@@ -1,20 +1,30 @@
 #include "OpenChartFixture.h"
+#include "ScriptedFileDialog.h"
 #include "render/PrintSpool.h"
 
+#include "common/ConfigStore.h"
 #include "render/ChartLayout.h"
 #include "render/DrawChartPage.h"
 #include "ui/FileDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace kelvaro
 {
@@ -197,6 +207,38 @@ TEST_P(Printing, PreviewsThePagesOfPrintAll)
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 }
 
+// On a machine without printers (ctest runs this case with CUPS asked where
+// no scheduler listens) the preview and the PDF need none; printing says
+// there is none.
+TEST_P(Printing, PreviewAndPdfWorkWithoutPrinters)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "printers are installed: run with CUPS_SERVER naming no scheduler";
+    RecordThreeWeeks();
+    int pages = 0;
+    onModal = [&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        return int(QDialog::Rejected);
+    };
+    ClickPrintMenu({"NPreview"});
+    EXPECT_EQ(pages, 3);
+
+    QTemporaryDir dir;
+    test::ScriptedFileDialog files;
+    files.chosenFile = dir.filePath(QStringLiteral("all.pdf"));
+    ClickPrintMenu({"NPdf", "NPdfAll"});
+    EXPECT_EQ(PrintSpool::Pages(files.chosenFile), 3);
+
+    ClickPrintMenu({"N1"});
+    ClickPrintMenu({"N2"});
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList({QStringLiteral("PDF导出成功!"), NoPrinter, NoPrinter}));
+}
+
 TEST_P(Printing, ExportsTheCurrentWeekOrAllWeeksToTheChosenPdf)
 {
     RecordThreeWeeks();
@@ -221,6 +263,64 @@ TEST_P(Printing, ExportsTheCurrentWeekOrAllWeeksToTheChosenPdf)
         PrintSpool::Run(QStringLiteral("pdftotext"), {dir.filePath("2.pdf"), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("王一")) && text.contains(QStringLiteral("A1")))
         << text.toStdString();
+}
+
+// The real save dialog: the nurse names where the file goes and clicks
+// 保存. The next dialog starts in that folder (kept in the workstation's
+// configuration), and every word of it is Chinese: a folder's type and the
+// dates too.
+TEST_P(Printing, TheFileDialogStartsInTheLastFolderAndSpeaksChinese)
+{
+    RecordThreeWeeks();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QFileInfo sub(dir.filePath(QStringLiteral("sub")));
+    QStringList startedIn, subRow;
+    QString typed = dir.filePath(QStringLiteral("first.pdf"));
+    onModal = [&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->show();
+        startedIn << files->directory().absolutePath();
+        auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const auto subFolder = [view] {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex item = view->model()->index(row, 0, root);
+                if (item.data().toString() == QStringLiteral("sub"))
+                    return item;
+            }
+            return QModelIndex();
+        };
+        if (files->directory() == QDir(dir.path())) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !subFolder().siblingAtColumn(3).data().toString().isEmpty(); }));
+            for (int column = 0; column < 4; ++column)
+                subRow << subFolder().siblingAtColumn(column).data().toString();
+        }
+        if (QFileInfo(typed).isRelative() && files->directory() != QDir(dir.path()))
+            return int(QDialog::Rejected); // elsewhere: no file of the test goes there
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(typed); // typed keys would open the completer over the buttons
+        auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        return files->result();
+    };
+    ClickPrintMenu({"NPdf", "NPdfCurrent"});
+    typed = QStringLiteral("second.pdf");
+    ClickPrintMenu({"NPdf", "NPdfCurrent"});
+
+    ASSERT_EQ(startedIn.size(), 2);
+    EXPECT_EQ(startedIn[1], QDir(dir.path()).absolutePath());
+    EXPECT_EQ(PrintSpool::Pages(dir.filePath(QStringLiteral("first.pdf"))), 1);
+    EXPECT_EQ(PrintSpool::Pages(dir.filePath(QStringLiteral("second.pdf"))), 1);
+    ASSERT_EQ(subRow.size(), 4) << subRow.join(u'|').toStdString();
+    EXPECT_EQ(subRow[2], QStringLiteral("文件夹"));
+    EXPECT_EQ(subRow[3], QLocale().toString(sub.lastModified(), QLocale::ShortFormat));
+    EXPECT_FALSE(subRow[3].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("LastFolder")),
+              QDir(dir.path()).absolutePath());
 }
 
 TEST_P(Printing, WritesNoPdfWhenTheSaveDialogIsCancelled)

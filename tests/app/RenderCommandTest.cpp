@@ -2,6 +2,7 @@
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "db/Database.h"
+#include "ward/WardService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -55,7 +56,7 @@ protected:
         _TemperatureData chart(&db);
         QString id;
         ASSERT_TRUE(FindContentIdBySerial(db, Serial, id));
-        ASSERT_TRUE(OpenPatientChart(db, chart, id));
+        ASSERT_TRUE(WardService(db, QStringLiteral("nurse1")).OpenPatientChart(chart, id));
         chart.EditDays()["1900-01-01"].Date = QStringLiteral("1900-01-01");
         chart.EditDays()["1900-01-01"].KB[0] = QStringLiteral("37.0");
         ASSERT_TRUE(chart.SaveChart());

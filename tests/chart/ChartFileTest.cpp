@@ -41,10 +41,10 @@ TEST_P(ChartFileTest, ExportImportExportGivesTheSameFile)
 
     const QString first = fresh.dir() + QStringLiteral("/first.QDB");
     const QString second = fresh.dir() + QStringLiteral("/second.QDB");
-    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, first));
+    EXPECT_TRUE(ExportChartFile(*chart, first));
     QString error;
-    EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, patient, first, &error)) << error.toStdString();
-    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, patient, second));
+    EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, first, &error)) << error.toStdString();
+    EXPECT_TRUE(ExportChartFile(*chart, second));
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_EQ(ReadFile(first), DocumentWriter(patient, QStringLiteral("A100"), days));
     EXPECT_EQ(chart->Days(), days);
@@ -53,8 +53,9 @@ TEST_P(ChartFileTest, ExportImportExportGivesTheSameFile)
 TEST_P(ChartFileTest, ExportWithoutChartRowWritesTheEmptyDocument)
 {
     auto chart = Open(fresh.db(), patient);
+    ASSERT_TRUE(chart->LoadChart());
     const QString path = fresh.dir() + QStringLiteral("/empty.QDB");
-    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, path));
+    ASSERT_TRUE(ExportChartFile(*chart, path));
     EXPECT_EQ(ReadFile(path), EmptyDocument(patient, QStringLiteral("A100")));
     EXPECT_EQ(ChartRows(patient).size(), 1u);
 }
@@ -70,7 +71,7 @@ TEST_P(ChartFileTest, ImportReadsUpToTheFirstZeroByte)
     const QString path = fresh.dir() + QStringLiteral("/padded.QDB");
     WriteFile(path, file + QByteArray(3, '\0') + "rubbish");
 
-    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path));
+    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, path));
     auto stored = Open(fresh.db(), patient);
     ASSERT_TRUE(stored->LoadChart());
     EXPECT_EQ(stored->Days(), days);
@@ -121,13 +122,13 @@ TEST_P(ChartFileTest, ForeignOrBrokenFileChangesNothing)
         SCOPED_TRACE(what);
         WriteFile(path, file);
         QString message;
-        EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path, &message));
+        EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, path, &message));
         EXPECT_TRUE(message.startsWith(says)) << message.toStdString();
         EXPECT_EQ(ChartRows(patient).front().bytes(QStringLiteral("BodyTempData")), stored);
         EXPECT_EQ(chart->Days(), days);
         EXPECT_EQ(chart->GetDocumentText(), stored);
     }
-    EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, path + QStringLiteral("x")));
+    EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, path + QStringLiteral("x")));
 }
 
 // Refused before anything is stored, and before such a file is read whole
@@ -143,8 +144,7 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
 
     for (const auto& file : kelvaro::test::OversizedChartFiles(fresh.dir(), patient)) {
         QString message;
-        EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, patient, file.path, &message))
-            << file.what;
+        EXPECT_FALSE(ImportChartFile(fresh.db(), *chart, file.path, &message)) << file.what;
         EXPECT_TRUE(message.contains(file.reason)) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("没有导入"))) << message.toStdString();
         EXPECT_EQ(ChartRows(patient).front().bytes(QStringLiteral("BodyTempData")), stored)
@@ -154,21 +154,23 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
     }
 
     const QString limit = fresh.dir() + QStringLiteral("/limit.QDB");
-    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, limit));
+    ASSERT_TRUE(ExportChartFile(*chart, limit));
     ASSERT_TRUE(QFile::resize(limit, 64 * 1024 * 1024));
     QString error;
-    EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, patient, limit, &error)) << error.toStdString();
+    EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, limit, &error)) << error.toStdString();
     EXPECT_EQ(chart->Days(), days);
 }
 
 TEST_P(ChartFileTest, ImportRepairsAChartThatCannotBeRead)
 {
     auto chart = Open(fresh.db(), patient);
+    ASSERT_TRUE(chart->LoadChart());
     const QString path = fresh.dir() + QStringLiteral("/repair.QDB");
-    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, patient, path));
+    ASSERT_TRUE(ExportChartFile(*chart, path));
     Store(patient, "broken");
 
-    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, patient, path));
+    EXPECT_FALSE(chart->LoadChart());
+    ASSERT_TRUE(ImportChartFile(fresh.db(), *chart, path));
     EXPECT_TRUE(chart->LoadChart());
     EXPECT_TRUE(chart->SaveChart());
 }

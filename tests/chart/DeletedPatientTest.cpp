@@ -27,12 +27,13 @@ const QString Deleted = QStringLiteral("此病人已被删除，不能保存!");
 TEST_P(DeletedPatientTest, NothingOfADeletedPatientsChartIsWritten)
 {
     const QString file = fresh.dir() + QStringLiteral("/chart.QDB");
-    {
+    // A file the import accepts: the chart's own, written while he was there.
+    const auto writeFile = [&file](const _TemperatureData& chart) {
         TemperatureDataMap days{{"2015-03-07", SampleDay("2015-03-07", {})}};
         QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(DocumentWriter(patient, QStringLiteral("A100"), days));
-    }
+        return out.open(QIODevice::WriteOnly) &&
+               out.write(DocumentWriter(chart.PatientID, chart.SerialNumber, days)) > 0;
+    };
     Database& db = fresh.db();
     const struct {
         const char* what;
@@ -55,15 +56,16 @@ TEST_P(DeletedPatientTest, NothingOfADeletedPatientsChartIsWritten)
          ""},
         {"a file imported",
          [&](_TemperatureData& chart, QString& reason) {
-             return ImportChartFile(db, chart, chart.PatientID, file, &reason);
+             return ImportChartFile(db, chart, file, &reason);
          },
-         "没有找到此病人"},
+         "此病人已被删除，不能保存!"},
     };
     int serial = 200;
     for (const auto& [what, action, said] : cases) {
         SCOPED_TRACE(what);
         const QString id = Register(QStringLiteral("A%1").arg(serial++));
         auto chart = Open(db, id);
+        ASSERT_TRUE(writeFile(*chart));
         Database other;
         ASSERT_TRUE(other.Open(fresh.settings()));
         ASSERT_TRUE(DeletePatient(other, id));
@@ -75,7 +77,7 @@ TEST_P(DeletedPatientTest, NothingOfADeletedPatientsChartIsWritten)
         EXPECT_TRUE(chart->PatientID.isEmpty());
         EXPECT_TRUE(chart->Days().empty());
     }
-    EXPECT_EQ(LogLines().filter(Deleted).size(), 4);
+    EXPECT_EQ(LogLines().filter(Deleted).size(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeletedPatientTest, kelvaro::test::AllEngines(),

@@ -2,6 +2,7 @@
 
 #include "db/Dialect.h"
 #include "forms/U_AddPatient.h"
+#include "support/RivalRegistration.h"
 #include "support/ScriptedMessages.h"
 #include "ui/MessageBox.h"
 
@@ -24,6 +25,9 @@ struct Patient {
     QString SerialNumber, Name, Sex, Age, AgeUnit, InHospitalSection, BedNo;
 };
 
+const Patient Zhang{"1001", "张三", "女", "45", "岁", "外科", "12"};
+const Patient Li{"2002", "李四", "男", "30", "岁", "内科", "3"};
+
 class AddPatientTest : public testing::TestWithParam<Engine>
 {
 protected:
@@ -40,7 +44,7 @@ protected:
 
     std::unique_ptr<TF_AddPatientInfo> Open(const QString& contentID = {})
     {
-        auto dialog = std::make_unique<TF_AddPatientInfo>(db());
+        auto dialog = std::make_unique<TF_AddPatientInfo>(db(), QStringLiteral("nurse1"));
         if (!contentID.isEmpty())
             dialog->SetModify(contentID);
         dialog->show();
@@ -67,6 +71,14 @@ protected:
     }
 
     static void Register(QDialog& dialog) { Find<QPushButton>(dialog, "BtnRegister")->click(); }
+
+    static void RegisterZhangAndLi(QDialog& dialog)
+    {
+        for (const Patient& patient : {Zhang, Li}) {
+            Fill(dialog, patient);
+            Register(dialog);
+        }
+    }
 
     Rows Stored()
     {
@@ -101,8 +113,6 @@ void PrintTo(const Patient& p, std::ostream* os)
                .join('|')
                .toStdString();
 }
-
-const Patient Zhang{"1001", "张三", "女", "45", "岁", "外科", "12"};
 
 TEST_P(AddPatientTest, RequiredFieldsAreAskedForInScreenOrder)
 {
@@ -182,10 +192,7 @@ TEST_P(AddPatientTest, RefusesANumberTakenByADischargedPatient)
 TEST_P(AddPatientTest, ModificationKeepsTheKey)
 {
     auto adding = Open();
-    Fill(*adding, Zhang);
-    Register(*adding);
-    Fill(*adding, {"2002", "李四", "男", "30", "岁", "内科", "3"});
-    Register(*adding);
+    RegisterZhangAndLi(*adding);
     const QString key = Stored()[0].text("ContentID");
 
     MessageBox::ClearShown();
@@ -199,8 +206,7 @@ TEST_P(AddPatientTest, ModificationKeepsTheKey)
     EXPECT_EQ(Find<QDateTimeEdit>(*dialog, "DTInHosDate")->dateTime(),
               QDateTime(Admitted.date(), QTime(8, 5)));
 
-    // Another patient's number is accepted here.
-    const Patient changed{"2002", "张三丰", "男", "46", "月", "内科", "7"};
+    const Patient changed{"3003", "张三丰", "男", "46", "月", "内科", "7"};
     Fill(*dialog, changed);
     Register(*dialog);
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("病人信息修改成功!")});
@@ -209,7 +215,40 @@ TEST_P(AddPatientTest, ModificationKeepsTheKey)
     EXPECT_EQ(rows[0].text("ContentID"), key);
     EXPECT_EQ(Read(rows[0]), changed);
     EXPECT_EQ(rows[0].text("CurrentStatus"), QStringLiteral("1"));
-    EXPECT_TRUE(Find<QLineEdit>(*dialog, "TxtSN")->text().isEmpty());
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "TxtSN")->text(), changed.SerialNumber); // as stored now
+}
+
+// Neither a change nor a registration takes a number another patient holds,
+// also when that patient was registered a moment ago on another workstation
+// and is not yet visible to the check.
+TEST_P(AddPatientTest, ANumberHeldByAnotherPatientIsRefused)
+{
+    auto adding = Open();
+    RegisterZhangAndLi(*adding);
+    const Rows before = Stored();
+    ASSERT_EQ(before.size(), 2u);
+
+    MessageBox::ClearShown();
+    auto changing = Open(before[1].text("ContentID"));
+    Patient taking = Li;
+    taking.SerialNumber = Zhang.SerialNumber;
+    Fill(*changing, taking);
+    Register(*changing);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("住院号已经占用，不能重复使用，请确认!")});
+    EXPECT_EQ(Read(Stored()[1]).SerialNumber, QStringLiteral("2002"));
+
+    MessageBox::ClearShown();
+    test::RivalRegistration rival(fresh.settings(), QStringLiteral("R100"));
+    ASSERT_TRUE(rival.Holding());
+    Fill(*adding, {"", "王五", "男", "50", "岁", "内科", "5"});
+    QTest::keyClicks(Find<QLineEdit>(*adding, "TxtSN"), QStringLiteral("r100"));
+    QTest::mouseClick(Find<QPushButton>(*adding, "BtnRegister"), Qt::LeftButton);
+    EXPECT_TRUE(rival.Finish());
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("住院号已经占用，不能重复使用，请确认!")});
+    EXPECT_EQ(Stored().size(), 3u);
+    EXPECT_EQ(Find<QLineEdit>(*adding, "TxtName")->text(), QStringLiteral("王五"));
 }
 
 // The hospital system also sends 其他 and 未知, which the dialog itself does

@@ -98,6 +98,19 @@ protected:
         grid->setCurrentIndex(grid->model()->index(row, grid->horizontalHeader()->logicalIndex(0)));
     }
 
+    // Selects `row`, clicks 删除 and answers 否: the one question defaults to
+    // 否 and says under it whom it is about.
+    static void ExpectDeletionQuestion(QWidget& dialog, QTableView* grid, int row,
+                                       const QString& whom)
+    {
+        SelectRow(grid, row);
+        MessageBox::SetNextAnswers({false});
+        QTest::mouseClick(Find<QAbstractButton>(dialog, "BtnDel"), Qt::LeftButton);
+        ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
+        EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
+        EXPECT_EQ(MessageBox::ShownBoxes().front().informative, whom);
+    }
+
     ScriptedMessages messages;
     FreshDatabase fresh;
 };

@@ -3,6 +3,7 @@
 #include "forms/U_SectionInfo.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -144,6 +145,52 @@ TEST_P(SectionInfoTest, DeletesTheGridsCurrentRowAfterTheQuestion)
     EXPECT_TRUE(NameEdit(*dialog)->text().isEmpty());
     Save(*dialog, QStringLiteral("心内科")); // new mode again
     EXPECT_EQ(Stored(), QStringList({"外科", "心内科"}));
+}
+
+// Its patients and nurses would point at a section no list shows. A
+// discharged patient does not hold it.
+TEST_P(SectionInfoTest, ASectionWithPatientsInHospitalOrAccountsIsNotDeleted)
+{
+    const QString inUse = QStringLiteral("该科室下还有在院病人或用户，不能删除!");
+    const struct {
+        const char* holder; // the row that belongs to 儿科
+        bool deleted;
+    } cases[] = {
+        {"insert into tblInPatientInfo(ContentID,SerialNumber,Name,InHospitalSection,"
+         "CurrentStatus) values('P1','1','张三','儿科',1)",
+         false},
+        {"insert into tblUserInfo([Number],Pwd,SectionName) values('n1','x','儿科')", false},
+        {"insert into tblInPatientInfo(ContentID,SerialNumber,Name,InHospitalSection,"
+         "CurrentStatus) values('P2','2','李四','儿科',2)",
+         true},
+    };
+    for (const auto& [holder, deleted] : cases) {
+        Exec(QStringLiteral("delete from tblInPatientInfo"));
+        Exec(QStringLiteral("delete from tblUserInfo"));
+        Exec(QStringLiteral("delete from tblSectionInfo"));
+        AddSections({"内科", "儿科"});
+        Exec(QString::fromUtf8(holder));
+        auto dialog = Open();
+        SelectRow(Grid(*dialog), 1);
+        MessageBox::ClearShown();
+        MessageBox::SetNextAnswers({true});
+        QTest::mouseClick(Find<QPushButton>(*dialog, "BtnDel"), Qt::LeftButton);
+        EXPECT_EQ(MessageBox::ShownTexts(),
+                  QStringList({QStringLiteral("确认删除选中的科室?"),
+                               deleted ? QStringLiteral("删除科室信息成功!") : inUse}))
+            << holder;
+        EXPECT_EQ(Stored(), deleted ? QStringList{"内科"} : QStringList({"内科", "儿科"}));
+        EXPECT_EQ(Shown(*dialog), Stored());
+    }
+}
+
+// Enter on the question keeps the section; the question says which one.
+TEST_P(SectionInfoTest, TheDeletionQuestionNamesTheSectionAndDefaultsToNo)
+{
+    AddSections({"内科", "儿科"});
+    auto dialog = Open();
+    ExpectDeletionQuestion(*dialog, Grid(*dialog), 1, QStringLiteral("儿科"));
+    EXPECT_EQ(Stored(), QStringList({"内科", "儿科"}));
 }
 
 TEST_P(SectionInfoTest, FailuresNameTheActionAndKeepTheEdit)

@@ -2,6 +2,7 @@
 
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
+#include "db/DueParameters.h"
 #include "db/NewAppConfig.h"
 #include "db/SystemParameters.h"
 #include "forms/U_SetParams.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <memory>
@@ -181,16 +183,50 @@ TEST_P(SetParamsTest, SavesTheStartTimeRowThenTheConfiguration)
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")), QStringLiteral("-3"));
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("TitleOffset")), QStringLiteral("7"));
 
-    // Later saves update the one row; letters are stored as typed and hand back 2.
+    // Later saves update the one row.
     auto again = Open();
     EXPECT_EQ(Edit(*again, "TxtValue")->text(), QStringLiteral("4"));
-    Edit(*again, "TxtValue")->setText(QStringLiteral("x'y"));
+    Edit(*again, "TxtValue")->setText(QStringLiteral("0"));
     Click(*again, "RdoPrompt");
     Click(*again, "BtnSave");
-    EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("x'y")});
-    EXPECT_EQ(again->StartHour(), 2);
+    EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(again->StartHour(), 0);
     EXPECT_EQ(ReadConfig(BackupPath, QStringLiteral("BackupDBMode")), QStringLiteral("3"));
     EXPECT_EQ(ReadConfig(BackupPath, QStringLiteral("AutoBackupTime")), QStringLiteral("06:45"));
+}
+
+// Only a whole hour of the day is stored; anything else stores nothing at
+// all, the workstation's settings included.
+TEST_P(SetParamsTest, TheStartHourIsAWholeNumberFrom0To23)
+{
+    const QString refused = QStringLiteral("体温单起始时间必须是0到23之间的整数!");
+    const struct {
+        const char* typed;
+        const char* stored; // none: refused
+    } cases[] = {{"abc", nullptr}, {"24", nullptr}, {"-1", nullptr},  {"4.5", nullptr},
+                 {"", nullptr},    {" 5", nullptr}, {"x'y", nullptr}, {"0", "0"},
+                 {"23", "23"},     {"07", "07"}};
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        Exec(QStringLiteral("delete from tblSystemConfig"));
+        Exec(QStringLiteral(
+            "insert into tblSystemConfig(ItemName,ItemValue) values('体温单起始时间','6')"));
+        ASSERT_TRUE(WriteConfig(MarginPath, QStringLiteral("Offset"), QStringLiteral("0")));
+        MessageBox::ClearShown();
+        auto dialog = Open();
+        QLineEdit* start = Edit(*dialog, "TxtValue");
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Backspace);
+        QTest::keyClicks(start, QString::fromLatin1(typed));
+        Edit(*dialog, "TxtOffset")->setText(QStringLiteral("9"));
+        QTest::mouseClick(Find<QPushButton>(*dialog, "BtnSave"), Qt::LeftButton);
+        EXPECT_EQ(MessageBox::ShownTexts(),
+                  QStringList{stored ? QStringLiteral("参数保存成功!") : refused});
+        EXPECT_EQ(StartTimeRows(), QStringList{QString::fromLatin1(stored ? stored : "6")});
+        EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")),
+                  stored ? QStringLiteral("9") : QStringLiteral("0"));
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, stored != nullptr);
+    }
 }
 
 // The shared start time is audited with its change; this workstation's own
@@ -273,6 +309,56 @@ TEST_P(SetParamsTest, ExitClosesWithoutSaving)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(StartTimeRows().isEmpty());
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")), QStringLiteral("0"));
+}
+
+TEST_P(SetParamsTest, TheDueRulesShowTheirDefaultsAndStoreWhatIsTyped)
+{
+    auto dialog = Open();
+    const std::pair<const char*, const char*> shown[] = {
+        {"TxtHighFever", "39.0"}, {"TxtHighFeverTimes", "6"},   {"TxtFever", "37.5"},
+        {"TxtFeverDays", "3"},    {"TxtFeverTimes", "4"},       {"TxtPostOpDays", "3"},
+        {"TxtPostOpTimes", "4"},  {"TxtNewAdmissionDays", "3"}, {"TxtNewAdmissionTimes", "4"},
+        {"TxtRoutineTimes", "2"},
+    };
+    for (const auto& [name, text] : shown)
+        EXPECT_EQ(Edit(*dialog, name)->text(), QString::fromUtf8(text)) << name;
+    EXPECT_EQ(Find<QComboBox>(*dialog, "CBoxDefaultRoute")->currentText(), QStringLiteral("腋表"));
+
+    const auto type = [&](const char* name, const QString& text) {
+        Edit(*dialog, name)->selectAll();
+        QTest::keyClicks(Edit(*dialog, name), text);
+    };
+    // A value no rule can use: said, focused, and nothing written at all.
+    type("TxtFeverTimes", QStringLiteral("3"));
+    Edit(*dialog, "TxtValue")->setText(QStringLiteral("6"));
+    Click(*dialog, "BtnSave");
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("保存数据失败，错误原因：发热测量次数应为0、1、2、4或6")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), Edit(*dialog, "TxtFeverTimes"));
+    EXPECT_TRUE(StartTimeRows().isEmpty());
+
+    MessageBox::ClearShown();
+    type("TxtFeverTimes", QStringLiteral("6"));
+    type("TxtHighFever", QStringLiteral("38.6"));
+    Find<QComboBox>(*dialog, "CBoxDefaultRoute")->setCurrentText(QStringLiteral("口表"));
+    Click(*dialog, "BtnSave");
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("参数保存成功!")});
+    DueParameters stored;
+    ASSERT_TRUE(ReadDueParameters(db(), stored));
+    EXPECT_EQ(stored.FeverTimes, 6);
+    EXPECT_EQ(stored.HighFever, 38.6);
+    EXPECT_EQ(stored.DefaultRoute, QStringLiteral("口表"));
+    EXPECT_EQ(StartTimeRows(), QStringList{QStringLiteral("6")});
+    // Only what changed is audited.
+    EXPECT_TRUE(
+        Audited().contains(QStringLiteral("设置参数 应测规则：高热体温阈值 39.0 → "
+                                          "38.6，发热测量次数 4 → 6，默认测温方式 腋表 → 口表")))
+        << Audited().join(u'\n').toStdString();
+
+    auto again = Open();
+    EXPECT_EQ(Edit(*again, "TxtHighFever")->text(), QStringLiteral("38.6"));
+    EXPECT_EQ(Find<QComboBox>(*again, "CBoxDefaultRoute")->currentText(), QStringLiteral("口表"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SetParamsTest, test::AllEngines(), test::EngineName);

@@ -243,6 +243,42 @@ TEST_P(UserInfoTest, DeletesTheGridsCurrentRowAfterTheQuestion)
     EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n1")); // the edits are untouched
 }
 
+// Enter on the question keeps the account; the question says which one.
+TEST_P(UserInfoTest, TheDeletionQuestionNamesTheAccountAndDefaultsToNo)
+{
+    AddAccount({"n1", "a", "内科"});
+    AddAccount({"n2", "b", "外科"});
+    auto dialog = Open();
+    ExpectDeletionQuestion(*dialog, Grid(*dialog), 1, QStringLiteral("账号 n2"));
+    EXPECT_EQ(Stored().size(), 3u);
+}
+
+// A new number is a new account: while one is shown its number cannot be
+// typed over; 新建 and a save open the field again.
+TEST_P(UserInfoTest, TheNumberOfAShownAccountCannotBeEdited)
+{
+    AddAccount({"n1", "a", "内科"});
+    auto dialog = Open();
+    auto* save = Find<QPushButton>(*dialog, "BtnSave");
+    const struct {
+        const char* opens; // how the account is left before typing; none: edited
+        bool editable;
+    } steps[] = {{nullptr, false}, {"BtnRegister", true}, {nullptr, false}, {"BtnSave", true}};
+    for (const auto& [opens, editable] : steps) {
+        if (opens)
+            QTest::mouseClick(Find<QPushButton>(*dialog, opens), Qt::LeftButton);
+        else
+            DoubleClickRow(Grid(*dialog), 0);
+        const QString before = Number(*dialog)->text();
+        QTest::keyClicks(Number(*dialog), QStringLiteral("x"));
+        EXPECT_EQ(Number(*dialog)->isReadOnly(), !editable) << (opens ? opens : "shown");
+        EXPECT_EQ(Number(*dialog)->text(), editable ? before + u'x' : before);
+    }
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(GridColumn(Grid(*dialog), QStringLiteral("账号")), QStringList{"n1"})
+        << "no password typed: the new account waits for one";
+}
+
 TEST_P(UserInfoTest, FailuresNameTheAction)
 {
     AddAccount({"n1", "a", "内科"});

@@ -6,10 +6,10 @@
 #include "SavedDays.h"
 
 #include "chart/DaySave.h"
-#include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "common/ProgramHome.h"
 #include "db/Database.h"
+#include "ward/WardService.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -30,9 +30,8 @@ int main(int argc, char* argv[])
     Database db;
     QString error;
     _TemperatureData chart(&db);
-    chart.Operator = test::SaverOperator;
     if (!EnterProgramHome(file.absolutePath()) || !db.Open(settings, &error) ||
-        !OpenPatientChart(db, chart, args.at(2), &error)) {
+        !WardService(db, test::SaverOperator).OpenPatientChart(chart, args.at(2), &error)) {
         err << "cannot open the chart: " << error << "\n";
         return 1;
     }

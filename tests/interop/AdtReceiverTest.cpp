@@ -1,12 +1,12 @@
 #include "TestAdt.h"
 #include "db/Engines.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "db/Admissions.h"
 #include "db/DatabaseWatch.h"
 #include "db/Sections.h"
 #include "interop/AdtReceiver.h"
+#include "ward/WardService.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -153,7 +153,7 @@ TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
     }
     const QString charted = Patient(QStringLiteral("Z101")).ContentID;
     _TemperatureData chart(&fresh.db());
-    ASSERT_TRUE(OpenPatientChart(fresh.db(), chart, charted));
+    ASSERT_TRUE(WardService(fresh.db(), QStringLiteral("nurse1")).OpenPatientChart(chart, charted));
     chart.EditDays()[QStringLiteral("2015-03-07")].Date = QStringLiteral("2015-03-07");
     ASSERT_TRUE(chart.SaveChart());
 

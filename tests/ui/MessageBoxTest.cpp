@@ -2,7 +2,11 @@
 #include "support/ScriptedMessages.h"
 #include "ui/DialogRunner.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -42,6 +46,32 @@ TEST(MessageBox, AQuestionTheScriptCannotAnswerFailsTheTest)
             MessageBox::Question(nullptr, QStringLiteral("再次确认删除?"));
         },
         "再次确认删除?");
+}
+
+// The real box: the question above, whom it is about under it, and Enter
+// presses the default button.
+TEST(MessageBox, ARealQuestionShowsItsInformativeTextAndTakesEnterAsItsDefault)
+{
+    struct Case {
+        MessageBox::Default byDefault;
+        bool answer;
+    };
+    for (const Case& c :
+         {Case{MessageBox::Default::No, false}, Case{MessageBox::Default::Yes, true}}) {
+        QString text, informative;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            informative = box->informativeText();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(MessageBox::Question(nullptr, QStringLiteral("确认删除选中的科室?"), c.byDefault,
+                                       QStringLiteral("科室：内科")),
+                  c.answer);
+        EXPECT_EQ(text, QStringLiteral("确认删除选中的科室?"));
+        EXPECT_EQ(informative, QStringLiteral("科室：内科"));
+    }
 }
 
 TEST(DialogRunner, InstalledHandlerTakesTheDialogInsteadOfExec)

@@ -1,0 +1,266 @@
+#include "forms/WardRoundModel.h"
+
+#include "forms/WardRoundColumns.h"
+#include "model/EntryValues.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+using Kind = RoundColumn::Kind;
+
+// 上午血压 for a slot before noon; midnight ("24") ends the day.
+QString TemperatureData::*BloodPressureValue(int startHour, int slot)
+{
+    const int hour = SlotHour(startHour, slot);
+    return hour != 0 && hour < 12 ? &TemperatureData::XY1 : &TemperatureData::XY2;
+}
+
+// The route of the slot's stored temperature, else the default one.
+QString StoredRoute(const TemperatureData& day, size_t slot, const QString& byDefault)
+{
+    for (const TemperatureRoute& route : TemperatureRoutes()) {
+        if (!(day.*route.value)[slot].isEmpty())
+            return route.name;
+    }
+    return byDefault;
+}
+
+} // namespace
+
+void WardRoundModel::Load(const Round& round, std::vector<RoundPatient> patients)
+{
+    beginResetModel();
+    round_ = round;
+    rows_.clear();
+    for (RoundPatient& patient : patients) {
+        RoundRow& row = rows_.emplace_back(RoundRow{std::move(patient), {}, {}, {}, {}, false});
+        Fill(row);
+    }
+    endResetModel();
+}
+
+QString WardRoundModel::DateKey() const
+{
+    return round_.day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void WardRoundModel::Fill(RoundRow& row) const
+{
+    const TemperatureDataMap& days = row.patient.chart.Days();
+    const auto found = days.find(DateKey());
+    const TemperatureData day = found != days.end() ? found->second : TemperatureData();
+    const size_t slot = size_t(round_.slot);
+    const QString route = StoredRoute(day, slot, round_.parameters.DefaultRoute);
+    const auto& columns = RoundColumns();
+    row.stored.assign(columns.size(), QString());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const RoundColumn& column = columns[c];
+        QString& text = row.stored[c];
+        if (column.kind == Kind::Temperature)
+            text = (day.*RouteValue(route))[slot];
+        else if (column.kind == Kind::Route)
+            text = route;
+        else if (column.kind == Kind::Slot)
+            text = (day.*column.slotValue)[slot];
+        else if (column.kind == Kind::Ventilator)
+            text = VentilatorText(VentilatorInUse(day.HXJ[slot]));
+        else if (column.kind == Kind::BloodPressure)
+            text = day.*BloodPressureValue(round_.startHour, round_.slot);
+        else if (column.kind == Kind::Daily)
+            text = day.*column.dailyValue;
+    }
+    row.typed = row.stored;
+    row.seen = MarkOf(days, DateKey());
+    row.patient.due =
+        DueOnDay(round_.parameters, days, row.patient.patient.InHospitalDate, round_.day);
+}
+
+int WardRoundModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int WardRoundModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(RoundColumns().size());
+}
+
+bool WardRoundModel::Due(int row) const
+{
+    return DueInSlot(rows_[size_t(row)].patient.due.times, round_.startHour, round_.slot);
+}
+
+QVariant WardRoundModel::data(const QModelIndex& index, int role) const
+{
+    const RoundRow& row = rows_[size_t(index.row())];
+    const int c = index.column();
+    const Kind kind = RoundColumns()[size_t(c)].kind;
+    const WardPatient& p = row.patient.patient;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        switch (kind) {
+        case Kind::Bed:
+            return p.BedNo;
+        case Kind::Name:
+            return p.Name;
+        case Kind::Serial:
+            return p.SerialNumber;
+        case Kind::Due:
+            return Due(index.row()) ? QStringLiteral("●") : QString();
+        case Kind::Ventilator:
+            return {};
+        default:
+            return row.typed[size_t(c)];
+        }
+    }
+    if (role == Qt::CheckStateRole && kind == Kind::Ventilator)
+        return row.typed[size_t(c)] == VentilatorText(true) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ToolTipRole && row.failed)
+        return row.status;
+    if (role == Qt::ToolTipRole && kind == Kind::Due && Due(index.row()))
+        return row.patient.due.reason;
+    if (role == Qt::BackgroundRole)
+        return Background(row, c);
+    if (role == Qt::TextAlignmentRole && kind == Kind::Due)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+// A row that failed is red; a due patient without a temperature yet is
+// tinted; a changed cell is blue until it is stored.
+QVariant WardRoundModel::Background(const RoundRow& row, int column) const
+{
+    if (row.failed)
+        return QBrush(QColor(255, 205, 205));
+    if (row.typed[size_t(column)] != row.stored[size_t(column)])
+        return QBrush(QColor(205, 225, 255));
+    const int index = int(&row - rows_.data());
+    if (Due(index) && !SlotHasTemperature(row.patient.chart.Days(), round_.day, round_.slot))
+        return QBrush(QColor(255, 243, 200));
+    return {};
+}
+
+bool WardRoundModel::Editable(const RoundRow& row, int column) const
+{
+    const RoundColumn& c = RoundColumns()[size_t(column)];
+    const QString option =
+        c.kind == Kind::Temperature ? row.typed[size_t(RoundColumnOf(Kind::Route))] : c.option;
+    const auto found = round_.options.find(option);
+    return option.isEmpty() || found == round_.options.end() || found->second;
+}
+
+Qt::ItemFlags WardRoundModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const RoundColumn& column = RoundColumns()[size_t(index.column())];
+    if (!Editable(rows_[size_t(index.row())], index.column()))
+        return base;
+    if (column.kind == Kind::Ventilator)
+        return base | Qt::ItemIsUserCheckable;
+    if (TypedColumn(column) || column.kind == Kind::Route)
+        return base | Qt::ItemIsEditable;
+    return base;
+}
+
+bool WardRoundModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const bool check = role == Qt::CheckStateRole;
+    if (!(flags(index) & (check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable)) ||
+        (!check && role != Qt::EditRole))
+        return false;
+    QString& typed = rows_[size_t(index.row())].typed[size_t(index.column())];
+    typed = check ? VentilatorText(value.toInt() == Qt::Checked) : value.toString();
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+QVariant WardRoundModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return RoundColumns()[size_t(section)].title;
+    return section + 1;
+}
+
+bool WardRoundModel::Touched(int row) const
+{
+    const RoundRow& r = rows_[size_t(row)];
+    return r.typed != r.stored;
+}
+
+bool WardRoundModel::AnyTouched() const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (Touched(row))
+            return true;
+    }
+    return false;
+}
+
+TemperatureData WardRoundModel::DayToSave(int row, const std::vector<bool>& dailyShown) const
+{
+    const RoundRow& r = rows_[size_t(row)];
+    const auto& columns = RoundColumns();
+    const size_t routeColumn = size_t(RoundColumnOf(Kind::Route));
+    std::vector<RoundValue> values;
+    const bool moved = r.typed[routeColumn] != r.stored[routeColumn];
+    if (moved) // the temperature goes to the other route
+        values.push_back({RouteValue(r.stored[routeColumn]), nullptr, QString()});
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const RoundColumn& column = columns[c];
+        const bool changed =
+            r.typed[c] != r.stored[c] || (column.kind == Kind::Temperature && moved);
+        if (!changed || (column.kind == Kind::Daily && !dailyShown[c]))
+            continue;
+        if (column.kind == Kind::Temperature)
+            values.push_back({RouteValue(r.typed[routeColumn]), nullptr, r.typed[c]});
+        else if (column.kind == Kind::BloodPressure)
+            values.push_back(
+                {nullptr, BloodPressureValue(round_.startHour, round_.slot), r.typed[c]});
+        else if (column.slotValue || column.dailyValue)
+            values.push_back({column.slotValue, column.dailyValue, r.typed[c]});
+    }
+    return RoundDay(r.patient.chart.Days(), DateKey(), round_.startHour, round_.slot, values);
+}
+
+void WardRoundModel::Refill(int row, const QString& status, bool failed)
+{
+    RoundRow& r = rows_[size_t(row)];
+    Fill(r);
+    r.status = status;
+    r.failed = failed;
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void WardRoundModel::Fail(int row, const QString& reason)
+{
+    rows_[size_t(row)].status = reason;
+    rows_[size_t(row)].failed = true;
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int WardRoundModel::DueCount() const
+{
+    int due = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        due += Due(row) ? 1 : 0;
+    return due;
+}
+
+int WardRoundModel::EnteredCount() const
+{
+    int entered = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        const RoundRow& r = rows_[size_t(row)];
+        entered += Due(row) && SlotHasTemperature(r.patient.chart.Days(), round_.day, round_.slot);
+    }
+    return entered;
+}
+
+} // namespace kelvaro

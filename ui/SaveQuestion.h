@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <deque>
+
+class QWidget;
+
+namespace kelvaro
+{
+
+// "数据已修改，是否保存?" and the like, from the message module (MessageBox):
+// question icon with 是, 否 and 取消; Enter presses 是, Esc 取消. Scripted,
+// it is recorded among MessageBox::ShownBoxes and takes the next queued save
+// answer; one that finds none is answered 取消 and counted as unanswered.
+enum class SaveAnswer { Yes, No, Cancel };
+SaveAnswer AskToSave(QWidget* parent, const QString& text);
+
+// Test seam; the answers are dropped whenever the script mode is switched.
+void SetNextSaveAnswers(std::deque<SaveAnswer> answers);
+
+} // namespace kelvaro

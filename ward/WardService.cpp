@@ -1,0 +1,95 @@
+#include "ward/WardService.h"
+
+#include "chart/DayHistory.h"
+#include "common/ErrorLog.h"
+#include "common/ReportError.h"
+#include "db/AdmissionNumbers.h"
+#include "db/InTransaction.h"
+
+namespace kelvaro
+{
+
+namespace
+{
+
+// Enough of them to find the patients; the rest only counted.
+constexpr qsizetype SharedNumbersNamed = 20;
+
+void LogSharedNumbers(const QStringList& shared)
+{
+    QString named = shared.mid(0, SharedNumbersNamed).join(QStringLiteral("、"));
+    if (shared.size() > SharedNumbersNamed)
+        named += QStringLiteral("……");
+    LogError(QStringLiteral("数据库中有%1个住院号属于多个病人（%2），没有建立住院号的唯一索引，"
+                            "这些病人保持不变；请核对后改正重复的住院号")
+                 .arg(shared.size())
+                 .arg(named));
+}
+
+} // namespace
+
+QString NumberTakenText()
+{
+    return QStringLiteral("住院号已经占用，不能重复使用，请确认!");
+}
+
+WardService::WardService(Database& db, QString operatorCode)
+    : db_(db), operator_(std::move(operatorCode))
+{
+}
+
+bool WardService::Prepare(QString* error)
+{
+    QStringList shared;
+    if (!PrepareChartHistory(db_, error) || !EnsureUniqueAdmissionNumbers(db_, shared, error))
+        return false;
+    if (!shared.isEmpty())
+        LogSharedNumbers(shared);
+    return true;
+}
+
+bool WardService::Guarded(const Step& step, QString* error)
+{
+    refusal_ = WardRefusal::None;
+    if (InTransaction(db_, step, error))
+        return true;
+    if (refusal_ == WardRefusal::None)
+        refusal_ = WardRefusal::Failed;
+    return false;
+}
+
+bool WardService::Refuse(WardRefusal kind, const QString& reason, QString* error)
+{
+    refusal_ = kind;
+    return ReportError(reason, error);
+}
+
+bool WardService::Claim(const QString& contentID, std::optional<Admission>& found, QString* error)
+{
+    if (!ClaimAdmission(db_, contentID, found, error))
+        return false;
+    return found || Refuse(WardRefusal::UnknownPatient, QStringLiteral("没有找到此病人"), error);
+}
+
+bool WardService::ClaimIn(const QString& contentID, int status, const QString& otherwise,
+                          std::optional<Admission>& found, QString* error)
+{
+    if (!Claim(contentID, found, error))
+        return false;
+    if (found->CurrentStatus == status)
+        return true;
+    return Refuse(status == kInHospital ? WardRefusal::NotInHospital : WardRefusal::NotDischarged,
+                  otherwise, error);
+}
+
+// The check of the number found it free, yet the unique index refused it: a
+// second workstation registered it in the meantime.
+bool WardService::Stored(bool written, QString* error)
+{
+    if (written)
+        return true;
+    return db_.lastFailedOnDuplicateKey() &&
+           Refuse(WardRefusal::NumberTaken, NumberTakenText(), error);
+}
+
+} // namespace kelvaro
