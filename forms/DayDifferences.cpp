@@ -1,6 +1,6 @@
 #include "forms/DayDifferences.h"
 
-#include "forms/EditDataFields.h"
+#include "model/EntryFields.h"
 #include "model/EntryValues.h"
 
 namespace kelvaro
@@ -8,12 +8,6 @@ namespace kelvaro
 
 namespace
 {
-
-// "腋表：" names the item "腋表".
-QString ItemName(const QString& label)
-{
-    return label.endsWith(u'：') ? label.chopped(1) : label;
-}
 
 QString VentilatorShown(const QString& stored)
 {
@@ -38,10 +32,9 @@ void CompareSlot(Collector& collect, const TemperatureData& stored, const Temper
                  int startHour, int slot)
 {
     const auto i = size_t(slot);
-    const QString hour = SlotCaption(startHour, slot) + QStringLiteral("点 ");
+    const auto named = [&](const QString& item) { return SlotItemName(startHour, slot, item); };
     for (const SlotEditField& field : SlotEditFields())
-        collect.Compare(hour + ItemName(field.label), (stored.*field.value)[i],
-                        (typed.*field.value)[i]);
+        collect.Compare(named(field.Item()), (stored.*field.value)[i], (typed.*field.value)[i]);
     const struct {
         const char* item;
         SlotTexts TemperatureData::*value;
@@ -52,8 +45,8 @@ void CompareSlot(Collector& collect, const TemperatureData& stored, const Temper
         {"事件2时间", &TemperatureData::EventTime2},
     };
     for (const auto& [item, value] : events)
-        collect.Compare(hour + QString::fromUtf8(item), (stored.*value)[i], (typed.*value)[i]);
-    collect.Compare(hour + QStringLiteral("呼吸机"), VentilatorShown(stored.HXJ[i]),
+        collect.Compare(named(QString::fromUtf8(item)), (stored.*value)[i], (typed.*value)[i]);
+    collect.Compare(named(QStringLiteral("呼吸机")), VentilatorShown(stored.HXJ[i]),
                     VentilatorShown(typed.HXJ[i]));
 }
 
@@ -67,7 +60,7 @@ std::vector<DayDifference> DayDifferences(const TemperatureData& stored,
     for (int slot = 0; slot < SlotCount; ++slot)
         CompareSlot(collect, stored, typed, startHour, slot);
     for (const DailyEditField& field : DailyEditFields())
-        collect.Compare(ItemName(field.label), stored.*field.value, typed.*field.value);
+        collect.Compare(field.Item(), stored.*field.value, typed.*field.value);
     return found;
 }
 
