@@ -67,7 +67,7 @@ TEST(ValueChecks, DoubtBloodPressuresThatAreNoSystolicOverDiastolic)
         const char* text;
         QString reason;
     } cases[] = {
-        {&TemperatureData::XY1, "120/80", {}},   {&TemperatureData::XY2, " 90 / 60 ", {}},
+        {&TemperatureData::XY1, "120/80", {}},    {&TemperatureData::XY2, " 90 / 60 ", {}},
         {&TemperatureData::XY1, "80/120", order}, {&TemperatureData::XY1, "80/80", order},
         {&TemperatureData::XY2, "120", form},     {&TemperatureData::XY2, "120/", form},
         {&TemperatureData::XY2, "120-80", form},  {&TemperatureData::XY2, "卧床", {}},
