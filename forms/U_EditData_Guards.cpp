@@ -53,9 +53,8 @@ void TF_EditData::FocusValue(const ImplausibleValue& value)
 {
     if (value.slot < 0) {
         const auto& fields = DailyEditFields();
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
-            return f.value == value.dailyValue;
-        });
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const auto& f) { return f.value == value.dailyValue; });
         FocusField(daily_[size_t(field - fields.begin())]);
         return;
     }

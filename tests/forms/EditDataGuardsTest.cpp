@@ -66,7 +66,10 @@ protected:
             w = w->parentWidget();
         return w ? w->objectName() : QString();
     }
-    int ShownPage() const { return Find<QTabWidget>(*dialog, QStringLiteral("PageCtrl"))->currentIndex(); }
+    int ShownPage() const
+    {
+        return Find<QTabWidget>(*dialog, QStringLiteral("PageCtrl"))->currentIndex();
+    }
     QString StoredYB(int slot)
     {
         const TemperatureDataMap days = StoredDays();
@@ -125,7 +128,8 @@ TEST_P(EditDataGuards, SaveAsksOnceAboutDoubtfulValuesAndNoGoesBackToTheFirst)
     Save(*dialog);
     ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
     const MessageBox::Shown question = MessageBox::ShownBoxes().front();
-    EXPECT_EQ(question.text, QStringLiteral("以下数值无法在体温单上绘制或超出常见范围，仍要保存吗?"));
+    EXPECT_EQ(question.text,
+              QStringLiteral("以下数值无法在体温单上绘制或超出常见范围，仍要保存吗?"));
     EXPECT_EQ(question.byDefault, MessageBox::Default::No);
     EXPECT_EQ(question.informative,
               QStringLiteral("6点 腋表：375（不在34.0～42.0℃之间，体温单上不绘制）\n"
@@ -138,8 +142,7 @@ TEST_P(EditDataGuards, SaveAsksOnceAboutDoubtfulValuesAndNoGoesBackToTheFirst)
     MessageBox::ClearShown();
     MessageBox::SetNextAnswers({true});
     Save(*dialog);
-    EXPECT_EQ(MessageBox::ShownTexts(),
-              (QStringList{question.text, QStringLiteral("保存成功!")}));
+    EXPECT_EQ(MessageBox::ShownTexts(), (QStringList{question.text, QStringLiteral("保存成功!")}));
     const TemperatureData stored = StoredDays().at(AdmittedKey);
     EXPECT_EQ(stored.YB[1], QStringLiteral("375")); // as typed
     EXPECT_EQ(stored.MB[3], QStringLiteral("7２"));
@@ -186,7 +189,8 @@ TEST_P(EditDataGuards, TypedValuesAreNotLeftBehindUnasked)
         std::function<void(TF_EditData&)> leave;
         bool closes;
     } ways[] = {
-        {"退出", [](TF_EditData& d) { Find<QPushButton>(d, QStringLiteral("BtnCancel"))->click(); }, true},
+        {"退出", [](TF_EditData& d) { Find<QPushButton>(d, QStringLiteral("BtnCancel"))->click(); },
+         true},
         {"Esc",
          [](TF_EditData& d) {
              QTest::keyClick(Find<QLineEdit>(d, QStringLiteral("TxtYB1")), Qt::Key_Escape);
@@ -247,10 +251,10 @@ TEST_P(EditDataGuards, TypedValuesAreNotLeftBehindUnasked)
 // page; Shift+Tab walks back; a field the options lock is passed over.
 TEST_P(EditDataGuards, EnterAndTabWalkTheSlotPagesInScreenOrder)
 {
-    const QStringList page = {"TxtYB1",      "TxtKB1",       "TxtGB1",           "TxtMB1",
-                              "TxtXL1",      "TxtHX1",       "TxtWLJW1",         "ChkHXJ1",
-                              "CBoxEvent1",  "DTEventTime1", "CBoxEventTwo1",    "DTEventTimeTwo1",
-                              "TxtMemo1",    "TxtYB2"};
+    const QStringList page = {"TxtYB1",     "TxtKB1",       "TxtGB1",        "TxtMB1",
+                              "TxtXL1",     "TxtHX1",       "TxtWLJW1",      "ChkHXJ1",
+                              "CBoxEvent1", "DTEventTime1", "CBoxEventTwo1", "DTEventTimeTwo1",
+                              "TxtMemo1",   "TxtYB2"};
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
         Edit("TxtYB1")->setFocus();
         QStringList walked{Focused()};
@@ -278,7 +282,8 @@ TEST_P(EditDataGuards, EnterAndTabWalkTheSlotPagesInScreenOrder)
 
     // 口表 locked by the options once a recorded day is shown.
     const QString no = GetParam() == Engine::PostgreSQL ? "false" : "0";
-    ASSERT_TRUE(db().Exec("insert into tblOptionConfig(ItemName,AllowEdit) values('口表'," + no + ")"));
+    ASSERT_TRUE(
+        db().Exec("insert into tblOptionConfig(ItemName,AllowEdit) values('口表'," + no + ")"));
     Reopen();
     Edit("TxtYB1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
