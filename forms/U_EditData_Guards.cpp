@@ -71,17 +71,7 @@ bool TF_EditData::Modified() const
 
 bool TF_EditData::SettleTyped()
 {
-    if (!Modified())
-        return true;
-    switch (AskToSave(this, QStringLiteral("数据已修改，是否保存?"))) {
-    case SaveAnswer::Yes:
-        return SaveShownDay();
-    case SaveAnswer::No:
-        return true;
-    case SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return !Modified() || SaveBeforeLeaving(this, [this] { return SaveShownDay(); });
 }
 
 void TF_EditData::reject()

@@ -38,17 +38,7 @@ void TF_WardRound::reject()
 bool TF_WardRound::SettleTyped()
 {
     Grid->CommitEdit();
-    if (!model_.AnyTouched())
-        return true;
-    switch (AskToSave(this, QStringLiteral("数据已修改，是否保存?"))) {
-    case SaveAnswer::Yes:
-        return SaveRows();
-    case SaveAnswer::No:
-        return true;
-    case SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return !model_.AnyTouched() || SaveBeforeLeaving(this, [this] { return SaveRows(); });
 }
 
 // Each changed row is one save of that patient's day; a row that fails or
