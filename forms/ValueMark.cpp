@@ -14,7 +14,9 @@ void MarkValue(QLineEdit* edit, const std::optional<QString>& reason)
     // Only a marked field has a tooltip of the mark's: others keep their own.
     if (reason || marked)
         edit->setToolTip(reason.value_or(QString()));
-    edit->setStyleSheet(reason ? QStringLiteral("QLineEdit { border: 2px solid #d32f2f; }")
+    // The frame replaces the focus ring: the field with the focus gets a darker one.
+    edit->setStyleSheet(reason ? QStringLiteral("QLineEdit { border: 2px solid #d32f2f; } "
+                                                "QLineEdit:focus { border: 3px solid #7f0000; }")
                                : QString());
 }
 
