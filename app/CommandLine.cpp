@@ -46,7 +46,7 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
-const std::array<CommandEntry, 11> commandTable = {{
+const std::array<CommandEntry, 12> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
@@ -68,6 +68,8 @@ const std::array<CommandEntry, 11> commandTable = {{
      RunAdtListenCommand, adtListenOptions},
     {"fhir", "--serial SN --out FILE.json", "write a patient's vital signs as a FHIR R4 Bundle",
      RunFhirCommand},
+    {"history", "--serial SN [--date yyyy-MM-dd] [--out FILE.csv]",
+     "list the changes of a patient's chart days as CSV (stdout without --out)", RunHistoryCommand},
     {"audit", "[--from yyyy-MM-dd] [--to yyyy-MM-dd] [--user CODE] [--serial SN] [--out FILE.csv]",
      "write the access audit as CSV, newest first (to stdout without --out)", RunAuditCommand,
      auditOptions},

@@ -16,6 +16,7 @@ int RunCompactCommand(const QStringList& args);
 int RunAdtCommand(const QStringList& args);
 int RunAdtListenCommand(const QStringList& args);
 int RunFhirCommand(const QStringList& args);
+int RunHistoryCommand(const QStringList& args);
 int RunDueCommand(const QStringList& args);
 int RunAuditCommand(const QStringList& args);
 

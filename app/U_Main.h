@@ -3,7 +3,9 @@
 #include "chart/_temperaturedata.h"
 #include "db/ChangeNotices.h"
 #include "db/Database.h"
+#include "model/HistoryLine.h"
 
+#include <QDate>
 #include <QImage>
 #include <QMainWindow>
 #include <QPrinter>
@@ -94,6 +96,7 @@ public:
     QToolButton* BtnInputData = nullptr;
     QToolButton* AdvToolBarMenuButton1 = nullptr;
     QToolButton* BtnRefresh = nullptr;
+    QToolButton* BtnHistory = nullptr; // "修改记录": the open chart's history
     QSpinBox* TxtWeek = nullptr;
     QCheckBox* ChkOffsetPreView = nullptr;
     QDateEdit* DTBegin2 = nullptr;
@@ -160,6 +163,9 @@ public Q_SLOTS:
 
     void BtnRefreshTreeClick();
     void BtnInputDataClick();
+    void BtnHistoryClick();
+    // "修改记录" of the open chart, for one day or, without one, the whole chart.
+    void ShowChartHistory(QWidget* parent, std::optional<QDate> day);
     void BtnRefreshClick();
     void TxtWeekChange();
     void TxtWeekExit();
@@ -277,6 +283,10 @@ private:
     void PreviewPages();
     int WeeksToPrint();
     void ExportPdf(bool allWeeks);
+
+    // "修改记录"'s list printed on the window's printer or written as PDF.
+    void PrintHistory(QWidget* parent, const HistoryReport& report);
+    void WriteHistoryPdfFile(QWidget* parent, const HistoryReport& report);
 };
 
 } // namespace kelvaro

@@ -62,6 +62,8 @@ void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
                       QIcon(QStringLiteral(":/PrintIcon")), AdvPopupMenu1);
     BtnRefresh = AddToolButton(row, "BtnRefresh", QStringLiteral("刷新"),
                                StandardIcon(QStyle::SP_BrowserReload));
+    BtnHistory = AddToolButton(row, "BtnHistory", QStringLiteral("修改记录"),
+                               StandardIcon(QStyle::SP_FileDialogDetailedView));
     AddSeparator(row);
 
     TxtWeek = Named(new QSpinBox(row->parentWidget()), "TxtWeek");

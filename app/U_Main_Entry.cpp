@@ -22,6 +22,9 @@ void TF_Main::BtnInputDataClick()
     // workstations while it is open.
     TF_EditData dialog(DBConnect, *ChartData, this);
     dialog.StartHour = StartHour;
+    dialog.ShowHistory = [this](QWidget* parent, const QDate& day) {
+        ShowChartHistory(parent, day);
+    };
     RunModal(dialog);
     const QByteArray& saved = dialog.SavedDocument();
     if (ChartData->PatientID.isEmpty() ||

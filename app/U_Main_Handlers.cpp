@@ -35,6 +35,7 @@ void TF_Main::ConnectHandlers()
         {BtnExit, &TF_Main::BtnExitClick},
         {BtnRefreshTree, &TF_Main::BtnRefreshTreeClick},
         {BtnInputData, &TF_Main::BtnInputDataClick},
+        {BtnHistory, &TF_Main::BtnHistoryClick},
         {BtnRefresh, &TF_Main::BtnRefreshClick},
     };
     for (const auto& [button, handler] : buttons)

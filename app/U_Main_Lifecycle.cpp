@@ -70,7 +70,8 @@ void TF_Main::BtnOutHosReturnClick()
 }
 
 // A marked backup comes first, so that a deleted patient can still be found
-// in a copy; a failed copy does not stop the deletion.
+// in a copy; a failed copy does not stop the deletion. The chart's history
+// keeps his days.
 void TF_Main::BtnCalcPriceClick()
 {
     const std::optional<QString> contentID = ConfirmSelectedPatient(

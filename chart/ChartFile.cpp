@@ -1,6 +1,7 @@
 #include "chart/ChartFile.h"
 
 #include "chart/ChartRow.h"
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
 #include "model/ChartDocument.h"
@@ -124,8 +125,8 @@ bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& path,
         next = std::move(days);
         return true;
     };
-    const ChartStoreResult stored =
-        UpdateStoredChart(db, chart, fileDays, UnreadableChart::Replace);
+    const ChartStoreResult stored = UpdateStoredChart(
+        db, chart, NoteOf(chart, ChartChangeKind::Import), fileDays, UnreadableChart::Replace);
     if (stored.patientGone)
         return ReportError(stored.reason, error);
     if (!stored.stored)

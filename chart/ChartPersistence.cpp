@@ -1,4 +1,5 @@
 #include "chart/ChartRow.h"
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/ErrorLog.h"
 #include "db/ChangeNotices.h"
@@ -88,7 +89,7 @@ bool _TemperatureData::SaveChart()
         next = CarriedDays(Days());
         return true;
     };
-    return UpdateStoredChart(*db_, *this, held).stored;
+    return UpdateStoredChart(*db_, *this, NoteOf(*this, ChartChangeKind::Entry), held).stored;
 }
 
 bool _TemperatureData::ClearChart()
@@ -98,10 +99,16 @@ bool _TemperatureData::ClearChart()
     QString error;
     bool gone = false;
     const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
-    const bool cleared = db_->Transaction(&error) && ClaimPatient(*db_, *this, gone, &error) &&
-                         DeleteChartRows(*db_, PatientID, &error) &&
-                         MakeChartRow(*db_, PatientID, Operator, &error) &&
-                         AnnounceChartSaved(*db_, notice, &error) && db_->Commit(&error);
+    std::optional<QByteArray> stored;
+    const bool cleared =
+        PrepareChartHistory(*db_, &error) && db_->Transaction(&error) &&
+        ClaimPatient(*db_, *this, gone, &error) &&
+        ReadChartDocument(*db_, PatientID, stored, &error) &&
+        RecordReplacedChart(*db_, NoteOf(*this, ChartChangeKind::Clear, notice.when),
+                            stored.value_or(QByteArray()), {}, &error) &&
+        DeleteChartRows(*db_, PatientID, &error) &&
+        MakeChartRow(*db_, PatientID, Operator, &error) &&
+        AnnounceChartSaved(*db_, notice, &error) && db_->Commit(&error);
     if (!cleared) {
         db_->Rollback();
         LogError(QStringLiteral("清除数据库中病人体温单数据失败，错误原因：") + error);

@@ -1,5 +1,6 @@
 #include "chart/ChartRow.h"
 
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/ErrorLog.h"
 #include "common/ReportError.h"
@@ -97,6 +98,12 @@ StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patient
     return StoredDocument::Rejected;
 }
 
+QString CarriedOverFrom(const QByteArray& stored, const QString& patientId,
+                        const QString& serialNumber)
+{
+    return OtherSerialNumber(stored, patientId, serialNumber).value_or(QString());
+}
+
 QString PatientDeletedText()
 {
     return QStringLiteral("此病人已被删除，不能保存!");
@@ -117,21 +124,33 @@ bool ClaimPatient(Database& db, _TemperatureData& chart, bool& gone, QString* er
 
 // The stored document is, nearly always, the one the chart holds, with the
 // days it holds: then those are its days, and nothing needs reading.
-ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart, const ChartChange& change,
+ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
+                                   const ChartHistoryNote& note, const ChartChange& change,
                                    UnreadableChart unreadable)
 {
     QString error;
     ChartRow row;
     bool gone = false;
+    if (!PrepareChartHistory(db, &error)) {
+        LogError(saveFailed + error);
+        ChartStoreResult failed;
+        failed.reason = error;
+        return failed;
+    }
     if (!db.Transaction(&error) || !ClaimRow(db, chart, row, gone, &error))
         return NotStored(db, error, false, gone);
     TemperatureDataMap read;
     const bool held = chart.HoldsDocument(row.document);
     if (!held && !ReadBeforeChange(row.document, chart, unreadable, read, &error))
         return NotStored(db, error, true);
+    const TemperatureDataMap& before = held ? chart.Days() : read;
     TemperatureDataMap next;
-    if (!change(held ? chart.Days() : read, next, &error))
+    if (!change(before, next, &error))
         return NotStored(db, error, true);
+    ChartHistoryNote changed = note;
+    changed.formerSerialNumber = CarriedOverFrom(row.document, chart.PatientID, chart.SerialNumber);
+    if (!RecordChartChange(db, changed, before, next, &error))
+        return NotStored(db, error, false);
     return WriteChange(db, chart, row, std::move(next));
 }
 

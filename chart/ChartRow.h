@@ -1,4 +1,5 @@
 #pragma once
+#include "chart/DayHistory.h"
 #include "db/Charts.h"
 #include "model/TemperatureData.h"
 
@@ -21,6 +22,12 @@ enum class StoredDocument {
 // An empty text reads as the empty document of the patient.
 StoredDocument ReadStoredDocument(const QByteArray& text, const QString& patientId,
                                   const QString& serialNumber, TemperatureDataMap& days);
+
+// The admission number the stored document names when it is the patient's
+// under another one, as a chart carried over to a new admission is; empty
+// otherwise. Only the root's start tag is read.
+QString CarriedOverFrom(const QByteArray& stored, const QString& patientId,
+                        const QString& serialNumber);
 
 // What a change of a deleted patient's chart fails with.
 QString PatientDeletedText();
@@ -53,8 +60,12 @@ enum class UnreadableChart { Refuse, Replace };
 // are read otherwise. A second workstation saving the same chart waits for
 // the claim, so it builds on what was stored. The other workstations are told
 // of the save in the same transaction. On success `chart` holds the stored
-// document and its days. Failures go to the error log.
-ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart, const ChartChange& change,
+// document and its days. The chart's history gets a row for each day the
+// change made differ, in the same transaction, as `note` tells who made it,
+// when and how: when that row cannot be written, nothing is stored. Failures
+// go to the error log.
+ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
+                                   const ChartHistoryNote& note, const ChartChange& change,
                                    UnreadableChart unreadable = UnreadableChart::Refuse);
 
 } // namespace kelvaro

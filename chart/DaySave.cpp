@@ -1,5 +1,6 @@
 #include "chart/DaySave.h"
 
+#include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/CarriableText.h"
 #include "model/CarriedDay.h"
@@ -45,11 +46,13 @@ DayConflict ConflictOf(const TemperatureDataMap& days, const QString& date)
 // told in `conflict`.
 ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const TemperatureData& day,
                           const QString& operatorName, const QDateTime& now, const DayMark* seen,
-                          std::optional<DayConflict>& conflict)
+                          std::optional<DayConflict>& conflict, ChartChangeKind kind)
 {
     conflict.reset();
     if (chart.PatientID.isEmpty())
         return {};
+    ChartHistoryNote note = NoteOf(chart, kind, now);
+    note.operatorName = operatorName;
     const auto putDay = [&](const TemperatureDataMap& stored, TemperatureDataMap& next, QString*) {
         if (seen && MarkOf(stored, day.Date) != *seen) {
             conflict = ConflictOf(stored, day.Date);
@@ -59,7 +62,7 @@ ChartStoreResult StoreDay(Database& db, _TemperatureData& chart, const Temperatu
         PutDay(next, day, operatorName, now);
         return true;
     };
-    return UpdateStoredChart(db, chart, putDay);
+    return UpdateStoredChart(db, chart, note, putDay);
 }
 
 } // namespace
@@ -74,17 +77,18 @@ DayMark MarkOf(const TemperatureDataMap& days, const QString& date)
 }
 
 ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
-                         const QString& operatorName, const QDateTime& now)
+                         const QString& operatorName, const QDateTime& now, ChartChangeKind kind)
 {
     std::optional<DayConflict> unused;
-    return StoreDay(db, chart, day, operatorName, now, nullptr, unused);
+    return StoreDay(db, chart, day, operatorName, now, nullptr, unused, kind);
 }
 
 ChartStoreResult SaveSeenDay(Database& db, _TemperatureData& chart, TemperatureData day,
                              const QString& operatorName, const DayMark& seen,
-                             std::optional<DayConflict>& conflict, const QDateTime& now)
+                             std::optional<DayConflict>& conflict, const QDateTime& now,
+                             ChartChangeKind kind)
 {
-    return StoreDay(db, chart, day, operatorName, now, &seen, conflict);
+    return StoreDay(db, chart, day, operatorName, now, &seen, conflict, kind);
 }
 
 } // namespace kelvaro

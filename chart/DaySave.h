@@ -1,5 +1,6 @@
 #pragma once
 #include "chart/ChartRow.h"
+#include "chart/DayHistory.h"
 #include "model/TemperatureData.h"
 
 #include <QDateTime>
@@ -17,10 +18,13 @@ class _TemperatureData;
 // day's log and appending one entry: "1" the first time, "2" afterwards) and
 // the result is written. On success `chart` holds the new document and its
 // days; otherwise it is left as it was (closed when the patient was deleted).
-// Days saved meanwhile by another workstation stay.
+// Days saved meanwhile by another workstation stay. The chart's history gets
+// the day before and after in the same transaction, as `kind` made it: the
+// entry dialog (录入 or 修改) or the ward round (批量录入).
 ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
                          const QString& operatorName,
-                         const QDateTime& now = QDateTime::currentDateTime());
+                         const QDateTime& now = QDateTime::currentDateTime(),
+                         ChartChangeKind kind = ChartChangeKind::Entry);
 
 // What was seen of a stored day: how many log entries it had and the last of
 // them; both empty for a day without a record.
@@ -44,6 +48,7 @@ struct DayConflict {
 ChartStoreResult SaveSeenDay(Database& db, _TemperatureData& chart, TemperatureData day,
                              const QString& operatorName, const DayMark& seen,
                              std::optional<DayConflict>& conflict,
-                             const QDateTime& now = QDateTime::currentDateTime());
+                             const QDateTime& now = QDateTime::currentDateTime(),
+                             ChartChangeKind kind = ChartChangeKind::Entry);
 
 } // namespace kelvaro

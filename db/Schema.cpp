@@ -3,6 +3,7 @@
 #include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
+#include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
@@ -61,7 +62,8 @@ QStringList SchemaTableNames()
 
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
-    return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine)};
+    return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine),
+            ChartHistoryTable(engine)};
 }
 
 bool EnsureFirstUseTables(Database& db, QString* error)

@@ -39,6 +39,13 @@ void TF_EditData::LoadOptions()
         MessageBox::Warning(this, QStringLiteral("初始化配置信息失败，错误原因：") + error);
 }
 
+// The shown day's changes, saved ones included.
+void TF_EditData::BtnHistoryClick()
+{
+    if (ShowHistory)
+        ShowHistory(this, DTDate->date());
+}
+
 QString TF_EditData::ShownDay() const
 {
     return DTDate->date().toString(QStringLiteral("yyyy-MM-dd"));

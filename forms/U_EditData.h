@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     int StartHour = 2; // handed over by the main window
     // The document the last save stored; empty while nothing was stored.
     const QByteArray& SavedDocument() const { return saved_; }
+    // Shows "修改记录" of the chart for a day; the window's, with its printer.
+    std::function<void(QWidget* parent, const QDate& day)> ShowHistory;
 
     void FormShow();
     void SetSlotCaptions();
@@ -63,6 +66,7 @@ public:
     void DTDateChange();
     void BtnSaveClick();
     void reject() override; // 退出, Esc and closing ask about typed values first
+    void BtnHistoryClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +108,7 @@ private:
     std::array<SlotPage, SlotCount> pages_;
     std::vector<QWidget*> daily_; // as DailyFields lists them
     QPushButton* BtnSave = nullptr;
+    QPushButton* BtnHistory = nullptr;
     QPushButton* BtnCancel = nullptr;
 };
 

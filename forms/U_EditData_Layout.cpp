@@ -129,7 +129,9 @@ void TF_EditData::BuildControls()
     // Enter in an edit must not save the day.
     BtnSave = NamedButton(QStringLiteral("BtnSave"), QStringLiteral("保存(&S)"), this);
     BtnCancel = NamedButton(QStringLiteral("BtnCancel"), QStringLiteral("退出(&X)"), this);
+    BtnHistory = NamedButton(QStringLiteral("BtnHistory"), QStringLiteral("修改记录(&H)"), this);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnHistory);
     buttons->addStretch();
     for (QPushButton* button : {BtnSave, BtnCancel})
         buttons->addWidget(button);
@@ -145,6 +147,7 @@ void TF_EditData::BuildControls()
     connect(DTDate, &QDateEdit::dateChanged, this, &TF_EditData::DTDateChange);
     connect(BtnSave, &QPushButton::clicked, this, &TF_EditData::BtnSaveClick);
     connect(BtnCancel, &QPushButton::clicked, this, &TF_EditData::reject);
+    connect(BtnHistory, &QPushButton::clicked, this, &TF_EditData::BtnHistoryClick);
     ChainFields();
 }
 

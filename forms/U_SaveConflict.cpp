@@ -1,6 +1,6 @@
 #include "forms/U_SaveConflict.h"
 
-#include "forms/DayDifferences.h"
+#include "model/DayDifferences.h"
 #include "ui/Named.h"
 
 #include <QHBoxLayout>

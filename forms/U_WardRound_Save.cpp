@@ -85,8 +85,12 @@ TF_WardRound::RowSaved TF_WardRound::SaveRow(int row)
     patient.chart.Operator = Operator;
     const TemperatureData typed = model_.DayToSave(row, ShownDaily());
     std::optional<DayConflict> conflict;
-    ChartStoreResult result =
-        SaveSeenDay(db_, patient.chart, typed, Operator, model_.Seen(row), conflict);
+    // The history tells the round's saves from the entry dialog's.
+    const auto save = [&](const DayMark& seen) {
+        return SaveSeenDay(db_, patient.chart, typed, Operator, seen, conflict,
+                           QDateTime::currentDateTime(), ChartChangeKind::WardRound);
+    };
+    ChartStoreResult result = save(model_.Seen(row));
     while (conflict) {
         TF_SaveConflict question(*conflict, typed, StartHour, this);
         const int choice = RunModal(question);
@@ -102,7 +106,7 @@ TF_WardRound::RowSaved TF_WardRound::SaveRow(int row)
             return RowSaved::NotStored;
         }
         const DayMark stored = conflict->mark;
-        result = SaveSeenDay(db_, patient.chart, typed, Operator, stored, conflict);
+        result = save(stored);
     }
     if (!result.stored) {
         model_.Fail(row, NotStoredText(result));

@@ -2,6 +2,7 @@
 
 #include "common/CarriableText.h"
 #include "common/CodePage.h"
+#include "model/DayGroup.h"
 #include "model/DocumentFields.h"
 
 #include <algorithm>
@@ -139,6 +140,13 @@ QByteArray DocumentWriter(const QString& patientId, const QString& serialNumber,
         WriteDay(out, key, day);
     out.Line(1, "</Root>");
     return out.Bytes();
+}
+
+QByteArray DayGroup(const QString& date, const TemperatureData& day)
+{
+    DocumentBytes out;
+    WriteDay(out, date, day);
+    return out.Bytes().mid(2); // without the line end and the tab before the group
 }
 
 } // namespace kelvaro

@@ -7,9 +7,12 @@
 namespace kelvaro
 {
 
-// An edit of a slot page of the entry dialog: its control name (the page
-// number is appended), its label and unit, the slot value it shows and the
-// entry option governing it (empty for none).
+// The values of a day a nurse enters, as the entry dialog shows them. Its
+// controls, the conflict dialog and the chart's history name them alike.
+
+// An edit of a slot page: its control name (the page number is appended), its
+// label and unit, the slot value it shows and the entry option governing it
+// (empty for none).
 struct SlotEditField {
     QString name, label, unit;
     SlotTexts TemperatureData::*value;

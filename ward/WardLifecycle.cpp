@@ -1,6 +1,7 @@
 #include "ward/WardService.h"
 
 #include "chart/ChartRow.h"
+#include "chart/DayHistory.h"
 #include "db/Charts.h"
 #include "db/PatientLifecycle.h"
 
@@ -57,8 +58,25 @@ bool WardService::CancelAdmission(const QString& contentID, QString* error)
         error);
 }
 
+// Each day his chart held stays in the chart's history as 删除病人, found by
+// his admission number. One deleted meanwhile is gone already: no failure.
 bool WardService::DeleteRows(const QString& contentID, QString* error)
 {
+    std::optional<Admission> found;
+    if (!ClaimAdmission(db_, contentID, found, error))
+        return false;
+    if (found) {
+        const ChartHistoryNote note{contentID,
+                                    found->registration.SerialNumber,
+                                    operator_,
+                                    QDateTime::currentDateTime(),
+                                    ChartChangeKind::PatientDeleted,
+                                    {}};
+        std::optional<QByteArray> stored;
+        if (!ReadChartDocument(db_, contentID, stored, error) ||
+            !RecordReplacedChart(db_, note, stored.value_or(QByteArray()), {}, error))
+            return false;
+    }
     return DeletePatient(db_, contentID, error);
 }
 

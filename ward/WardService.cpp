@@ -1,5 +1,6 @@
 #include "ward/WardService.h"
 
+#include "chart/DayHistory.h"
 #include "common/ErrorLog.h"
 #include "common/ReportError.h"
 #include "db/AdmissionNumbers.h"
@@ -40,7 +41,7 @@ WardService::WardService(Database& db, QString operatorCode)
 bool WardService::Prepare(QString* error)
 {
     QStringList shared;
-    if (!EnsureUniqueAdmissionNumbers(db_, shared, error))
+    if (!PrepareChartHistory(db_, error) || !EnsureUniqueAdmissionNumbers(db_, shared, error))
         return false;
     if (!shared.isEmpty())
         LogSharedNumbers(shared);

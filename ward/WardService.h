@@ -45,9 +45,10 @@ class WardService
 public:
     WardService(Database& db, QString operatorCode);
 
-    // Once per start of a program that changes patients: makes the unique
-    // index of admission numbers in a database made before it, or reports in
-    // the error log that patients there share numbers. Not inside a transaction.
+    // Once per start of a program that changes patients: makes the chart
+    // history's table and the unique index of admission numbers in a database
+    // made before them, or reports in the error log that patients there share
+    // numbers. Not inside a transaction.
     bool Prepare(QString* error = nullptr);
 
     // A new patient in hospital under a fresh ContentID, unless another

@@ -2,6 +2,7 @@
 
 #include "chart/DaySave.h"
 #include "chart/DueRules.h"
+#include "db/ChartHistory.h"
 #include "db/DatabaseWatch.h"
 #include "forms/U_SaveConflict.h"
 #include "forms/U_WardRound.h"
@@ -195,6 +196,11 @@ TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
         EXPECT_EQ(stored.OperationLog.back().Type, row == 3 ? "2" : "1"); // P4's day existed
     }
     EXPECT_EQ(Stored("P4").YB[0], QStringLiteral("39.5")); // the rest of the day kept
+    ChartHistoryEntryVec history;
+    ASSERT_TRUE(ReadChartHistory(db(), {{QStringLiteral("IDP4")}, Key(day), Key(day)}, history));
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front().Action, QStringLiteral("批量录入"));
+    EXPECT_EQ(history.front().Operator, QStringLiteral("nurse1"));
     std::cout << "keystrokes of the six-patient round: " << keystrokes << "\n";
 }
 

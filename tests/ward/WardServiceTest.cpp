@@ -1,10 +1,12 @@
 #include "db/Engines.h"
 #include "support/RivalRegistration.h"
 
+#include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 #include "common/CodePage.h"
 #include "common/ProgramHome.h"
 #include "db/AdmissionNumbers.h"
+#include "db/ChartHistory.h"
 #include "db/TableOnFirstUse.h"
 #include "ward/WardService.h"
 
@@ -221,6 +223,40 @@ TEST_P(WardServiceTest, OpeningAChartGivesItsPatientAndDays)
     EXPECT_TRUE(chart.PatientID.isEmpty());
     EXPECT_TRUE(chart.Days().empty());
     EXPECT_TRUE(chart.GetDocumentText().isEmpty());
+}
+
+// His chart's days are found by his admission number after he is gone, each
+// as the deletion found it, by whom deleted him.
+TEST_P(WardServiceTest, ADeletedPatientsDaysStayInTheHistory)
+{
+    const QString id = Register(QStringLiteral("A100"));
+    _TemperatureData chart(&db());
+    ASSERT_TRUE(ward.OpenPatientChart(chart, id));
+    for (const char* date : {"2015-03-07", "2015-03-08"}) {
+        TemperatureData day;
+        day.Date = QString::fromLatin1(date);
+        day.YB[3] = QStringLiteral("37.2");
+        ASSERT_TRUE(SaveDay(db(), chart, day, QStringLiteral("nurse2")).stored);
+    }
+    QString error;
+    ASSERT_TRUE(ward.Delete(id, &error)) << error.toStdString();
+    EXPECT_TRUE(WithNumber(QStringLiteral("A100")).empty());
+
+    QStringList found;
+    ASSERT_TRUE(FindHistoryPatients(db(), QStringLiteral("A100"), found));
+    EXPECT_EQ(found, QStringList{id});
+    ChartHistoryEntryVec entries;
+    ASSERT_TRUE(ReadChartHistory(db(), {{id}, {}, {}}, entries));
+    QStringList deleted;
+    for (const ChartHistoryEntry& entry : entries) {
+        if (entry.Action == QStringLiteral("删除病人"))
+            deleted << entry.ChartDate + QLatin1Char(' ') + entry.Operator +
+                           (entry.DayBefore.contains("37.2") && entry.DayAfter.isEmpty()
+                                ? QStringLiteral(" kept")
+                                : QStringLiteral(" lost"));
+    }
+    deleted.sort();
+    EXPECT_EQ(deleted, QStringList({"2015-03-07 nurse1 kept", "2015-03-08 nurse1 kept"}));
 }
 
 // Another workstation registers the number while this one registers it: the

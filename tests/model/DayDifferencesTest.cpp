@@ -1,4 +1,4 @@
-#include "forms/DayDifferences.h"
+#include "model/DayDifferences.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -45,6 +45,41 @@ TEST(DayDifferences, NameTheChangedItemsAsTheDialogDoes)
         const std::vector<DayDifference> found = DayDifferences(stored, typed, startHour);
         QStringList listed;
         for (const DayDifference& difference : found)
+            listed << difference.item << difference.stored << difference.typed;
+        EXPECT_EQ(listed, expected);
+    }
+}
+
+// What the chart's history lists: an event time the pickers always hold
+// counts only with its event, and values no control shows count too.
+TEST(DayDifferences, NameWhatTheRecordKeeps)
+{
+    const struct {
+        const char* what;
+        std::function<void(TemperatureData&)> change;
+        QStringList expected; // item, before, after
+    } cases[] = {
+        {"an event time without its event",
+         [](TemperatureData& d) { d.EventTime[0] = "02:00"; },
+         {}},
+        {"an event with its time",
+         [](TemperatureData& d) {
+             d.Event[3] = "手术";
+             d.EventTime[3] = "14:20";
+         },
+         {"14点 事件1", "", "手术", "14点 事件1时间", "", "14:20"}},
+        {"a value without a control", [](TemperatureData& d) { d.CHTS = "3"; }, {"CHTS", "", "3"}},
+        {"the morning blood pressure",
+         [](TemperatureData& d) { d.XY1 = "120/80"; },
+         {"上午血压", "", "120/80"}},
+    };
+    for (const auto& [what, change, expected] : cases) {
+        SCOPED_TRACE(what);
+        TemperatureData after;
+        change(after);
+        QStringList listed;
+        for (const DayDifference& difference :
+             DayDifferences(TemperatureData(), after, 2, DayItems::Record))
             listed << difference.item << difference.stored << difference.typed;
         EXPECT_EQ(listed, expected);
     }

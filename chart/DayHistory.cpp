@@ -1,0 +1,119 @@
+#include "chart/DayHistory.h"
+
+#include "chart/ChartRow.h"
+#include "chart/_temperaturedata.h"
+#include "db/ChartHistory.h"
+#include "model/DayGroup.h"
+
+namespace kelvaro
+{
+
+namespace
+{
+
+QString ActionText(const ChartHistoryNote& note, bool stored)
+{
+    switch (note.kind) {
+    case ChartChangeKind::Entry:
+        return stored ? QStringLiteral("修改") : QStringLiteral("录入");
+    case ChartChangeKind::WardRound:
+        return QStringLiteral("批量录入");
+    case ChartChangeKind::Import:
+        return QStringLiteral("导入");
+    case ChartChangeKind::Clear:
+        return QStringLiteral("清除");
+    case ChartChangeKind::PatientDeleted:
+        break;
+    }
+    return QStringLiteral("删除病人");
+}
+
+QByteArray GroupOf(const QString& date, const TemperatureData* day)
+{
+    return day ? DayGroup(date, *day) : QByteArray();
+}
+
+ChartHistoryEntry EntryOf(const ChartHistoryNote& note, const QString& date, const QString& action)
+{
+    ChartHistoryEntry entry;
+    entry.PatientID = note.patientId;
+    entry.SerialNumber = note.serialNumber;
+    entry.ChartDate = date;
+    entry.ChangeDate = note.when;
+    entry.Operator = note.operatorName;
+    entry.Action = action;
+    entry.FormerSerialNumber = note.formerSerialNumber;
+    return entry;
+}
+
+// A day the change leaves as it was: only a carried-over chart records it.
+bool RecordKeptDay(Database& db, const ChartHistoryNote& note, const QString& date,
+                   const TemperatureData& day, QString* error)
+{
+    if (note.formerSerialNumber.isEmpty())
+        return true;
+    ChartHistoryEntry entry = EntryOf(note, date, QStringLiteral("住院号变更"));
+    entry.DayBefore = DayGroup(date, day);
+    entry.DayAfter = entry.DayBefore;
+    return AppendChartHistory(db, entry, error);
+}
+
+} // namespace
+
+ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind, const QDateTime& when)
+{
+    return {chart.PatientID, chart.SerialNumber, chart.Operator, when, kind, {}};
+}
+
+bool PrepareChartHistory(Database& db, QString* error)
+{
+    return EnsureChartHistoryTable(db, error);
+}
+
+bool RecordDayChange(Database& db, const ChartHistoryNote& note, const QString& date,
+                     const TemperatureData* before, const TemperatureData* after, QString* error)
+{
+    ChartHistoryEntry entry = EntryOf(note, date, ActionText(note, before != nullptr));
+    entry.DayBefore = GroupOf(date, before);
+    entry.DayAfter = GroupOf(date, after);
+    return AppendChartHistory(db, entry, error);
+}
+
+// Both maps are walked together in date order.
+bool RecordChartChange(Database& db, const ChartHistoryNote& note, const TemperatureDataMap& before,
+                       const TemperatureDataMap& after, QString* error)
+{
+    auto was = before.begin();
+    auto is = after.begin();
+    while (was != before.end() || is != after.end()) {
+        const bool gone = is == after.end() || (was != before.end() && was->first < is->first);
+        const bool added = !gone && (was == before.end() || is->first < was->first);
+        bool recorded = true;
+        if (gone)
+            recorded = RecordDayChange(db, note, was->first, &was->second, nullptr, error);
+        else if (added)
+            recorded = RecordDayChange(db, note, is->first, nullptr, &is->second, error);
+        else if (was->second != is->second)
+            recorded = RecordDayChange(db, note, is->first, &was->second, &is->second, error);
+        else
+            recorded = RecordKeptDay(db, note, is->first, is->second, error);
+        if (!recorded)
+            return false;
+        if (!added)
+            ++was;
+        if (!gone)
+            ++is;
+    }
+    return true;
+}
+
+bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& stored,
+                         const TemperatureDataMap& after, QString* error)
+{
+    TemperatureDataMap before;
+    ReadStoredDocument(stored, note.patientId, note.serialNumber, before);
+    note.formerSerialNumber = CarriedOverFrom(stored, note.patientId, note.serialNumber);
+    return RecordChartChange(db, note, before, after, error);
+}
+
+} // namespace kelvaro
