@@ -1,8 +1,11 @@
 #include "app/U_Main.h"
 
+#include "ui/EventHook.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -58,6 +61,14 @@ void TF_Main::ConnectHandlers()
     connect(TxtWeek, &QSpinBox::editingFinished, this, &TF_Main::TxtWeekExit);
     connect(PatientTreeView, &QTreeWidget::itemDoubleClicked, this,
             &TF_Main::PatientTreeViewDblClick);
+    // Enter on a patient opens his chart as a double-click does.
+    OnEvent(PatientTreeView, QEvent::KeyPress, [this](QEvent* event) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !SelectedPatient())
+            return false;
+        PatientTreeViewDblClick();
+        return true;
+    });
     connect(&BackDBTime, &QTimer::timeout, this, &TF_Main::BackDBTimeTimer);
 }
 

@@ -119,6 +119,24 @@ TEST_P(ChartView, DoubleClickOnAPatientLoadsHimAndDrawsWeekOne)
     EXPECT_EQ(Shown(), Expected("IDA2", 1));
 }
 
+// The tree kept by the keyboard: Enter on a patient, nothing on a section.
+TEST_P(ChartView, EnterOnAPatientOpensHisChartAsADoubleClickDoes)
+{
+    QTreeWidgetItem* section = Node({"在院病人", "内科"});
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(section));
+    QTest::keyClick(window->PatientTreeView, Qt::Key_Return);
+    EXPECT_TRUE(window->ChartData->PatientID.isEmpty());
+    QTest::keyClick(window->PatientTreeView, Qt::Key_Down);
+    QTest::keyClick(window->PatientTreeView, Qt::Key_Return);
+    EXPECT_EQ(window->ChartData->Name, "王一");
+    EXPECT_EQ(Shown(), Expected("IDA1", 1));
+    QTest::keyClick(window->PatientTreeView, Qt::Key_Down);
+    QTest::keyClick(window->PatientTreeView, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window->ChartData->Name, "钱五");
+    EXPECT_EQ(window->TxtWeek->value(), 1);
+}
+
 TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
 {
     const QImage empty = Shown(); // the empty page start-up shows
