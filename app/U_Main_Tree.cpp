@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -297,6 +298,14 @@ void PatientTree::InstallTreeHooks()
     OnEvent(PatientTreeView, QEvent::Enter, [this](QEvent*) {
         PatientTreeView->setFocus();
         return false;
+    });
+    // Enter on a patient opens his chart as a double-click does.
+    OnEvent(PatientTreeView, QEvent::KeyPress, [this](QEvent* event) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !SelectedPatient())
+            return false;
+        PatientTreeViewDblClick();
+        return true;
     });
 }
 

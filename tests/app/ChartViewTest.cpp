@@ -104,6 +104,25 @@ TEST_P(ChartView, DoubleClickOnAPatientLoadsHimAndDrawsWeekOne)
     EXPECT_EQ(Shown(), Expected("IDA2", 1));
 }
 
+// The tree kept by the keyboard: Enter on a patient, nothing on a section.
+TEST_P(ChartView, EnterOnAPatientOpensHisChartAsADoubleClickDoes)
+{
+    QTreeWidgetItem* section = Node({"在院病人", "内科"});
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(section));
+    QTreeWidget* tree = Find<QTreeWidget>("PatientTreeView");
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
+    EXPECT_EQ(Shown(), Expected("IDA1", 1));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window->session().ChartData->Name, "钱五");
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
+}
+
 TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
 {
     const QImage empty = Shown(); // the empty page start-up shows
