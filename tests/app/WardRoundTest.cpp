@@ -152,7 +152,7 @@ protected:
 TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
 {
     const QStringList beds = {"1", "2", "3", "4", "10", "12"};
-    OpenRound(window->PatientTreeView, [&](QDialog& dialog) {
+    OpenRound(Find<QTreeWidget>("PatientTreeView"), [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("病区批量录入"));
         ChooseSlot(dialog, QStringLiteral("14")); // at 14:00 it opens there
         Grid(dialog)->setFocus();
@@ -207,9 +207,9 @@ TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
 TEST_P(WardRoundTest, ADayTypedHereIsTheDayTheEntryDialogMakes)
 {
     // P1 was admitted on the round's day: the entry dialog opens on it.
-    window->Pager->setCurrentIndex(1);
+    Find<QTabWidget>("Pager")->setCurrentIndex(1);
     SetTreePeriod(day.addDays(-1), day.addDays(1));
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     QTreeWidgetItem* leaf =
         Node({QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("王一[P1]")});
     ASSERT_NE(leaf, nullptr);
@@ -225,7 +225,7 @@ TEST_P(WardRoundTest, ADayTypedHereIsTheDayTheEntryDialogMakes)
                           Qt::LeftButton);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     // The same values for P3 in the round.
     ASSERT_TRUE(db().Exec("update tblInPatientInfo set InHospitalDate=(select InHospitalDate "
                           "from tblInPatientInfo where SerialNumber='P1') where "
