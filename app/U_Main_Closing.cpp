@@ -1,8 +1,10 @@
 #include "app/U_Main.h"
+#include "app/U_Main_Backup.h"
 
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace kelvaro
 {
@@ -10,7 +12,7 @@ namespace kelvaro
 void TF_Main::closeEvent(QCloseEvent* event)
 {
     // A start-up that gave up ends the program without the exit question.
-    if (!ProgramEnding && !FormCloseQuery()) {
+    if (!programEnding_ && !FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -23,20 +25,20 @@ bool TF_Main::FormCloseQuery()
 {
     if (!MessageBox::Question(this, QStringLiteral("确认退出程序?")))
         return false;
-    if (DatabaseKind != QLatin1String("Access"))
+    if (session_.DatabaseKind != QLatin1String("Access"))
         return true;
-    if (BackupMode == 1)
-        BackupQuietly();
-    else if (BackupMode == 3 && MessageBox::Question(this, QStringLiteral("是否备份数据库?")))
-        BackupWithMessages();
+    if (session_.BackupMode == 1)
+        BackupQuietly(session_, this);
+    else if (session_.BackupMode == 3 &&
+             MessageBox::Question(this, QStringLiteral("是否备份数据库?")))
+        BackupWithMessages(session_, this);
     return true;
 }
 
 void TF_Main::FormClose()
 {
-    BackDBTime.stop();
-    ChartData.reset();
-    ChartBitmap = QImage();
+    BackDBTime->stop();
+    session_.ReleaseChartResources();
 }
 
 } // namespace kelvaro

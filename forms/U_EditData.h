@@ -3,6 +3,7 @@
 #include "chart/_temperaturedata.h"
 #include "db/OptionConfig.h"
 
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -24,6 +26,8 @@ namespace kelvaro
 class Database;
 
 // The controls of one time slot's page.
+struct ImplausibleValue;
+
 struct SlotPage {
     std::vector<QLineEdit*> edits; // as SlotEditFields lists them
     QCheckBox* ChkHXJ = nullptr;
@@ -36,7 +40,10 @@ struct SlotPage {
 // Entry of one day of the open patient's chart: six slot pages and the daily
 // values. Each save stores the shown day at once; the dialog stays open.
 // It works on the chart open in the main window (whose Operator the log
-// entries name): after a save that chart holds the stored day.
+// entries name): after a save that chart holds the stored day. Values the
+// page cannot plot are marked as they are typed and asked about before they
+// are stored, so is a day outside the stay; typed values are not left
+// behind unasked.
 class TF_EditData : public QDialog
 {
 public:
@@ -58,6 +65,7 @@ public:
     void LoadDay();
     void DTDateChange();
     void BtnSaveClick();
+    void reject() override; // 退出, Esc and closing ask about typed values first
     void BtnHistoryClick();
 
 protected:
@@ -74,6 +82,15 @@ private:
     TemperatureData DayFromControls(const QString& key) const;
     QString ShownDay() const;
     void TakeStoredDay(const DayConflict& conflict);
+    bool SaveShownDay(); // true when stored
+    bool ConfirmDayInStay();
+    bool ConfirmValues(const TemperatureData& typed);
+    void FocusValue(const ImplausibleValue& value);
+    bool Modified() const;
+    bool SettleTyped(); // false: the nurse stays with what she typed
+    void ShowDate(const QDate& day);
+    void ChainFields();
+    QString PatientLine() const;
 
     Database& db_;
     _TemperatureData& chart_;
@@ -83,7 +100,9 @@ private:
     // The shown day as it was loaded or last saved here: a save finding the
     // stored day changed since then asks the nurse before it overwrites.
     DayMark seen_;
+    TemperatureData loaded_; // the shown day as its controls showed it when loaded or saved
 
+    QLabel* LbPatient = nullptr;
     QDateEdit* DTDate = nullptr;
     QTabWidget* PageCtrl = nullptr;
     std::array<SlotPage, SlotCount> pages_;

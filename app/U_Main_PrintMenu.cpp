@@ -1,4 +1,5 @@
-#include "app/U_Main.h"
+#include "app/U_Main_PrintMenu.h"
+#include "app/Session.h"
 #include "app/U_Main_Controls.h"
 
 #include "render/WriteChartPdf.h"
@@ -12,7 +13,8 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
-#include <QSpinBox>
+
+#include <utility>
 
 namespace kelvaro
 {
@@ -26,17 +28,6 @@ const QString NoPrinter = QStringLiteral("没有找到打印机，不能打印!"
 const QString NoChartData = QStringLiteral("没有发现体温单数据，不能打印!");
 const QString BadChartDate = QStringLiteral("体温单数据中有不是日期的记录，不能打印!");
 const QString NoPdfData = QStringLiteral("没有发现体温单数据，不能导出PDF!");
-
-// Printed pages always carry the configured offsets.
-ChartPageSettings PrintedPage(const TF_Main& window)
-{
-    return {window.StartHour, window.Offset, window.TitleOffset, true};
-}
-
-bool HasPatient(const TF_Main& window)
-{
-    return window.ChartData && !window.ChartData->PatientID.isEmpty();
-}
 
 // The weeks from the first to the last recorded day; 0 with `problem` set
 // when there are none or a day is not a date.
@@ -79,130 +70,149 @@ ChartPrintProgress ShownIn(QProgressDialog& progress)
 
 } // namespace
 
-void TF_Main::BuildPrintMenuExtras()
+PrintMenu::PrintMenu(Session& session, std::function<int()> shownWeek, QWidget* page)
+    : QMenu(page), session_(session), shownWeek_(std::move(shownWeek))
 {
-    connect(AddItem(AdvPopupMenu1, "NPreview", QStringLiteral("打印预览")), &QAction::triggered,
-            this, &TF_Main::PreviewPages);
-    auto* pdf = Named(new QMenu(AdvPopupMenu1), "PdfMenu");
+    setObjectName(QStringLiteral("AdvPopupMenu1"));
+    N1 = AddItem(this, "N1", QStringLiteral("打印当前页"));
+    N2 = AddItem(this, "N2", QStringLiteral("打印全部页"));
+    connect(N1, &QAction::triggered, this, &PrintMenu::N1Click);
+    connect(N2, &QAction::triggered, this, &PrintMenu::N2Click);
+    BuildExtras();
+}
+
+void PrintMenu::BuildExtras()
+{
+    connect(AddItem(this, "NPreview", QStringLiteral("打印预览")), &QAction::triggered, this,
+            &PrintMenu::PreviewPages);
+    auto* pdf = Named(new QMenu(this), "PdfMenu");
     pdf->setTitle(QStringLiteral("导出PDF"));
-    AdvPopupMenu1->addMenu(pdf)->setObjectName(QStringLiteral("NPdf"));
+    addMenu(pdf)->setObjectName(QStringLiteral("NPdf"));
     connect(AddItem(pdf, "NPdfCurrent", QStringLiteral("导出当前页")), &QAction::triggered, this,
             [this] { ExportPdf(false); });
     connect(AddItem(pdf, "NPdfAll", QStringLiteral("导出全部页")), &QAction::triggered, this,
             [this] { ExportPdf(true); });
 }
 
-void TF_Main::N1Click()
+void PrintMenu::N1Click()
 {
     PrintCurrentPage();
 }
 
-void TF_Main::N2Click()
+void PrintMenu::N2Click()
 {
     PrintAllPages();
 }
 
-void TF_Main::PrintCurrentPage()
+void PrintMenu::PrintCurrentPage()
 {
-    if (!ChartPrinter || !SelectChartPrinter(*ChartPrinter, PrinterName)) {
-        MessageBox::Information(this, NoPrinter);
+    if (!session_.ChartPrinter ||
+        !SelectChartPrinter(*session_.ChartPrinter, session_.PrinterName)) {
+        MessageBox::Information(parentWidget(), NoPrinter);
         return;
     }
     // Without an open chart there is no page to draw.
-    if (!HasPatient(*this)) {
-        MessageBox::Information(this, NoChartData);
+    if (!session_.HasOpenPatient()) {
+        MessageBox::Information(parentWidget(), NoChartData);
         return;
     }
-    const int week = TxtWeek->value();
+    const int week = shownWeek_();
     const ChartPrintOutcome outcome = PrintChartPages(
-        *ChartPrinter, *ChartData, {week, week, true, PrintedPage(*this), JobTitle(*ChartData)});
+        *session_.ChartPrinter, *session_.ChartData,
+        {week, week, true, session_.PageSettings(true), JobTitle(*session_.ChartData)});
     for (const ChartPageFailure& failure : outcome.failures)
-        MessageBox::Information(this,
+        MessageBox::Information(parentWidget(),
                                 QStringLiteral("打印体温单出现错误，错误原因：") + failure.reason);
 }
 
 // The weeks of the open chart, with the printer chosen; 0 after a message
 // that says why nothing can be printed.
-int TF_Main::WeeksToPrint()
+int PrintMenu::WeeksToPrint()
 {
-    if (!ChartPrinter) {
-        MessageBox::Information(this, NoPrinter);
+    if (!session_.ChartPrinter) {
+        MessageBox::Information(parentWidget(), NoPrinter);
         return 0;
     }
-    const int weeks = WeeksToDraw(this, ChartData.get());
+    const int weeks = WeeksToDraw(parentWidget(), session_.ChartData.get());
     if (weeks <= 0)
         return 0;
-    if (!SelectChartPrinter(*ChartPrinter, PrinterName)) {
-        MessageBox::Information(this, NoPrinter);
+    if (!SelectChartPrinter(*session_.ChartPrinter, session_.PrinterName)) {
+        MessageBox::Information(parentWidget(), NoPrinter);
         return 0;
     }
     return weeks;
 }
 
-void TF_Main::PrintAllPages()
+void PrintMenu::PrintAllPages()
 {
     const int weeks = WeeksToPrint();
     if (weeks <= 0)
         return;
     QProgressDialog progress(QStringLiteral("正在打印体温单..."), QStringLiteral("取消"), 0, weeks,
-                             this);
+                             parentWidget());
     progress.setMinimumDuration(0);
-    const ChartPrintRun run{1, weeks, PrintMode == 1, PrintedPage(*this), JobTitle(*ChartData)};
+    const ChartPrintRun run{1, weeks, session_.PrintMode == 1, session_.PageSettings(true),
+                            JobTitle(*session_.ChartData)};
     const ChartPrintOutcome outcome =
-        PrintChartPages(*ChartPrinter, *ChartData, run, ShownIn(progress));
+        PrintChartPages(*session_.ChartPrinter, *session_.ChartData, run, ShownIn(progress));
     for (size_t i = 0; i < outcome.failures.size(); ++i)
-        MessageBox::Information(this, QStringLiteral("打印体温单出现错误，请重试!"));
+        MessageBox::Information(parentWidget(), QStringLiteral("打印体温单出现错误，请重试!"));
 }
 
 // The print preview shows the pages of 打印全部页 as they would be sent, and
 // prints them from there. Looking needs no printer: without one installed
 // the pages are shown on the printer object's sheets all the same.
-void TF_Main::PreviewPages()
+void PrintMenu::PreviewPages()
 {
-    if (!ChartPrinter) {
-        MessageBox::Information(this, NoPrinter);
+    if (!session_.ChartPrinter) {
+        MessageBox::Information(parentWidget(), NoPrinter);
         return;
     }
-    const int weeks = WeeksToDraw(this, ChartData.get());
+    const int weeks = WeeksToDraw(parentWidget(), session_.ChartData.get());
     if (weeks <= 0)
         return;
-    SelectChartPrinter(*ChartPrinter, PrinterName);
-    UseWholeSheet(*ChartPrinter);
-    QPrintPreviewDialog preview(ChartPrinter.get(), this);
+    SelectChartPrinter(*session_.ChartPrinter, session_.PrinterName);
+    UseWholeSheet(*session_.ChartPrinter);
+    QPrintPreviewDialog preview(session_.ChartPrinter.get(), parentWidget());
     preview.setObjectName(QStringLiteral("PrintPreview"));
     preview.setWindowTitle(QStringLiteral("打印预览"));
-    const ChartPrintRun run{1, weeks, PrintMode == 1, PrintedPage(*this), JobTitle(*ChartData)};
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &run](QPrinter* printer) { PaintChartPages(*printer, *ChartData, run); });
+    const ChartPrintRun run{1, weeks, session_.PrintMode == 1, session_.PageSettings(true),
+                            JobTitle(*session_.ChartData)};
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &run](QPrinter* printer) {
+        PaintChartPages(*printer, *session_.ChartData, run);
+    });
     RunModal(preview);
 }
 
-void TF_Main::ExportPdf(bool allWeeks)
+void PrintMenu::ExportPdf(bool allWeeks)
 {
-    if (!HasPatient(*this)) {
-        MessageBox::Information(this, NoPdfData);
+    if (!session_.HasOpenPatient()) {
+        MessageBox::Information(parentWidget(), NoPdfData);
         return;
     }
     QString problem;
-    const int first = allWeeks ? 1 : TxtWeek->value();
-    const int last = allWeeks ? RecordedWeeks(*ChartData, NoPdfData, problem) : first;
+    const int first = allWeeks ? 1 : shownWeek_();
+    const int last = allWeeks ? RecordedWeeks(*session_.ChartData, NoPdfData, problem) : first;
     if (last <= 0) {
-        MessageBox::Information(this, problem);
+        MessageBox::Information(parentWidget(), problem);
         return;
     }
     const QString file = ChooseFile(
-        this, {FileRequest::Mode::Save, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"),
-               QStringLiteral("%1 %2").arg(ChartData->SerialNumber, ChartData->Name)});
+        parentWidget(),
+        {FileRequest::Mode::Save, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"),
+         QStringLiteral("%1 %2").arg(session_.ChartData->SerialNumber, session_.ChartData->Name)});
     if (file.isEmpty())
         return;
     // Cancelled, the export leaves no file and needs no message.
     QProgressDialog progress(QStringLiteral("正在导出PDF..."), QStringLiteral("取消"), 0,
-                             last - first + 1, this);
+                             last - first + 1, parentWidget());
     QString error;
-    if (WriteChartPdf(*ChartData, first, last, PrintedPage(*this), file, &error, ShownIn(progress)))
-        MessageBox::Information(this, QStringLiteral("PDF导出成功!"));
+    if (WriteChartPdf(*session_.ChartData, first, last, session_.PageSettings(true), file, &error,
+                      ShownIn(progress)))
+        MessageBox::Information(parentWidget(), QStringLiteral("PDF导出成功!"));
     else if (!progress.wasCanceled())
-        MessageBox::Information(this, QStringLiteral("导出PDF出现错误，错误原因：") + error);
+        MessageBox::Information(parentWidget(),
+                                QStringLiteral("导出PDF出现错误，错误原因：") + error);
 }
 
 } // namespace kelvaro
