@@ -1,6 +1,9 @@
 #include "app/U_Main.h"
 #include "app/U_Main_Controls.h"
 
+#include "app/ChartPagesAudit.h"
+#include "db/AuditLog.h"
+
 #include "render/WriteChartPdf.h"
 #include "render/print/PrintChart.h"
 #include "render/print/PrintJob.h"
@@ -67,6 +70,12 @@ QString JobTitle(const _TemperatureData& chart)
     return QStringLiteral("体温单-%1").arg(chart.SerialNumber);
 }
 
+// Where printed pages went, as the audit reads it.
+QString OnPrinter(const QPrinter& printer)
+{
+    return QStringLiteral("打印机 ") + printer.printerName();
+}
+
 // A long run of pages shows how far it is, and 取消 stops it.
 ChartPrintProgress ShownIn(QProgressDialog& progress)
 {
@@ -116,6 +125,8 @@ void TF_Main::PrintCurrentPage()
     const int week = TxtWeek->value();
     const ChartPrintOutcome outcome = PrintChartPages(
         *ChartPrinter, *ChartData, {week, week, true, PrintedPage(*this), JobTitle(*ChartData)});
+    AuditChartPages(DBConnect, UserNumber, *ChartData, audit::ChartPrinted, outcome.printed,
+                    OnPrinter(*ChartPrinter));
     for (const ChartPageFailure& failure : outcome.failures)
         MessageBox::Information(this,
                                 QStringLiteral("打印体温单出现错误，错误原因：") + failure.reason);
@@ -150,6 +161,8 @@ void TF_Main::PrintAllPages()
     const ChartPrintRun run{1, weeks, PrintMode == 1, PrintedPage(*this), JobTitle(*ChartData)};
     const ChartPrintOutcome outcome =
         PrintChartPages(*ChartPrinter, *ChartData, run, ShownIn(progress));
+    AuditChartPages(DBConnect, UserNumber, *ChartData, audit::ChartPrinted, outcome.printed,
+                    OnPrinter(*ChartPrinter));
     for (size_t i = 0; i < outcome.failures.size(); ++i)
         MessageBox::Information(this, QStringLiteral("打印体温单出现错误，请重试!"));
 }
@@ -174,7 +187,10 @@ void TF_Main::PreviewPages()
     const ChartPrintRun run{1, weeks, PrintMode == 1, PrintedPage(*this), JobTitle(*ChartData)};
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this, &run](QPrinter* printer) { PaintChartPages(*printer, *ChartData, run); });
-    RunModal(preview);
+    // The preview ends accepted only when its pages were printed.
+    if (RunModal(preview) == QDialog::Accepted)
+        AuditChartPages(DBConnect, UserNumber, *ChartData, audit::ChartPrinted, Weeks(1, weeks),
+                        QStringLiteral("打印预览，") + OnPrinter(*ChartPrinter));
 }
 
 void TF_Main::ExportPdf(bool allWeeks)
@@ -199,9 +215,12 @@ void TF_Main::ExportPdf(bool allWeeks)
     QProgressDialog progress(QStringLiteral("正在导出PDF..."), QStringLiteral("取消"), 0,
                              last - first + 1, this);
     QString error;
-    if (WriteChartPdf(*ChartData, first, last, PrintedPage(*this), file, &error, ShownIn(progress)))
+    if (WriteChartPdf(*ChartData, first, last, PrintedPage(*this), file, &error,
+                      ShownIn(progress))) {
+        AuditChartPages(DBConnect, UserNumber, *ChartData, audit::PdfExported, Weeks(first, last),
+                        QStringLiteral("文件 ") + file);
         MessageBox::Information(this, QStringLiteral("PDF导出成功!"));
-    else if (!progress.wasCanceled())
+    } else if (!progress.wasCanceled())
         MessageBox::Information(this, QStringLiteral("导出PDF出现错误，错误原因：") + error);
 }
 
