@@ -1,5 +1,6 @@
 #include "app/U_Main.h"
 
+#include "db/AuditLog.h"
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,8 @@ void TF_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!ProgramEnding)
+        Audit(audit::Logout, QStringLiteral("退出程序"));
     FormClose();
     QMainWindow::closeEvent(event);
 }

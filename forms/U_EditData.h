@@ -2,6 +2,7 @@
 #include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 #include "db/OptionConfig.h"
+#include "ui/UnsavedInput.h"
 
 #include <QDialog>
 #include <array>
@@ -37,7 +38,7 @@ struct SlotPage {
 // values. Each save stores the shown day at once; the dialog stays open.
 // It works on the chart open in the main window (whose Operator the log
 // entries name): after a save that chart holds the stored day.
-class TF_EditData : public QDialog
+class TF_EditData : public QDialog, public UnsavedInput
 {
 public:
     TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent = nullptr);
@@ -59,6 +60,8 @@ public:
     void DTDateChange();
     void BtnSaveClick();
     void BtnHistoryClick();
+    // The controls differ from the day as it was loaded or last saved.
+    bool HasUnsavedInput() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +86,7 @@ private:
     // The shown day as it was loaded or last saved here: a save finding the
     // stored day changed since then asks the nurse before it overwrites.
     DayMark seen_;
+    TemperatureData shown_; // the controls as loaded or last saved
 
     QDateEdit* DTDate = nullptr;
     QTabWidget* PageCtrl = nullptr;

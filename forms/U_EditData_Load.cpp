@@ -54,12 +54,13 @@ void TF_EditData::LoadDay()
     DayText = ShownDay();
     seen_ = MarkOf(chart_.Days(), DayText);
     const auto found = chart_.Days().find(DayText);
-    if (found == chart_.Days().end())
-        return;
-    for (int slot = 0; slot < SlotCount; ++slot)
-        FillSlot(slot, found->second);
-    FillDaily(found->second);
-    ApplyOptions();
+    if (found != chart_.Days().end()) {
+        for (int slot = 0; slot < SlotCount; ++slot)
+            FillSlot(slot, found->second);
+        FillDaily(found->second);
+        ApplyOptions();
+    }
+    shown_ = DayFromControls(DayText);
 }
 
 void TF_EditData::FillSlot(int slot, const TemperatureData& day)

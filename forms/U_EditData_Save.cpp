@@ -53,6 +53,11 @@ TemperatureData TF_EditData::DayFromControls(const QString& key) const
     return day;
 }
 
+bool TF_EditData::HasUnsavedInput() const
+{
+    return DayFromControls(ShownDay()) != shown_;
+}
+
 // Only the shown day is replaced in the stored chart; its log keeps the
 // earlier entries and gains one ("1" the first time, "2" afterwards). A day
 // someone else changed since it was shown here is not overwritten unasked.
@@ -82,6 +87,7 @@ void TF_EditData::BtnSaveClick()
     }
     saved_ = result.document;
     seen_ = MarkOf(chart_.Days(), key);
+    shown_ = typed;
     MessageBox::Information(this, QStringLiteral("保存成功!"));
 }
 
