@@ -17,7 +17,6 @@ std::vector<int> Weeks(int first, int last);
 // and `where` they went. Nothing is written for no weeks; a failure to write
 // goes to the error log.
 void AuditChartPages(Database& db, const QString& user, const ChartContent& chart,
-                     const QString& operation, const std::vector<int>& weeks,
-                     const QString& where);
+                     const QString& operation, const std::vector<int>& weeks, const QString& where);
 
 } // namespace kelvaro

@@ -44,8 +44,7 @@ QString DialogName(const QDialog& dialog)
 
 } // namespace
 
-TF_IdleLock::TF_IdleLock(Database& db, const QString& user, const QString& section,
-                         QWidget* window)
+TF_IdleLock::TF_IdleLock(Database& db, const QString& user, const QString& section, QWidget* window)
     : QWidget(window, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), db_(db),
       user_(user)
 {
@@ -109,8 +108,8 @@ void TF_IdleLock::Lock()
     raise();
     activateWindow();
     TxtPWD->setFocus();
-    AppendAuditOrLog(db_, {user_, audit::IdleLocked,
-                           QStringLiteral("%1分钟无键盘和鼠标操作").arg(minutes_)});
+    AppendAuditOrLog(
+        db_, {user_, audit::IdleLocked, QStringLiteral("%1分钟无键盘和鼠标操作").arg(minutes_)});
 }
 
 // The dialogs and the main window come back as they were, and the nurse

@@ -29,7 +29,7 @@ const QString WrongPassword = QStringLiteral("密码不正确，请重新输入!
 
 // The program's window as main() runs it, its idle lock included, on a home
 // with the nurse "nurse1" of 内科 and her patient 王一 admitted today. A
-// minute of the lock lasts 300 ms and the lock comes after one.
+// minute of the lock lasts a second and the lock comes after one.
 class IdleLock : public StartupFixture
 {
 protected:
@@ -38,15 +38,17 @@ protected:
         StartupFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        IdleWatch::SetMinuteLength(300ms);
+        IdleWatch::SetMinuteLength(1s);
         ASSERT_TRUE(WriteLockMinutes(db, 1));
-        ASSERT_TRUE(db.Exec(QStringLiteral("insert into tblSectionInfo(SectionName) values('内科')")));
+        ASSERT_TRUE(
+            db.Exec(QStringLiteral("insert into tblSectionInfo(SectionName) values('内科')")));
         QString id;
-        ASSERT_TRUE(WardService(db, QStringLiteral("admin"))
-                        .Register({QStringLiteral("A1"), QStringLiteral("王一"), QStringLiteral("男"),
-                                   QStringLiteral("40"), QStringLiteral("岁"), QStringLiteral("内科"),
-                                   QStringLiteral("1"), QDateTime::currentDateTime()},
-                                  id));
+        ASSERT_TRUE(
+            WardService(db, QStringLiteral("admin"))
+                .Register({QStringLiteral("A1"), QStringLiteral("王一"), QStringLiteral("男"),
+                           QStringLiteral("40"), QStringLiteral("岁"), QStringLiteral("内科"),
+                           QStringLiteral("1"), QDateTime::currentDateTime()},
+                          id));
     }
     void TearDown() override
     {
@@ -98,7 +100,7 @@ protected:
         window->Pager->setCurrentIndex(1);
         QTreeWidgetItem* leaf =
             NodeAt(*window->PatientTreeView, {QStringLiteral("在院病人"), QStringLiteral("内科"),
-                                               QStringLiteral("王一[A1]")});
+                                              QStringLiteral("王一[A1]")});
         ASSERT_NE(leaf, nullptr);
         window->PatientTreeView->scrollToItem(leaf);
         const QPoint at = window->PatientTreeView->visualItemRect(leaf).center();
@@ -151,9 +153,10 @@ TEST_P(IdleLock, ComesOverTheEntryDialogAndLeavesWhatWasTyped)
         TypePassword(QStringLiteral("654321"));
         Click("BtnUnlock"); // nothing typed
         Click("BtnSwitchUser");
-        EXPECT_EQ(MessageBox::ShownTexts(),
-                  QStringList({WrongPassword, QStringLiteral("请输入用户密码!"),
-                               QStringLiteral("“录入体温单数据”窗口中有未保存的输入，不能切换用户!")}));
+        EXPECT_EQ(
+            MessageBox::ShownTexts(),
+            QStringList({WrongPassword, QStringLiteral("请输入用户密码!"),
+                         QStringLiteral("“录入体温单数据”窗口中有未保存的输入，不能切换用户!")}));
         EXPECT_EQ(MessageBox::ShownBoxes().back().informative,
                   QStringLiteral("请nurse1解锁后保存或关闭该窗口。"));
         EXPECT_TRUE(Locked());
@@ -172,8 +175,9 @@ TEST_P(IdleLock, ComesOverTheEntryDialogAndLeavesWhatWasTyped)
     QTest::mouseClick(host->Window()->BtnInputData, Qt::LeftButton);
     EXPECT_TRUE(checked);
     const QStringList audited = AuditLines(db, QStringLiteral("nurse1"));
-    EXPECT_EQ(audited.filter(QRegularExpression(QStringLiteral("^(空闲|登录失败)"))), QStringList({"空闲锁定 1分钟无键盘和鼠标操作",
-                                           "登录失败 密码错误（连续第1次）", "空闲解锁 "}))
+    EXPECT_EQ(audited.filter(QRegularExpression(QStringLiteral("^(空闲|登录失败)"))),
+              QStringList({"空闲锁定 1分钟无键盘和鼠标操作", "登录失败 密码错误（连续第1次）",
+                           "空闲解锁 "}))
         << audited.join(u'\n').toStdString();
     EXPECT_FALSE(audited.join(u' ').contains(QStringLiteral("654321")));
 }

@@ -29,9 +29,12 @@ TEST_P(LockMinutesTest, StoredTextsReadAsMinutesOrTheDefault)
     ASSERT_TRUE(WriteLockMinutes(db, 3));
     ASSERT_TRUE(ReadLockMinutes(db, minutes));
     EXPECT_EQ(minutes, 3);
-    const std::pair<const char*, int> stored[] = {
-        {"0", 0}, {" 25 ", 25}, {"1441", DefaultLockMinutes}, {"-5", DefaultLockMinutes},
-        {"x'", DefaultLockMinutes}, {"", DefaultLockMinutes}};
+    const std::pair<const char*, int> stored[] = {{"0", 0},
+                                                  {" 25 ", 25},
+                                                  {"1441", DefaultLockMinutes},
+                                                  {"-5", DefaultLockMinutes},
+                                                  {"x'", DefaultLockMinutes},
+                                                  {"", DefaultLockMinutes}};
     for (const auto& [text, expected] : stored) {
         ASSERT_TRUE(db.Exec(QStringLiteral("update tblSystemConfig set ItemValue='%1' "
                                            "where ItemName='自动锁定时间'")
@@ -51,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, LockMinutesTest, test::AllEngines(), test::Eng
 TEST(TypedLockMinutes, TakesWholeMinutesFromNoneToADay)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"0", 0},           {"10", 10},          {"1440", 1440},      {"007", 7},
-        {"1441", {}},       {"-1", {}},          {"1.5", {}},         {"", {}},
-        {" 5", {}},         {"abc", {}},         {"99999", {}}};
+        {"0", 0},    {"10", 10}, {"1440", 1440}, {"007", 7},  {"1441", {}}, {"-1", {}},
+        {"1.5", {}}, {"", {}},   {" 5", {}},     {"abc", {}}, {"99999", {}}};
     for (const auto& [typed, minutes] : cases)
         EXPECT_EQ(TypedLockMinutes(QString::fromLatin1(typed)), minutes) << typed;
 }
