@@ -1,9 +1,18 @@
 #include "app/U_Main.h"
 
+#include "app/U_Main_AdminMenu.h"
+#include "app/U_Main_ChartPage.h"
+#include "app/U_Main_PatientPage.h"
+#include "app/U_Main_Tree.h"
+
+#include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace kelvaro
 {
@@ -13,26 +22,28 @@ namespace
 constexpr int kNarrowestWidth = 1000;
 constexpr QSize kClientSize(1057, 716);
 constexpr int kBackupCheckInterval = 60000;
+constexpr std::array kStatusPanelWidths{220, 250, 280, 802};
 } // namespace
 
 TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("F_Main"));
     setWindowTitle(QStringLiteral("Kelvaro电子体温单"));
-    BackDBTime.setObjectName(QStringLiteral("BackDBTime"));
-    BackDBTime.setInterval(kBackupCheckInterval);
+    BackDBTime = new QTimer(this);
+    BackDBTime->setObjectName(QStringLiteral("BackDBTime"));
+    BackDBTime->setInterval(kBackupCheckInterval);
 
-    BuildMenus();
+    adminMenu_ = new AdminMenu(session_, this);
     Pager = new QTabWidget(this);
     Pager->setObjectName(QStringLiteral("Pager"));
-    Pager->addTab(BuildPatientPage(), QStringLiteral("病人管理"));
-    Pager->addTab(BuildChartPage(), QStringLiteral("体温单"));
+    patientPage_ = new PatientPage(session_, adminMenu_, Pager);
+    chartPage_ = new ChartPage(session_, Pager);
+    Pager->addTab(patientPage_, QStringLiteral("病人管理"));
+    Pager->addTab(chartPage_, QStringLiteral("体温单"));
     Pager->setCurrentIndex(0);
     setCentralWidget(Pager);
     BuildStatusBar();
-    ConnectHandlers();
-    InstallTreeHooks();
-    InstallChartViewHooks();
+    ConnectPages();
 
     setMinimumWidth(kNarrowestWidth);
     resize(kClientSize);
@@ -41,6 +52,45 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
 
 TF_Main::~TF_Main() = default;
 
+// What one page changes, the other takes up.
+void TF_Main::ConnectPages()
+{
+    connect(patientPage_, &PatientPage::PatientsChanged, chartPage_->Tree(),
+            &PatientTree::RefreshTreeInPlace);
+    connect(chartPage_, &ChartPage::PatientsChangedElsewhere, patientPage_,
+            &PatientPage::RefreshPatientListInPlace);
+    connect(chartPage_, &ChartPage::LiveStatusChanged, this, &TF_Main::ShowLiveStatus);
+    connect(adminMenu_, &AdminMenu::ParametersClosed, chartPage_, &ChartPage::ReloadAndDrawChart);
+    connect(adminMenu_, &AdminMenu::DatabaseCompacted, patientPage_,
+            &PatientPage::RefreshPatientList);
+    connect(BackDBTime, &QTimer::timeout, this, &TF_Main::BackDBTimeTimer);
+    addAction(chartPage_->WardRoundShortcut()); // F3 on either page, the list included
+}
+
+void TF_Main::BuildStatusBar()
+{
+    for (size_t i = 0; i < StatusPanels.size(); ++i) {
+        auto* panel = new QLabel(statusBar());
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setFixedWidth(kStatusPanelWidths[i]);
+        StatusPanels[i] = panel;
+    }
+    // A narrow window cuts the last panel rather than growing wider for it.
+    QLabel* last = StatusPanels.back();
+    last->setMinimumWidth(0);
+    last->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (QLabel* panel : StatusPanels)
+        statusBar()->addWidget(panel, panel == last ? 1 : 0);
+}
+
+// Panel 2 tells of the chart on view and of the connection.
+void TF_Main::ShowLiveStatus(const QString& text)
+{
+    StatusPanels[2]->setText(text);
+    StatusPanels[2]->setToolTip(text);
+}
+
 void TF_Main::PlaceOnDesktop()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -48,11 +98,6 @@ void TF_Main::PlaceOnDesktop()
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
-}
-
-void TF_Main::BtnExitClick()
-{
-    close();
 }
 
 void TF_Main::FormResize()

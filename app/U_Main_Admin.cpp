@@ -1,6 +1,8 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_AdminMenu.h"
 
 #include "forms/U_AuditLog.h"
+#include "forms/U_EditOption.h"
 #include "forms/U_SectionInfo.h"
 #include "forms/U_SetParams.h"
 #include "forms/U_UserInfo.h"
@@ -10,38 +12,46 @@
 namespace kelvaro
 {
 
-void TF_Main::N3Click()
+void AdminMenu::N3Click()
 {
-    TF_SectionInfo dialog(DBConnect, UserNumber, this);
+    TF_SectionInfo dialog(session_.DBConnect, session_.UserNumber, parentWidget());
     RunModal(dialog);
 }
 
-void TF_Main::N4Click()
+void AdminMenu::N4Click()
 {
-    TF_UserInfo dialog(DBConnect, UserNumber, this);
+    TF_UserInfo dialog(session_.DBConnect, session_.UserNumber, parentWidget());
     RunModal(dialog);
 }
 
 // The start hour, printer and offsets apply at once; the backup settings only
 // at the next start. The week is redrawn either way.
-void TF_Main::N10Click()
+void AdminMenu::N10Click()
 {
     {
-        TF_SetParams dialog(DBConnect, UserNumber, this);
+        TF_SetParams dialog(session_.DBConnect, session_.UserNumber, parentWidget());
         if (RunModal(dialog) == QDialog::Accepted) {
-            StartHour = dialog.StartHour();
-            PrinterName = dialog.PrinterName();
-            Offset = dialog.Offset();
-            TitleOffset = dialog.TitleOffset();
-            MessageBox::Information(this, QStringLiteral("参数配置成功，重新登录后生效!"));
+            session_.StartHour = dialog.StartHour();
+            session_.PrinterName = dialog.PrinterName();
+            session_.Offset = dialog.Offset();
+            session_.TitleOffset = dialog.TitleOffset();
+            MessageBox::Information(parentWidget(),
+                                    QStringLiteral("参数配置成功，重新登录后生效!"));
         }
     }
-    ReloadAndDrawChart();
+    Q_EMIT ParametersClosed();
 }
 
-void TF_Main::N16Click()
+// The next opening of the entry dialog reads the new switches.
+void AdminMenu::N14Click()
 {
-    TF_AuditLog dialog(DBConnect, UserNumber, this);
+    TF_EditOption dialog(session_.DBConnect, session_.UserNumber, parentWidget());
+    RunModal(dialog);
+}
+
+void AdminMenu::N16Click()
+{
+    TF_AuditLog dialog(session_.DBConnect, session_.UserNumber, parentWidget());
     RunModal(dialog);
 }
 

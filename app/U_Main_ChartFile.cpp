@@ -1,4 +1,6 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_ChartPage.h"
+#include "app/U_Main_Tree.h"
 
 #include "chart/ChartFile.h"
 #include "chart/ChartRow.h"
@@ -7,7 +9,6 @@
 #include "ward/WardService.h"
 
 #include <QSpinBox>
-#include <QTreeWidget>
 
 namespace kelvaro
 {
@@ -22,10 +23,10 @@ FileRequest ChartFileRequest(FileRequest::Mode mode, const QString& fileName = {
 
 } // namespace
 
-void TF_Main::N8Click()
+void ChartPage::N8Click()
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData ||
+    const PatientInfo* patient = tree_->SelectedPatient();
+    if (!patient || !session_.ChartData ||
         !MessageBox::Question(this, QStringLiteral("确认清除此病人的体温单数据，清除后将不能恢复?"),
                               MessageBox::Default::No) ||
         !MessageBox::Question(this,
@@ -33,10 +34,10 @@ void TF_Main::N8Click()
                               MessageBox::Default::No))
         return;
     OpenTreePatient(*patient);
-    const bool cleared = ChartData->ClearChart();
+    const bool cleared = session_.ChartData->ClearChart();
     // A patient deleted meanwhile leaves no chart open: trying again is no use.
-    const bool deleted = ChartData->PatientID.isEmpty();
-    ChartData->LoadChart();
+    const bool deleted = session_.ChartData->PatientID.isEmpty();
+    session_.ChartData->LoadChart();
     TxtWeek->setValue(1);
     DrawCurrentWeek();
     if (!cleared)
@@ -44,10 +45,10 @@ void TF_Main::N8Click()
                                               : QStringLiteral("清除病人体温单数据失败，请重试!"));
 }
 
-void TF_Main::N12Click()
+void ChartPage::N12Click()
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData ||
+    const PatientInfo* patient = tree_->SelectedPatient();
+    if (!patient || !session_.ChartData ||
         !MessageBox::Question(
             this, QStringLiteral("确认导入体温单数据，导入后将覆盖当前的数据，确认是否导入?")) ||
         !MessageBox::Question(
@@ -58,30 +59,30 @@ void TF_Main::N12Click()
         return;
     // A file that is refused leaves the stored chart, shown again below.
     QString error;
-    const bool imported = WardService(DBConnect, UserNumber)
-                              .OpenPatientChart(*ChartData, patient->ContentID, &error) &&
-                          ImportChartFile(DBConnect, *ChartData, file, &error);
-    PatientStatus = patient->Status;
+    const bool imported = WardService(session_.DBConnect, session_.UserNumber)
+                              .OpenPatientChart(*session_.ChartData, patient->ContentID, &error) &&
+                          ImportChartFile(session_.DBConnect, *session_.ChartData, file, &error);
+    session_.PatientStatus = patient->Status;
     MessageBox::Information(this, imported ? QStringLiteral("数据导入成功!") : error);
     DrawCurrentWeek();
 }
 
 // The export reads the chart with a manager of its own: the chart on view
 // and the one that entry edits stay those of the patient shown.
-void TF_Main::N13Click()
+void ChartPage::N13Click()
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData)
+    const PatientInfo* patient = tree_->SelectedPatient();
+    if (!patient || !session_.ChartData)
         return;
-    const QString file = ChooseFile(
-        this, ChartFileRequest(FileRequest::Mode::Save, PatientTreeView->currentItem()->text(0)));
+    const QString file =
+        ChooseFile(this, ChartFileRequest(FileRequest::Mode::Save, tree_->SelectedText()));
     if (file.isEmpty())
         return;
-    _TemperatureData chart(&DBConnect);
+    _TemperatureData chart(&session_.DBConnect);
     QString error;
-    const bool exported =
-        WardService(DBConnect, UserNumber).OpenPatientChart(chart, patient->ContentID, &error) &&
-        ExportChartFile(chart, file, &error);
+    const bool exported = WardService(session_.DBConnect, session_.UserNumber)
+                              .OpenPatientChart(chart, patient->ContentID, &error) &&
+                          ExportChartFile(chart, file, &error);
     MessageBox::Information(this, exported ? QStringLiteral("数据导出成功!") : error);
 }
 

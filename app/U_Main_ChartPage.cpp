@@ -1,18 +1,20 @@
-#include "app/U_Main.h"
-#include "app/U_Main_Controls.h"
-#include "app/U_Main_WardRound.h"
+#include "app/U_Main_ChartPage.h"
 
+#include "app/Session.h"
+#include "app/U_Main_Controls.h"
+#include "app/U_Main_PrintMenu.h"
+#include "app/U_Main_Tree.h"
+
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QTreeWidget>
+
+#include <utility>
 
 // Resources of a static library are linked in only when something refers to them.
 static void InitMainWindowResources()
@@ -27,39 +29,43 @@ using namespace main_controls;
 
 namespace
 {
-constexpr int kTreePanelWidth = 224;
 constexpr QSize kImageSize(800, 1150);
 constexpr int kLastWeek = 100;
 } // namespace
 
-QWidget* TF_Main::BuildChartPage()
+ChartPage::ChartPage(Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
+    setObjectName(QStringLiteral("ChartPage"));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    BuildChartToolBar(page, column);
+    BuildToolBar(column);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(4, 4, 4, 4);
     column->addLayout(body, 1);
-    body->addWidget(BuildTreePanel(page));
-    body->addWidget(BuildChartView(page), 1);
-    return page;
+    tree_ = new PatientTree(session_, this);
+    body->addWidget(tree_);
+    body->addWidget(BuildChartView(), 1);
+    BuildTreeMenu();
+    ConnectHandlers();
+    InstallChartViewHooks();
 }
 
-void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
+void ChartPage::BuildToolBar(QBoxLayout* column)
 {
     InitMainWindowResources();
-    QHBoxLayout* row = AddToolStrip(page, column, "ChartToolBar");
+    QHBoxLayout* row = AddToolStrip(this, column, "ChartToolBar");
     BtnRefreshTree = AddToolButton(row, "BtnRefreshTree", QStringLiteral("刷新病人"),
                                    StandardIcon(QStyle::SP_BrowserReload));
     BtnInputData = AddToolButton(row, "BtnInputData", QStringLiteral("录入体温数据"),
                                  StandardIcon(QStyle::SP_FileDialogContentsView));
-    AddWardRound(*this, row);
+    AddWardRound(row);
+    auto* printMenu = new PrintMenu(
+        session_, [this] { return TxtWeek->value(); }, this);
     AdvToolBarMenuButton1 =
         AddMenuButton(row, "AdvToolBarMenuButton1", QStringLiteral("打印体温单"),
-                      QIcon(QStringLiteral(":/PrintIcon")), AdvPopupMenu1);
+                      QIcon(QStringLiteral(":/PrintIcon")), printMenu);
     BtnRefresh = AddToolButton(row, "BtnRefresh", QStringLiteral("刷新"),
                                StandardIcon(QStyle::SP_BrowserReload));
     BtnHistory = AddToolButton(row, "BtnHistory", QStringLiteral("修改记录"),
@@ -80,41 +86,9 @@ void TF_Main::BuildChartToolBar(QWidget* page, QBoxLayout* column)
     row->addStretch();
 }
 
-QWidget* TF_Main::BuildTreePanel(QWidget* page)
+QWidget* ChartPage::BuildChartView()
 {
-    auto* panel = Named(new QWidget(page), "TreePanel");
-    panel->setFixedWidth(kTreePanelWidth);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-
-    auto* period = new QFormLayout;
-    column->addLayout(period);
-    DTBegin2 = NewDatePicker(panel, "DTBegin2");
-    DTEnd2 = NewDatePicker(panel, "DTEnd2");
-    period->addRow(QStringLiteral("日期："), DTBegin2);
-    period->addRow(QStringLiteral("至"), DTEnd2);
-
-    PatientTreeView = Named(new QTreeWidget(panel), "PatientTreeView");
-    PatientTreeView->setHeaderHidden(true);
-    // A leaf keeps its whole text (the admission number tells two patients of
-    // one name apart); a narrow panel scrolls sideways instead of cutting it.
-    PatientTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    PatientTreeView->header()->setStretchLastSection(false);
-    PatientTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The items are chosen before the menu opens: a menu left with nothing
-    // but its separator would not open, and so never choose them again.
-    connect(PatientTreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        AdvPopupMenu3Popup();
-        if (N8->isVisible())
-            AdvPopupMenu3->popup(PatientTreeView->viewport()->mapToGlobal(at));
-    });
-    column->addWidget(PatientTreeView, 1);
-    return panel;
-}
-
-QWidget* TF_Main::BuildChartView(QWidget* page)
-{
-    ScrollBox = Named(new QScrollArea(page), "ScrollBox");
+    ScrollBox = Named(new QScrollArea(this), "ScrollBox");
     ScrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ScrollBox->setBackgroundRole(QPalette::Dark);
 
@@ -125,6 +99,80 @@ QWidget* TF_Main::BuildChartView(QWidget* page)
     Image->setAutoFillBackground(true);
     ScrollBox->setWidget(Image);
     return ScrollBox;
+}
+
+void ChartPage::BuildTreeMenu()
+{
+    AdvPopupMenu3 = Named(new QMenu(this), "AdvPopupMenu3");
+    N8 = AddItem(AdvPopupMenu3, "N8", QStringLiteral("清除病人体温单数据"));
+    N11 = AddSeparator(AdvPopupMenu3, "N11");
+    N12 = AddItem(AdvPopupMenu3, "N12", QStringLiteral("导入体温单数据"));
+    N13 = AddItem(AdvPopupMenu3, "N13", QStringLiteral("导出体温单数据"));
+    N15 = AddItem(AdvPopupMenu3, "N15", QStringLiteral("导出FHIR数据"));
+    // Import and export are the administrator's; start-up shows them.
+    for (QAction* item : {N12, N13, N15})
+        item->setVisible(false);
+}
+
+// The date pickers of the tree and the week box answer every change, as
+// their handlers expect.
+void ChartPage::ConnectHandlers()
+{
+    using Handler = void (ChartPage::*)();
+    const std::pair<QToolButton*, Handler> buttons[] = {
+        {BtnRefreshTree, &ChartPage::BtnRefreshTreeClick},
+        {BtnInputData, &ChartPage::BtnInputDataClick},
+        {BtnRefresh, &ChartPage::BtnRefreshClick},
+        {BtnHistory, &ChartPage::BtnHistoryClick},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QToolButton::clicked, this, handler);
+    const std::pair<QAction*, Handler> items[] = {
+        {N8, &ChartPage::N8Click},
+        {N12, &ChartPage::N12Click},
+        {N13, &ChartPage::N13Click},
+        {N15, &ChartPage::N15Click},
+    };
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, handler);
+    connect(TxtWeek, &QSpinBox::textChanged, this, &ChartPage::TxtWeekChange);
+    connect(TxtWeek, &QSpinBox::editingFinished, this, &ChartPage::TxtWeekExit);
+    connect(tree_, &PatientTree::PatientChosen, this, &ChartPage::OpenChart);
+    connect(tree_, &PatientTree::MenuRequested, this, &ChartPage::ShowTreeMenu);
+}
+
+void ChartPage::ShowAdministratorItems()
+{
+    for (QAction* item : {N12, N13, N15})
+        item->setVisible(true);
+}
+
+void ChartPage::BtnRefreshTreeClick()
+{
+    tree_->LoadPatientTreeData();
+    tree_->BuildPatientTree();
+}
+
+// The items are chosen before the menu opens: a menu left with nothing but
+// its separator would not open, and so never choose them again.
+void ChartPage::ShowTreeMenu(const QPoint& at)
+{
+    AdvPopupMenu3Popup();
+    if (N8->isVisible())
+        AdvPopupMenu3->popup(at);
+}
+
+// The chart menu items make sense only on a patient; a root or section hides them.
+void ChartPage::AdvPopupMenu3Popup()
+{
+    if (tree_->BranchSelected()) {
+        for (QAction* item : {N8, N12, N13, N15})
+            item->setVisible(false);
+        return;
+    }
+    N8->setVisible(true);
+    if (session_.IsAdministrator())
+        ShowAdministratorItems();
 }
 
 } // namespace kelvaro

@@ -1,4 +1,6 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_ChartPage.h"
+#include "app/U_Main_Tree.h"
 
 #include "chart/PatientBaseInfo.h"
 #include "render/DrawChartPage.h"
@@ -14,7 +16,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTreeWidget>
 #include <QWheelEvent>
 
 namespace kelvaro
@@ -26,62 +27,62 @@ constexpr QSize kShownPage(800, 1150);
 constexpr int kWheelStep = 8;
 } // namespace
 
-bool TF_Main::LoadPatientBaseInfo()
+bool ChartPage::LoadPatientBaseInfo()
 {
     QString error;
-    const bool found = ReadPatientBaseInfo(DBConnect, *ChartData, &error);
+    const bool found = ReadPatientBaseInfo(session_.DBConnect, *session_.ChartData, &error);
     if (!error.isEmpty())
         MessageBox::Warning(this, QStringLiteral("获取病人基本信息失败!"));
     return found;
 }
 
-void TF_Main::ReloadAndDrawChart()
+void ChartPage::ReloadAndDrawChart()
 {
-    if (!ChartData)
+    if (!session_.ChartData)
         return;
     LoadPatientBaseInfo();
-    ChartData->LoadChart();
+    session_.ChartData->LoadChart();
     DrawCurrentWeek();
 }
 
 // The page is shown unscaled from its top-left corner: what lies beyond the
 // image (the page's lowest rows, an offset page's right edge) is cut off.
 // Without an open chart (a deleted patient's chart closes) the page is empty.
-void TF_Main::DrawCurrentWeek()
+void ChartPage::DrawCurrentWeek()
 {
-    if (!ChartData)
+    if (!session_.ChartData)
         return;
-    if (ChartData->PatientID.isEmpty())
-        ChartBitmap.fill(Qt::white);
-    const ChartPageSettings settings{StartHour, Offset, TitleOffset, ChkOffsetPreView->isChecked()};
-    DrawChartPage(ChartBitmap, *ChartData, TxtWeek->value(), settings);
-    if (ChartBitmap.isNull())
+    QImage& bitmap = session_.ChartBitmap;
+    if (session_.ChartData->PatientID.isEmpty())
+        bitmap.fill(Qt::white);
+    DrawChartPage(bitmap, *session_.ChartData, TxtWeek->value(),
+                  session_.PageSettings(ChkOffsetPreView->isChecked()));
+    if (bitmap.isNull())
         return;
     QImage shown(kShownPage, QImage::Format_RGB32);
     shown.fill(Qt::white);
-    QPainter(&shown).drawImage(0, 0, ChartBitmap);
+    QPainter(&shown).drawImage(0, 0, bitmap);
     Image->setPixmap(QPixmap::fromImage(shown));
 }
 
 // A patient deleted meanwhile shows an empty chart, without a message.
-void TF_Main::OpenTreePatient(const PatientInfo& patient)
+void ChartPage::OpenTreePatient(const PatientInfo& patient)
 {
     ShowLiveStatus({}); // it told of the chart on view before
     // Entry judges the status of the chart on view.
-    PatientStatus = patient.Status;
-    WardService ward(DBConnect, UserNumber);
+    session_.PatientStatus = patient.Status;
+    WardService ward(session_.DBConnect, session_.UserNumber);
     QString error;
-    if (!ward.OpenPatientChart(*ChartData, patient.ContentID, &error) &&
+    if (!ward.OpenPatientChart(*session_.ChartData, patient.ContentID, &error) &&
         ward.refusal() == WardRefusal::Failed)
         MessageBox::Warning(this, QStringLiteral("获取病人基本信息失败!"), error);
 }
 
-void TF_Main::PatientTreeViewDblClick()
+void ChartPage::OpenChart(const PatientInfo& patient)
 {
-    const PatientInfo* patient = SelectedPatient();
-    if (!patient || !ChartData)
+    if (!session_.ChartData)
         return;
-    OpenTreePatient(*patient);
+    OpenTreePatient(patient);
     {
         const QSignalBlocker drawnOnce(TxtWeek); // below, whichever week was shown
         TxtWeek->setValue(1);
@@ -92,7 +93,7 @@ void TF_Main::PatientTreeViewDblClick()
 // Another week of the chart on view is drawn from what it holds; 刷新 and the
 // watch of other workstations' saves read it again. An empty box is being
 // typed into: nothing to draw yet.
-void TF_Main::TxtWeekChange()
+void ChartPage::TxtWeekChange()
 {
     if (TxtWeek->text().isEmpty())
         return;
@@ -101,7 +102,7 @@ void TF_Main::TxtWeekChange()
 
 // Runs on the typed text before the box would put back its last valid week,
 // so that a week of 0 becomes week 1.
-void TF_Main::TxtWeekExit()
+void ChartPage::TxtWeekExit()
 {
     bool isNumber = false;
     const int week = TxtWeek->findChild<QLineEdit*>()->text().toInt(&isNumber);
@@ -113,12 +114,12 @@ void TF_Main::TxtWeekExit()
         TxtWeekChange(); // the text changed though the value did not
 }
 
-void TF_Main::BtnRefreshClick()
+void ChartPage::BtnRefreshClick()
 {
     ReloadAndDrawChart();
 }
 
-void TF_Main::InstallChartViewHooks()
+void ChartPage::InstallChartViewHooks()
 {
     const std::initializer_list<QObject*> week = {TxtWeek, TxtWeek->findChild<QLineEdit*>()};
     for (QObject* part : week) {
@@ -127,10 +128,6 @@ void TF_Main::InstallChartViewHooks()
             return false;
         });
     }
-    OnEvent(PatientTreeView, QEvent::Enter, [this](QEvent*) {
-        PatientTreeView->setFocus();
-        return false;
-    });
     OnEvent(Image, QEvent::Enter, [this](QEvent*) {
         ScrollBox->setFocus();
         return false;

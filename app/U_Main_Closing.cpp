@@ -1,9 +1,11 @@
 #include "app/U_Main.h"
+#include "app/U_Main_Backup.h"
 
 #include "db/AuditLog.h"
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace kelvaro
 {
@@ -11,12 +13,12 @@ namespace kelvaro
 void TF_Main::closeEvent(QCloseEvent* event)
 {
     // A start-up that gave up ends the program without the exit question.
-    if (!ProgramEnding && !FormCloseQuery()) {
+    if (!programEnding_ && !FormCloseQuery()) {
         event->ignore();
         return;
     }
-    if (!ProgramEnding)
-        Audit(audit::Logout, QStringLiteral("退出程序"));
+    if (!programEnding_)
+        session_.Audit(audit::Logout, QStringLiteral("退出程序"));
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -26,20 +28,20 @@ bool TF_Main::FormCloseQuery()
 {
     if (!MessageBox::Question(this, QStringLiteral("确认退出程序?")))
         return false;
-    if (DatabaseKind != QLatin1String("Access"))
+    if (session_.DatabaseKind != QLatin1String("Access"))
         return true;
-    if (BackupMode == 1)
-        BackupQuietly();
-    else if (BackupMode == 3 && MessageBox::Question(this, QStringLiteral("是否备份数据库?")))
-        BackupWithMessages();
+    if (session_.BackupMode == 1)
+        BackupQuietly(session_, this);
+    else if (session_.BackupMode == 3 &&
+             MessageBox::Question(this, QStringLiteral("是否备份数据库?")))
+        BackupWithMessages(session_, this);
     return true;
 }
 
 void TF_Main::FormClose()
 {
-    BackDBTime.stop();
-    ChartData.reset();
-    ChartBitmap = QImage();
+    BackDBTime->stop();
+    session_.ReleaseChartResources();
 }
 
 } // namespace kelvaro

@@ -1,4 +1,5 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_ChartPage.h"
 
 #include "forms/U_ChartHistory.h"
 #include "render/WriteHistoryPdf.h"
@@ -36,46 +37,49 @@ std::pair<QDate, QDate> WholeChart(const ChartContent& chart)
 
 } // namespace
 
-void TF_Main::BtnHistoryClick()
+void ChartPage::BtnHistoryClick()
 {
-    if (!ChartData || ChartData->PatientID.isEmpty()) {
+    if (!session_.HasOpenPatient()) {
         MessageBox::Information(this, QStringLiteral("没有发现病人信息，不能查看修改记录!"));
         return;
     }
     ShowChartHistory(this, std::nullopt);
 }
 
-void TF_Main::ShowChartHistory(QWidget* parent, std::optional<QDate> day)
+void ChartPage::ShowChartHistory(QWidget* parent, std::optional<QDate> day)
 {
     const HistoryOutput output{
         [this](QWidget* on, const HistoryReport& report) { PrintHistory(on, report); },
         [this](QWidget* on, const HistoryReport& report) { WriteHistoryPdfFile(on, report); }};
-    TF_ChartHistory dialog(DBConnect, *ChartData, StartHour, output, parent);
+    TF_ChartHistory dialog(session_.DBConnect, *session_.ChartData, session_.StartHour, output,
+                           parent);
     if (day) {
         dialog.ShowDay(*day);
     } else {
-        const auto [first, last] = WholeChart(*ChartData);
+        const auto [first, last] = WholeChart(*session_.ChartData);
         dialog.ShowPeriod(first, last);
     }
     RunModal(dialog);
 }
 
-void TF_Main::PrintHistory(QWidget* parent, const HistoryReport& report)
+void ChartPage::PrintHistory(QWidget* parent, const HistoryReport& report)
 {
-    if (!ChartPrinter || !SelectChartPrinter(*ChartPrinter, PrinterName)) {
+    if (!session_.ChartPrinter ||
+        !SelectChartPrinter(*session_.ChartPrinter, session_.PrinterName)) {
         MessageBox::Information(parent, QStringLiteral("没有找到打印机，不能打印!"));
         return;
     }
     QString error;
-    if (!PrintHistoryPages(*ChartPrinter, HistoryPages(report), HistoryTitle, &error))
+    if (!PrintHistoryPages(*session_.ChartPrinter, HistoryPages(report), HistoryTitle, &error))
         MessageBox::Information(parent, QStringLiteral("打印修改记录出现错误，错误原因：") + error);
 }
 
-void TF_Main::WriteHistoryPdfFile(QWidget* parent, const HistoryReport& report)
+void ChartPage::WriteHistoryPdfFile(QWidget* parent, const HistoryReport& report)
 {
     const QString file = ChooseFile(
         parent, {FileRequest::Mode::Save, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"),
-                 QStringLiteral("%1 %2 修改记录").arg(ChartData->SerialNumber, ChartData->Name)});
+                 QStringLiteral("%1 %2 修改记录")
+                     .arg(session_.ChartData->SerialNumber, session_.ChartData->Name)});
     if (file.isEmpty())
         return;
     QString error;

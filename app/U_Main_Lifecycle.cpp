@@ -1,4 +1,6 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_Backup.h"
+#include "app/U_Main_PatientPage.h"
 
 #include "ui/MessageBox.h"
 #include "ward/WardService.h"
@@ -25,7 +27,7 @@ QString PatientInRow(const QSqlQueryModel& list, int row)
 } // namespace
 
 // None of these actions can be taken back: Enter answers No.
-std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
+std::optional<QString> PatientPage::ConfirmSelectedPatient(const QString& question)
 {
     const std::optional<QString> contentID = SelectedContentID();
     if (!contentID) {
@@ -38,14 +40,14 @@ std::optional<QString> TF_Main::ConfirmSelectedPatient(const QString& question)
     return contentID;
 }
 
-void TF_Main::BtnOutHosClick()
+void PatientPage::BtnOutHosClick()
 {
     const std::optional<QString> contentID =
         ConfirmSelectedPatient(QStringLiteral("确认病人出院，出院后体温单将不能修改?"));
     if (!contentID)
         return;
     QString reason;
-    if (!WardService(DBConnect, UserNumber)
+    if (!WardService(session_.DBConnect, session_.UserNumber)
              .Discharge(*contentID, QDateTime::currentDateTime(), &reason)) {
         MessageBox::Information(this, QStringLiteral("病人出院失败，请重试!"), reason);
         return;
@@ -54,14 +56,14 @@ void TF_Main::BtnOutHosClick()
     MessageBox::Information(this, QStringLiteral("办理病人出院成功!"));
 }
 
-void TF_Main::BtnOutHosReturnClick()
+void PatientPage::BtnOutHosReturnClick()
 {
     const std::optional<QString> contentID =
         ConfirmSelectedPatient(QStringLiteral("确认将病人出院回退?"));
     if (!contentID)
         return;
     QString reason;
-    if (!WardService(DBConnect, UserNumber).UndoDischarge(*contentID, &reason)) {
+    if (!WardService(session_.DBConnect, session_.UserNumber).UndoDischarge(*contentID, &reason)) {
         MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
@@ -72,15 +74,15 @@ void TF_Main::BtnOutHosReturnClick()
 // A marked backup comes first, so that a deleted patient can still be found
 // in a copy; a failed copy does not stop the deletion. The chart's history
 // keeps his days.
-void TF_Main::BtnCalcPriceClick()
+void PatientPage::BtnCalcPriceClick()
 {
     const std::optional<QString> contentID = ConfirmSelectedPatient(
         QStringLiteral("确认删除选择的病人，删除后病人数据将不能恢复，请确认?"));
     if (!contentID)
         return;
-    BackupQuietly(true);
+    BackupQuietly(session_, this, true);
     QString reason;
-    if (!WardService(DBConnect, UserNumber).Delete(*contentID, &reason)) {
+    if (!WardService(session_.DBConnect, session_.UserNumber).Delete(*contentID, &reason)) {
         MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"), reason);
         return;
     }

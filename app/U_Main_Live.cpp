@@ -1,10 +1,10 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_ChartPage.h"
+#include "app/U_Main_Tree.h"
 
 #include "chart/PatientBaseInfo.h"
 #include "db/Charts.h"
 #include "db/DatabaseWatch.h"
-
-#include <QLabel>
 
 #include <tuple>
 
@@ -65,12 +65,12 @@ QString TakenOverText(const std::optional<ChartNotice>& notice,
 
 } // namespace
 
-void TF_Main::StartLiveWatch()
+void ChartPage::StartLiveWatch()
 {
-    liveWatch_ = new DatabaseWatch(DBConnect, this);
+    liveWatch_ = new DatabaseWatch(session_.DBConnect, this);
     connect(liveWatch_, &DatabaseWatch::ChartSaved, this,
             [this](const QString& patientId, const QString& operatorName, const QDateTime& when) {
-                if (ChartData && patientId == ChartData->PatientID)
+                if (session_.ChartData && patientId == session_.ChartData->PatientID)
                     FollowChart(ChartNotice{patientId, operatorName, when});
             });
     connect(liveWatch_, &DatabaseWatch::PatientsChanged, this, [this] {
@@ -78,73 +78,68 @@ void TF_Main::StartLiveWatch()
         FollowChart(std::nullopt); // the header of the chart on view may have changed
     });
     connect(liveWatch_, &DatabaseWatch::DatabaseChanged, this, [this] {
-        if (StatusPanels[2]->text() == lostText)
+        if (liveStatus_ == lostText)
             ShowLiveStatus({});
         FollowLists();
         FollowChart(std::nullopt);
     });
-    connect(liveWatch_, &DatabaseWatch::ConnectionLost, this, &TF_Main::FollowLostConnection);
+    connect(liveWatch_, &DatabaseWatch::ConnectionLost, this, &ChartPage::FollowLostConnection);
     connect(liveWatch_, &DatabaseWatch::ConnectionRestored, this,
-            &TF_Main::FollowRestoredConnection);
+            &ChartPage::FollowRestoredConnection);
     liveWatch_->Start();
 }
 
 // The chart on view takes what is stored now, in the week shown. Nothing is
 // drawn when nothing changed, and a patient whose chart row is gone (deleted
 // meanwhile) keeps his chart on view rather than getting an empty row made.
-bool TF_Main::FollowChart(const std::optional<ChartNotice>& notice)
+bool ChartPage::FollowChart(const std::optional<ChartNotice>& notice)
 {
-    if (!ChartData || ChartData->PatientID.isEmpty())
+    if (!session_.HasOpenPatient())
         return false;
+    _TemperatureData& chart = *session_.ChartData;
     std::optional<QByteArray> document;
-    if (!ReadChartDocument(DBConnect, ChartData->PatientID, document) || !document)
+    if (!ReadChartDocument(session_.DBConnect, chart.PatientID, document) || !document)
         return false;
-    _TemperatureData stored = *ChartData;
-    ReadPatientBaseInfo(DBConnect, stored);
+    _TemperatureData stored = chart;
+    ReadPatientBaseInfo(session_.DBConnect, stored);
     stored.TakeStoredDocument(*document);
-    const bool daysChanged = stored.Days() != ChartData->Days();
-    if (!daysChanged && SameHeader(stored, *ChartData))
+    const bool daysChanged = stored.Days() != chart.Days();
+    if (!daysChanged && SameHeader(stored, chart))
         return false;
-    const std::optional<OperationLogInfo> entry = NewestChange(ChartData->Days(), stored.Days());
-    *ChartData = std::move(stored);
+    const std::optional<OperationLogInfo> entry = NewestChange(chart.Days(), stored.Days());
+    chart = std::move(stored);
     DrawCurrentWeek();
     if (daysChanged)
         ShowLiveStatus(TakenOverText(notice, entry));
     return daysChanged;
 }
 
-void TF_Main::FollowLists()
+void ChartPage::FollowLists()
 {
-    RefreshPatientListInPlace();
-    RefreshTreeInPlace();
+    Q_EMIT PatientsChangedElsewhere();
+    tree_->RefreshTreeInPlace();
 }
 
-void TF_Main::ShowPatientChange()
-{
-    RefreshPatientList();
-    RefreshTreeInPlace();
-}
-
-void TF_Main::FollowLostConnection()
+void ChartPage::FollowLostConnection()
 {
     ShowLiveStatus(lostText);
 }
 
 // Whatever was stored while the window could not hear it is taken up at
 // once: the lists, and the chart on view in the week shown.
-void TF_Main::FollowRestoredConnection(const QDateTime& when)
+void ChartPage::FollowRestoredConnection(const QDateTime& when)
 {
     const QString back = QStringLiteral("与数据库服务器的连接已于 %1 恢复").arg(ClockText(when));
     ShowLiveStatus(back);
     FollowLists();
     if (FollowChart(std::nullopt))
-        ShowLiveStatus(back + QStringLiteral("，") + StatusPanels[2]->text());
+        ShowLiveStatus(back + QStringLiteral("，") + liveStatus_);
 }
 
-void TF_Main::ShowLiveStatus(const QString& text)
+void ChartPage::ShowLiveStatus(const QString& text)
 {
-    StatusPanels[2]->setText(text);
-    StatusPanels[2]->setToolTip(text);
+    liveStatus_ = text;
+    Q_EMIT LiveStatusChanged(text);
 }
 
 } // namespace kelvaro

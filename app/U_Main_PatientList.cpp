@@ -1,7 +1,8 @@
 #include "app/BulkUpdate.h"
 #include "app/PatientListRows.h"
 #include "app/ScrollPlace.h"
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_PatientPage.h"
 
 #include "db/PatientListQuery.h"
 #include "ui/MessageBox.h"
@@ -103,11 +104,11 @@ int RowOf(const QSqlQueryModel& model, const QString& contentId)
 
 } // namespace
 
-void TF_Main::FillSectionFilter()
+void PatientPage::FillSectionFilter()
 {
     Rows rows;
     QString error;
-    const bool read = DBConnect.Select(SectionFilterStatement(), rows, &error);
+    const bool read = session_.DBConnect.Select(SectionFilterStatement(), rows, &error);
     if (!read) {
         MessageBox::Warning(this, QStringLiteral("访问数据库失败，错误原因：") + error);
         return;
@@ -118,7 +119,7 @@ void TF_Main::FillSectionFilter()
     CBoxSectionList->setCurrentIndex(0);
 }
 
-void TF_Main::RefreshPatientList()
+void PatientPage::RefreshPatientList()
 {
     if (!PatientListModel) {
         PatientListModel = new PatientListRows(this);
@@ -126,7 +127,7 @@ void TF_Main::RefreshPatientList()
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
     }
-    if (!SelectPatientList(DBConnect, ListFilter(), *PatientListModel)) {
+    if (!SelectPatientList(session_.DBConnect, ListFilter(), *PatientListModel)) {
         MessageBox::Information(this, QStringLiteral("刷新病人列表失败，请重试!"));
         return;
     }
@@ -139,12 +140,13 @@ void TF_Main::RefreshPatientList()
 // selected patient (by key; none when he left the list), the scroll position
 // and the columns as she arranged them. An unchanged list is left alone, and
 // a failed read keeps the list as it is.
-void TF_Main::RefreshPatientListInPlace()
+void PatientPage::RefreshPatientListInPlace()
 {
     if (!PatientListModel)
         return;
     auto fresh = std::make_unique<PatientListRows>();
-    if (!SelectPatientList(DBConnect, ListFilter(), *fresh) || SameRows(*fresh, *PatientListModel))
+    if (!SelectPatientList(session_.DBConnect, ListFilter(), *fresh) ||
+        SameRows(*fresh, *PatientListModel))
         return;
     const std::optional<QString> selected = SelectedContentID();
     const QByteArray columns = PatientList->horizontalHeader()->saveState();
@@ -163,7 +165,7 @@ void TF_Main::RefreshPatientListInPlace()
     place.Restore(*PatientList);
 }
 
-PatientListFilter TF_Main::ListFilter() const
+PatientListFilter PatientPage::ListFilter() const
 {
     return {TxtName->text(),           TxtSN->text(),   CBoxSectionList->currentText(),
             CBoxStatus->currentText(), DTBegin->date(), DTEnd->date()};
@@ -171,7 +173,7 @@ PatientListFilter TF_Main::ListFilter() const
 
 // No current row, as after the selected patient left the list, is no
 // selection: an action must not fall on whoever came first.
-std::optional<QString> TF_Main::SelectedContentID() const
+std::optional<QString> PatientPage::SelectedContentID() const
 {
     const int row = PatientList->currentIndex().row();
     if (!PatientListModel || row < 0)
@@ -179,7 +181,7 @@ std::optional<QString> TF_Main::SelectedContentID() const
     return PatientListModel->record(row).value(QStringLiteral("ContentID")).toString();
 }
 
-void TF_Main::CBoxStatusChange()
+void PatientPage::CBoxStatusChange()
 {
     const bool listsInHospital = CBoxStatus->currentText() == inHospital;
     LbType->setText(listsInHospital ? QStringLiteral("入院日期") : QStringLiteral("出院日期"));
@@ -188,19 +190,25 @@ void TF_Main::CBoxStatusChange()
     RefreshPatientList();
 }
 
-void TF_Main::CBoxSectionListChange()
+void PatientPage::CBoxSectionListChange()
 {
     RefreshPatientList();
 }
 
-void TF_Main::DTBeginChange()
+void PatientPage::DTBeginChange()
 {
     RefreshPatientList();
 }
 
-void TF_Main::BtnRefreshPatientListClick()
+void PatientPage::BtnRefreshPatientListClick()
 {
     RefreshPatientList();
+}
+
+void PatientPage::ShowPatientChange()
+{
+    RefreshPatientList();
+    Q_EMIT PatientsChanged();
 }
 
 } // namespace kelvaro

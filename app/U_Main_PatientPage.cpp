@@ -1,7 +1,6 @@
-#include "app/U_Main.h"
+#include "app/U_Main_PatientPage.h"
 #include "app/U_Main_Controls.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -10,34 +9,31 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <utility>
+
 namespace kelvaro
 {
 
 using namespace main_controls;
 
-QWidget* TF_Main::BuildPatientPage()
+PatientPage::PatientPage(Session& session, QMenu* adminMenu, QWidget* parent)
+    : QWidget(parent), session_(session)
 {
-    auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
+    setObjectName(QStringLiteral("PatientPage"));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    BuildPatientToolBar(page, column);
-    BuildPatientFilters(page, column);
-
-    PatientList = Named(new QTableView(page), "PatientList");
-    PatientList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PatientList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    PatientList->setSelectionMode(QAbstractItemView::SingleSelection);
-    PatientList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    column->addWidget(PatientList, 1);
-    return page;
+    BuildToolBar(adminMenu, column);
+    BuildFilters(column);
+    BuildList(column);
+    ConnectHandlers();
 }
 
-void TF_Main::BuildPatientToolBar(QWidget* page, QBoxLayout* column)
+void PatientPage::BuildToolBar(QMenu* adminMenu, QBoxLayout* column)
 {
-    QHBoxLayout* row = AddToolStrip(page, column, "ToolBar");
+    QHBoxLayout* row = AddToolStrip(this, column, "ToolBar");
     BtnBaseInfo = AddMenuButton(row, "BtnBaseInfo", QStringLiteral("基础信息"),
-                                StandardIcon(QStyle::SP_FileDialogDetailedView), AdvPopupMenu2);
+                                StandardIcon(QStyle::SP_FileDialogDetailedView), adminMenu);
     BtnBaseInfo->setVisible(false); // the administrator's; start-up shows it
     BtnRefreshPatientList = AddToolButton(row, "BtnRefreshPatientList", QStringLiteral("刷新病人"),
                                           StandardIcon(QStyle::SP_BrowserReload));
@@ -61,9 +57,9 @@ void TF_Main::BuildPatientToolBar(QWidget* page, QBoxLayout* column)
     row->addStretch();
 }
 
-void TF_Main::BuildPatientFilters(QWidget* page, QBoxLayout* column)
+void PatientPage::BuildFilters(QBoxLayout* column)
 {
-    auto* panel = Named(new QFrame(page), "FilterPanel");
+    auto* panel = Named(new QFrame(this), "FilterPanel");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(8, 6, 8, 6);
 
@@ -89,7 +85,57 @@ void TF_Main::BuildPatientFilters(QWidget* page, QBoxLayout* column)
     column->addWidget(panel);
     // Enter in a text filter applies it, as 刷新病人 does.
     for (QLineEdit* filter : {TxtName, TxtSN})
-        connect(filter, &QLineEdit::returnPressed, this, &TF_Main::BtnRefreshPatientListClick);
+        connect(filter, &QLineEdit::returnPressed, this, &PatientPage::BtnRefreshPatientListClick);
+}
+
+void PatientPage::BuildList(QBoxLayout* column)
+{
+    PatientList = Named(new QTableView(this), "PatientList");
+    PatientList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PatientList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PatientList->setSelectionMode(QAbstractItemView::SingleSelection);
+    PatientList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    column->addWidget(PatientList, 1);
+}
+
+// Combo boxes answer the user's choice only (activated), so that filling or
+// presetting them in code runs no handler; date pickers answer every change,
+// as their handler expects.
+void PatientPage::ConnectHandlers()
+{
+    using Handler = void (PatientPage::*)();
+    const std::pair<QToolButton*, Handler> buttons[] = {
+        {BtnRefreshPatientList, &PatientPage::BtnRefreshPatientListClick},
+        {BtnRefreshList, &PatientPage::BtnRefreshListClick},
+        {BtnCheckAdvice, &PatientPage::BtnCheckAdviceClick},
+        {BtnCalcPrice, &PatientPage::BtnCalcPriceClick},
+        {BtnOutHos, &PatientPage::BtnOutHosClick},
+        {BtnOutHosReturn, &PatientPage::BtnOutHosReturnClick},
+        {BtnExit, &PatientPage::BtnExitClick},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QToolButton::clicked, this, handler);
+    connect(CBoxStatus, &QComboBox::activated, this, &PatientPage::CBoxStatusChange);
+    connect(CBoxSectionList, &QComboBox::activated, this, &PatientPage::CBoxSectionListChange);
+    for (QDateEdit* picker : {DTBegin, DTEnd})
+        connect(picker, &QDateEdit::dateChanged, this, &PatientPage::DTBeginChange);
+}
+
+void PatientPage::SetPeriod(const QDate& begin, const QDate& end)
+{
+    const QSignalBlocker quietBegin(DTBegin), quietEnd(DTEnd);
+    DTBegin->setDate(begin);
+    DTEnd->setDate(end);
+}
+
+void PatientPage::ShowAdministratorControls()
+{
+    BtnBaseInfo->setVisible(true);
+}
+
+void PatientPage::BtnExitClick()
+{
+    window()->close();
 }
 
 } // namespace kelvaro

@@ -1,4 +1,5 @@
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_PatientPage.h"
 
 #include "forms/U_AddPatient.h"
 #include "ui/DialogRunner.h"
@@ -8,10 +9,10 @@ namespace kelvaro
 {
 
 // One dialog per opening; the lists are refreshed however it was closed.
-void TF_Main::OpenRegistration(const std::optional<QString>& contentID)
+void PatientPage::OpenRegistration(const std::optional<QString>& contentID)
 {
     {
-        TF_AddPatientInfo dialog(DBConnect, UserNumber, this);
+        TF_AddPatientInfo dialog(session_.DBConnect, session_.UserNumber, this);
         if (contentID)
             dialog.SetModify(*contentID);
         RunModal(dialog);
@@ -19,12 +20,12 @@ void TF_Main::OpenRegistration(const std::optional<QString>& contentID)
     ShowPatientChange();
 }
 
-void TF_Main::BtnRefreshListClick()
+void PatientPage::BtnRefreshListClick()
 {
     OpenRegistration(std::nullopt);
 }
 
-void TF_Main::BtnCheckAdviceClick()
+void PatientPage::BtnCheckAdviceClick()
 {
     const std::optional<QString> contentID = SelectedContentID();
     if (!contentID) {

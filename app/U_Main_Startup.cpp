@@ -1,5 +1,9 @@
 #include "app/U_Login.h"
 #include "app/U_Main.h"
+#include "app/U_Main_AdminMenu.h"
+#include "app/U_Main_ChartPage.h"
+#include "app/U_Main_PatientPage.h"
+#include "app/U_Main_Tree.h"
 
 #include "common/DaysBefore.h"
 #include "common/ErrorLog.h"
@@ -10,30 +14,23 @@
 #include "db/Indexes.h"
 #include "db/Maintenance.h"
 #include "db/Schema.h"
-#include "db/SystemParameters.h"
-#include "model/ChartTitle.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBox.h"
 #include "ui/U_DBConfig.h"
 #include "ward/WardService.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinterInfo>
-#include <QSpinBox>
-#include <QToolButton>
+#include <QTimer>
 
 namespace kelvaro
 {
 
 namespace
 {
-
-constexpr QSize kEmptyPage(800, 1150);
 
 // The status bar's texts are kept scrambled in the program.
 const QString KindLabel = QStringLiteral("唹嗸噵嗶噮殬啓槝啔欥咓唴咍啓");
@@ -61,65 +58,45 @@ void AddIndexesOfNewerVersions(Database& db)
 // the program before anything else is touched.
 void TF_Main::FormShow()
 {
-    DatabaseKind = InstalledDatabaseKind();
-    HospitalName = InstalledHospitalName();
-    ChooseDatabaseKind();
+    session_.DatabaseKind = InstalledDatabaseKind();
+    session_.HospitalName = InstalledHospitalName();
+    adminMenu_->ChooseDatabaseKind();
     if (!ConnectAtStartup(HomeConnectionSettings()) || !MakeMissingTables() || !RunLogin()) {
         EndProgram();
         return;
     }
-    TakeDialect();
-    AddIndexesOfNewerVersions(DBConnect);
+    session_.TakeDialect();
+    AddIndexesOfNewerVersions(session_.DBConnect);
     ApplyAdminGate();
     FillStatusBar();
     SetDefaultDates();
     TakeLocalSettings();
-    LoadSystemParameters();
+    session_.LoadSystemParameters();
     PrepareWard();
-    FillSectionFilter();
-    RefreshPatientList();
-    LoadPatientTreeData();
-    BuildPatientTree();
-    CreateChartResources();
-    DrawCurrentWeek();
-    StartLiveWatch();
+    patientPage_->FillSectionFilter();
+    patientPage_->RefreshPatientList();
+    chartPage_->Tree()->LoadPatientTreeData();
+    chartPage_->Tree()->BuildPatientTree();
+    session_.CreateChartResources();
+    chartPage_->DrawCurrentWeek();
+    chartPage_->StartLiveWatch();
     WarnWithoutPrinter();
-}
-
-void TF_Main::ChooseDatabaseKind()
-{
-    const bool server = IsServerKind(DatabaseKind);
-    N9->setVisible(server);
-    N7->setVisible(!server);
-    N5->setVisible(!server);
-}
-
-// The shared values of the connection's dialect, under their names; the
-// statements take the dialect from the connection itself.
-void TF_Main::TakeDialect()
-{
-    const Dialect& dialect = DBConnect.dialect();
-    DateQuote = dialect.DateQuote;
-    DateTimeFormat = dialect.DateTimeFormat;
-    DayStartSuffix = dialect.DayStartSuffix;
-    DayEndSuffix = dialect.DayEndSuffix;
-    PatientSource = dialect.PatientSource;
 }
 
 // The settings dialog is the only way out of a failed first connection.
 bool TF_Main::ConnectAtStartup(ConnectionSettings settings)
 {
-    TakeServerValues(settings);
+    session_.TakeServerValues(settings);
     // A server kind without stored settings has nothing to connect to.
     const bool nothingStored = settings.engine != Engine::SQLite && settings.ServerName.isEmpty();
-    if (!nothingStored && DBConnect.Open(settings))
+    if (!nothingStored && session_.DBConnect.Open(settings))
         return true;
     ExplainMissingFile(settings);
-    if (!EditConnectionSettings(settings, this) || !DBConnect.Open(settings)) {
+    if (!EditConnectionSettings(settings, this) || !session_.DBConnect.Open(settings)) {
         MessageBox::Information(this, QStringLiteral("连接数据库服务器失败，请重试!"));
         return false;
     }
-    TakeServerValues(settings);
+    session_.TakeServerValues(settings);
     return true;
 }
 
@@ -145,7 +122,7 @@ void TF_Main::ExplainMissingFile(const ConnectionSettings& settings)
 bool TF_Main::MakeMissingTables()
 {
     QString error;
-    if (EnsureFirstUseTables(DBConnect, &error))
+    if (EnsureFirstUseTables(session_.DBConnect, &error))
         return true;
     MessageBox::Warning(this,
                         QStringLiteral("数据库中缺少程序需要的表，且无法建立，错误原因：") + error);
@@ -154,12 +131,13 @@ bool TF_Main::MakeMissingTables()
 
 bool TF_Main::RunLogin()
 {
-    TF_Login login(DBConnect, LoginValues{DatabaseKind, ServerSettings(), {}, {}}, this);
+    TF_Login login(session_.DBConnect,
+                   LoginValues{session_.DatabaseKind, session_.ServerSettings(), {}, {}}, this);
     if (RunModal(login) != QDialog::Accepted)
         return false;
-    UserNumber = login.Values().UserNumber;
-    UserSection = login.Values().UserSection;
-    TakeServerValues(login.Values().connection);
+    session_.UserNumber = login.Values().UserNumber;
+    session_.UserSection = login.Values().UserSection;
+    session_.TakeServerValues(login.Values().connection);
     return true;
 }
 
@@ -167,22 +145,21 @@ bool TF_Main::RunLogin()
 // file import and export, are the administrator's alone.
 void TF_Main::ApplyAdminGate()
 {
-    if (UserNumber.toLower() != QLatin1String("admin"))
+    if (!session_.IsAdministrator())
         return;
-    for (QAction* item : {N12, N13, N15})
-        item->setVisible(true);
-    BtnBaseInfo->setVisible(true);
+    chartPage_->ShowAdministratorItems();
+    patientPage_->ShowAdministratorControls();
 }
 
 void TF_Main::FillStatusBar()
 {
-    const bool server = IsServerKind(DatabaseKind);
+    const bool server = IsServerKind(session_.DatabaseKind);
     StatusPanels[0]->setText(Unscramble(KindLabel) +
                              Unscramble(server ? ServerKindWord : LocalKindWord) +
                              Unscramble(ClosingBracket));
     StatusPanels[1]->setText(Unscramble(Welcome));
-    StatusPanels[3]->setText(server ? Unscramble(ServerLabel) + ServerName +
-                                          Unscramble(DatabaseNameLabel) + DBName +
+    StatusPanels[3]->setText(server ? Unscramble(ServerLabel) + session_.ServerName +
+                                          Unscramble(DatabaseNameLabel) + session_.DBName +
                                           Unscramble(ClosingBracket)
                                     : Unscramble(LocalFileText));
 }
@@ -192,36 +169,23 @@ void TF_Main::SetDefaultDates()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate monthAgo = DaysBefore(now, 30).date();
-    for (QDateEdit* begin : {DTBegin, DTBegin2}) {
-        const QSignalBlocker quiet(begin);
-        begin->setDate(monthAgo);
-    }
-    for (QDateEdit* end : {DTEnd, DTEnd2}) {
-        const QSignalBlocker quiet(end);
-        end->setDate(now.date());
-    }
+    patientPage_->SetPeriod(monthAgo, now.date());
+    chartPage_->Tree()->SetPeriod(monthAgo, now.date());
 }
 
 void TF_Main::TakeLocalSettings()
 {
     const LocalSettings settings = ReadLocalSettings();
-    BackupMode = settings.BackupMode;
-    if (BackupMode == 2) {
-        BackupHour = settings.BackupTime.hour();
-        BackupMinute = settings.BackupTime.minute();
+    session_.BackupMode = settings.BackupMode;
+    if (session_.BackupMode == 2) {
+        session_.BackupHour = settings.BackupTime.hour();
+        session_.BackupMinute = settings.BackupTime.minute();
         lastBackupCheck_ = QDateTime::currentDateTime();
-        BackDBTime.start();
+        BackDBTime->start();
     }
-    PrinterName = settings.PrinterName;
-    Offset = settings.Offset;
-    TitleOffset = settings.TitleOffset;
-}
-
-void TF_Main::LoadSystemParameters()
-{
-    const SystemParameters parameters = ReadSystemParameters(DBConnect);
-    StartHour = parameters.StartHour;
-    PrintMode = parameters.PrintMode;
+    session_.PrinterName = settings.PrinterName;
+    session_.Offset = settings.Offset;
+    session_.TitleOffset = settings.TitleOffset;
 }
 
 // An older database gets the unique index of admission numbers; one whose
@@ -229,19 +193,8 @@ void TF_Main::LoadSystemParameters()
 void TF_Main::PrepareWard()
 {
     QString error;
-    if (!WardService(DBConnect, UserNumber).Prepare(&error))
+    if (!WardService(session_.DBConnect, session_.UserNumber).Prepare(&error))
         LogError(QStringLiteral("住院号的唯一索引没有建立，错误原因：") + error);
-}
-
-void TF_Main::CreateChartResources()
-{
-    ChartBitmap = QImage(kEmptyPage, QImage::Format_RGB32);
-    ChartBitmap.fill(Qt::white);
-    ChartPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ChartData = std::make_unique<_TemperatureData>(&DBConnect);
-    ChartData->Title = ScrambledChartTitle(HospitalName);
-    ChartData->Operator = UserNumber;
-    ChartData->ResetPatient();
 }
 
 void TF_Main::WarnWithoutPrinter()
@@ -253,27 +206,9 @@ void TF_Main::WarnWithoutPrinter()
 // The quit is posted: the event loop may not be running yet.
 void TF_Main::EndProgram()
 {
-    ProgramEnding = true;
+    programEnding_ = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                               Qt::QueuedConnection);
-}
-
-ConnectionSettings TF_Main::ServerSettings() const
-{
-    ConnectionSettings settings = DBConnect.settings();
-    settings.ServerName = ServerName;
-    settings.DBUser = DBUser;
-    settings.DBPassword = DBPassword;
-    settings.DBName = DBName;
-    return settings;
-}
-
-void TF_Main::TakeServerValues(const ConnectionSettings& settings)
-{
-    ServerName = settings.ServerName;
-    DBUser = settings.DBUser;
-    DBPassword = settings.DBPassword;
-    DBName = settings.DBName;
 }
 
 } // namespace kelvaro

@@ -1,13 +1,18 @@
+#include "app/U_Main_Tree.h"
 #include "app/BulkUpdate.h"
 #include "app/ScrollPlace.h"
-#include "app/U_Main.h"
+#include "app/Session.h"
+#include "app/U_Main_Controls.h"
 
 #include "ui/EventHook.h"
 #include "ui/TreePath.h"
 
-#include <QAction>
+#include <QBoxLayout>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,9 +27,10 @@ namespace kelvaro
 namespace
 {
 
+constexpr int kTreePanelWidth = 224;
 constexpr int kPictureSize = 24;
 constexpr int kTreeIndent = 27;
-constexpr int kPatientRole = Qt::UserRole; // a leaf's position in TreePatients
+constexpr int kPatientRole = Qt::UserRole; // a leaf's position in the tree's patients
 
 QPixmap Picture(const std::function<void(QPainter&)>& draw)
 {
@@ -112,13 +118,53 @@ QList<QStringList> CollapsedBranches(const QTreeWidget& tree)
 
 } // namespace
 
-void TF_Main::LoadPatientTreeData()
+PatientTree::PatientTree(Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
-    ReadTreePatients(DBConnect, DTBegin2->date(), DTEnd2->date(), TreePatients);
+    setObjectName(QStringLiteral("TreePanel"));
+    setFixedWidth(kTreePanelWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* period = new QFormLayout;
+    column->addLayout(period);
+    DTBegin2 = main_controls::NewDatePicker(this, "DTBegin2");
+    DTEnd2 = main_controls::NewDatePicker(this, "DTEnd2");
+    period->addRow(QStringLiteral("日期："), DTBegin2);
+    period->addRow(QStringLiteral("至"), DTEnd2);
+
+    PatientTreeView = Named(new QTreeWidget(this), "PatientTreeView");
+    PatientTreeView->setHeaderHidden(true);
+    // A leaf keeps its whole text (the admission number tells two patients of
+    // one name apart); a narrow panel scrolls sideways instead of cutting it.
+    PatientTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    PatientTreeView->header()->setStretchLastSection(false);
+    PatientTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PatientTreeView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        Q_EMIT MenuRequested(PatientTreeView->viewport()->mapToGlobal(at));
+    });
+    column->addWidget(PatientTreeView, 1);
+
+    for (QDateEdit* picker : {DTBegin2, DTEnd2})
+        connect(picker, &QDateEdit::dateChanged, this, &PatientTree::DTBegin2Change);
+    connect(PatientTreeView, &QTreeWidget::itemDoubleClicked, this,
+            &PatientTree::PatientTreeViewDblClick);
+    InstallTreeHooks();
+}
+
+void PatientTree::SetPeriod(const QDate& begin, const QDate& end)
+{
+    const QSignalBlocker quietBegin(DTBegin2), quietEnd(DTEnd2);
+    DTBegin2->setDate(begin);
+    DTEnd2->setDate(end);
+}
+
+void PatientTree::LoadPatientTreeData()
+{
+    ReadTreePatients(session_.DBConnect, DTBegin2->date(), DTEnd2->date(), treePatients_);
 }
 
 // A failed read of the sections leaves the tree with the nodes added so far.
-void TF_Main::BuildPatientTree()
+void PatientTree::BuildPatientTree()
 {
     const BulkUpdate bulk(PatientTreeView);
     PatientTreeView->clear();
@@ -127,7 +173,7 @@ void TF_Main::BuildPatientTree()
     QTreeWidgetItem* inHospital = AddNode(root, QStringLiteral("在院病人"), folder);
     QTreeWidgetItem* discharged = AddNode(root, QStringLiteral("出院病人"), folder);
     QStringList sections;
-    LoadTreeSections(DBConnect, sections);
+    LoadTreeSections(session_.DBConnect, sections);
     for (const QString& section : sections) {
         AddSectionPatients(AddNode(inHospital, section, folder), section, kInHospital);
         AddSectionPatients(AddNode(discharged, section, folder), section, kDischarged);
@@ -135,11 +181,12 @@ void TF_Main::BuildPatientTree()
     PatientTreeView->expandAll();
 }
 
-void TF_Main::AddSectionPatients(QTreeWidgetItem* sectionNode, const QString& section, int status)
+void PatientTree::AddSectionPatients(QTreeWidgetItem* sectionNode, const QString& section,
+                                     int status)
 {
     const QIcon picture = PatientIcon();
-    for (const int at : SectionPatients(TreePatients, section, status)) {
-        const PatientInfo& patient = TreePatients[size_t(at)];
+    for (const int at : SectionPatients(treePatients_, section, status)) {
+        const PatientInfo& patient = treePatients_[size_t(at)];
         QTreeWidgetItem* leaf = AddNode(
             sectionNode, patient.Name + QLatin1Char('[') + patient.SerialNumber + QLatin1Char(']'),
             picture);
@@ -149,15 +196,15 @@ void TF_Main::AddSectionPatients(QTreeWidgetItem* sectionNode, const QString& se
     }
 }
 
-const PatientInfo* TF_Main::SelectedPatient() const
+const PatientInfo* PatientTree::SelectedPatient() const
 {
     const QTreeWidgetItem* node = PatientTreeView->currentItem();
     if (!node || !node->parent() || !node->parent()->parent())
         return nullptr;
     const QVariant at = node->data(0, kPatientRole);
-    if (!at.isValid() || at.toInt() < 0 || at.toInt() >= int(TreePatients.size()))
+    if (!at.isValid() || at.toInt() < 0 || at.toInt() >= int(treePatients_.size()))
         return nullptr;
-    return &TreePatients[size_t(at.toInt())];
+    return &treePatients_[size_t(at.toInt())];
 }
 
 // The tree takes what is stored now for its period without losing the
@@ -165,18 +212,18 @@ const PatientInfo* TF_Main::SelectedPatient() const
 // branch, the collapsed branches and the scroll position. An unchanged tree
 // is left alone, and a failed read keeps it as it is. The status of the chart
 // on view follows its patient's.
-void TF_Main::RefreshTreeInPlace()
+void PatientTree::RefreshTreeInPlace()
 {
     PatientInfoVec patients;
     QStringList sections;
-    if (!ReadTreePatients(DBConnect, DTBegin2->date(), DTEnd2->date(), patients) ||
-        !LoadTreeSections(DBConnect, sections))
+    if (!ReadTreePatients(session_.DBConnect, DTBegin2->date(), DTEnd2->date(), patients) ||
+        !LoadTreeSections(session_.DBConnect, sections))
         return;
     for (const PatientInfo& patient : patients) {
-        if (ChartData && patient.ContentID == ChartData->PatientID)
-            PatientStatus = patient.Status;
+        if (session_.ChartData && patient.ContentID == session_.ChartData->PatientID)
+            session_.PatientStatus = patient.Status;
     }
-    if (patients == TreePatients && sections == ShownSections(*PatientTreeView))
+    if (patients == treePatients_ && sections == ShownSections(*PatientTreeView))
         return;
     const PatientInfo* selectedPatient = SelectedPatient();
     const QString selectedId = selectedPatient ? selectedPatient->ContentID : QString();
@@ -184,7 +231,7 @@ void TF_Main::RefreshTreeInPlace()
     const QList<QStringList> collapsed = CollapsedBranches(*PatientTreeView);
     const ScrollPlace place(*PatientTreeView);
     const BulkUpdate bulk(PatientTreeView);
-    TreePatients = std::move(patients);
+    treePatients_ = std::move(patients);
     BuildPatientTree();
     for (const QStringList& path : collapsed) {
         if (QTreeWidgetItem* node = NodeAt(*PatientTreeView, path))
@@ -197,49 +244,45 @@ void TF_Main::RefreshTreeInPlace()
     place.Restore(*PatientTreeView);
 }
 
-QTreeWidgetItem* TF_Main::LeafOf(const QString& contentId) const
+QTreeWidgetItem* PatientTree::LeafOf(const QString& contentId) const
 {
     for (QTreeWidgetItemIterator it(PatientTreeView); *it; ++it) {
         const QVariant at = (*it)->data(0, kPatientRole);
-        if (at.isValid() && TreePatients[size_t(at.toInt())].ContentID == contentId)
+        if (at.isValid() && treePatients_[size_t(at.toInt())].ContentID == contentId)
             return *it;
     }
     return nullptr;
 }
 
-void TF_Main::BtnRefreshTreeClick()
+void PatientTree::DTBegin2Change()
 {
     LoadPatientTreeData();
     BuildPatientTree();
 }
 
-void TF_Main::DTBegin2Change()
+void PatientTree::PatientTreeViewDblClick()
 {
-    LoadPatientTreeData();
-    BuildPatientTree();
+    if (const PatientInfo* patient = SelectedPatient())
+        Q_EMIT PatientChosen(*patient);
 }
 
-// The chart menu items make sense only on a patient; a root or section hides them.
-void TF_Main::AdvPopupMenu3Popup()
+bool PatientTree::BranchSelected() const
 {
     const QTreeWidgetItem* node = PatientTreeView->currentItem();
-    const bool onBranch = node && (!node->parent() || !node->parent()->parent()) &&
-                          !node->data(0, kPatientRole).isValid();
-    if (onBranch) {
-        for (QAction* item : {N8, N12, N13, N15})
-            item->setVisible(false);
-        return;
-    }
-    N8->setVisible(true);
-    if (UserNumber.toLower() == QStringLiteral("admin")) {
-        for (QAction* item : {N12, N13, N15})
-            item->setVisible(true);
-    }
+    return node && (!node->parent() || !node->parent()->parent()) &&
+           !node->data(0, kPatientRole).isValid();
+}
+
+QString PatientTree::SelectedText() const
+{
+    const QTreeWidgetItem* node = PatientTreeView->currentItem();
+    return node ? node->text(0) : QString();
 }
 
 // A right-button press selects the node under the pointer, so that the pop-up
 // menu acts on it; the press goes no further, so empty space changes nothing.
-void TF_Main::InstallTreeHooks()
+// The pointer over the tree gives it the focus.
+void PatientTree::InstallTreeHooks()
 {
     PatientTreeView->setIndentation(kTreeIndent);
     PatientTreeView->setIconSize(QSize(kPictureSize, kPictureSize));
@@ -250,6 +293,18 @@ void TF_Main::InstallTreeHooks()
             return false;
         if (QTreeWidgetItem* node = PatientTreeView->itemAt(press->position().toPoint()))
             PatientTreeView->setCurrentItem(node);
+        return true;
+    });
+    OnEvent(PatientTreeView, QEvent::Enter, [this](QEvent*) {
+        PatientTreeView->setFocus();
+        return false;
+    });
+    // Enter on a patient opens his chart as a double-click does.
+    OnEvent(PatientTreeView, QEvent::KeyPress, [this](QEvent* event) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !SelectedPatient())
+            return false;
+        PatientTreeViewDblClick();
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #include "app/WindowHost.h"
 
+#include "app/Session.h"
 #include "app/U_IdleLock.h"
 #include "app/U_Main.h"
 
@@ -17,10 +18,11 @@ void WindowHost::Open()
 {
     window_ = std::make_unique<TF_Main>();
     window_->show();
-    if (window_->ProgramEnding || window_->UserNumber.isEmpty())
+    const Session& session = window_->session();
+    if (window_->ProgramEnding() || session.UserNumber.isEmpty())
         return;
-    auto* lock = new TF_IdleLock(window_->DBConnect, window_->UserNumber, window_->UserSection,
-                                 window_.get());
+    auto* lock = new TF_IdleLock(window_->session().DBConnect, session.UserNumber,
+                                 session.UserSection, window_.get());
     connect(lock, &TF_IdleLock::switchUser, this, &WindowHost::Reopen, Qt::QueuedConnection);
 }
 

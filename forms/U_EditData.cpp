@@ -3,6 +3,7 @@
 #include "ui/MessageBox.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -18,6 +19,7 @@ void TF_EditData::showEvent(QShowEvent* event)
 
 void TF_EditData::FormShow()
 {
+    LbPatient->setText(PatientLine());
     SetSlotCaptions();
     LoadOptions();
     ClearControls();
@@ -35,12 +37,6 @@ void TF_EditData::LoadOptions()
     QString error;
     if (!ReadOptions(db_, options_, &error))
         MessageBox::Warning(this, QStringLiteral("初始化配置信息失败，错误原因：") + error);
-}
-
-void TF_EditData::DTDateChange()
-{
-    ClearControls();
-    LoadDay();
 }
 
 // The shown day's changes, saved ones included.

@@ -4,6 +4,7 @@
 #include "db/OptionConfig.h"
 #include "ui/UnsavedInput.h"
 
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -14,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -25,6 +27,8 @@ namespace kelvaro
 class Database;
 
 // The controls of one time slot's page.
+struct ImplausibleValue;
+
 struct SlotPage {
     std::vector<QLineEdit*> edits; // as SlotEditFields lists them
     QCheckBox* ChkHXJ = nullptr;
@@ -37,7 +41,10 @@ struct SlotPage {
 // Entry of one day of the open patient's chart: six slot pages and the daily
 // values. Each save stores the shown day at once; the dialog stays open.
 // It works on the chart open in the main window (whose Operator the log
-// entries name): after a save that chart holds the stored day.
+// entries name): after a save that chart holds the stored day. Values the
+// page cannot plot are marked as they are typed and asked about before they
+// are stored, so is a day outside the stay; typed values are not left
+// behind unasked.
 class TF_EditData : public QDialog, public UnsavedInput
 {
 public:
@@ -59,6 +66,7 @@ public:
     void LoadDay();
     void DTDateChange();
     void BtnSaveClick();
+    void reject() override; // 退出, Esc and closing ask about typed values first
     void BtnHistoryClick();
     // The controls differ from the day as it was loaded or last saved.
     bool HasUnsavedInput() const override;
@@ -77,6 +85,14 @@ private:
     TemperatureData DayFromControls(const QString& key) const;
     QString ShownDay() const;
     void TakeStoredDay(const DayConflict& conflict);
+    bool SaveShownDay(); // true when stored
+    bool ConfirmDayInStay();
+    bool ConfirmValues(const TemperatureData& typed);
+    void FocusValue(const ImplausibleValue& value);
+    bool SettleTyped(); // false: the nurse stays with what she typed
+    void ShowDate(const QDate& day);
+    void ChainFields();
+    QString PatientLine() const;
 
     Database& db_;
     _TemperatureData& chart_;
@@ -86,8 +102,9 @@ private:
     // The shown day as it was loaded or last saved here: a save finding the
     // stored day changed since then asks the nurse before it overwrites.
     DayMark seen_;
-    TemperatureData shown_; // the controls as loaded or last saved
+    TemperatureData loaded_; // the shown day as its controls showed it when loaded or saved
 
+    QLabel* LbPatient = nullptr;
     QDateEdit* DTDate = nullptr;
     QTabWidget* PageCtrl = nullptr;
     std::array<SlotPage, SlotCount> pages_;

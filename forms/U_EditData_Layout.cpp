@@ -2,7 +2,10 @@
 
 #include "forms/ByteLimit.h"
 #include "forms/EditDataFields.h"
+#include "forms/ValueMark.h"
 #include "model/EntryValues.h"
+#include "model/ValueChecks.h"
+#include "ui/FieldFocus.h"
 #include "ui/Named.h"
 
 #include <QCheckBox>
@@ -107,6 +110,8 @@ TF_EditData::TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent)
 
 void TF_EditData::BuildControls()
 {
+    // Whose chart this is, filled when the dialog is shown.
+    LbPatient = Named(new QLabel(this), QStringLiteral("LbPatient"));
     DTDate = Named(new QDateEdit(this), QStringLiteral("DTDate"));
     DTDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTDate->setCalendarPopup(true);
@@ -133,6 +138,7 @@ void TF_EditData::BuildControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(LbPatient);
     layout->addLayout(top);
     layout->addWidget(PageCtrl);
     layout->addWidget(BuildDailyPanel());
@@ -140,8 +146,25 @@ void TF_EditData::BuildControls()
 
     connect(DTDate, &QDateEdit::dateChanged, this, &TF_EditData::DTDateChange);
     connect(BtnSave, &QPushButton::clicked, this, &TF_EditData::BtnSaveClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnCancel, &QPushButton::clicked, this, &TF_EditData::reject);
     connect(BtnHistory, &QPushButton::clicked, this, &TF_EditData::BtnHistoryClick);
+    ChainFields();
+}
+
+// Enter and Tab go through a slot page in screen order, on to the next
+// slot's page, then the daily values and 保存.
+void TF_EditData::ChainFields()
+{
+    std::vector<QWidget*> chain{DTDate};
+    for (const SlotPage& page : pages_) {
+        chain.insert(chain.end(), page.edits.begin(), page.edits.end() - 1);
+        chain.insert(chain.end(), {page.ChkHXJ, page.CBoxEvent, page.DTEventTime, page.CBoxEventTwo,
+                                   page.DTEventTimeTwo, page.edits.back()});
+    }
+    chain.insert(chain.end(), daily_.begin(), daily_.end());
+    chain.push_back(BtnSave);
+    new EnterChain(
+        std::move(chain), [this] { BtnSaveClick(); }, EnterChain::Keys::EnterAndTab);
 }
 
 QWidget* TF_EditData::BuildSlotPage(int slot)
@@ -153,6 +176,10 @@ QWidget* TF_EditData::BuildSlotPage(int slot)
     for (const SlotEditField& field : SlotEditFields()) {
         auto* edit = Named(new QLineEdit(page), field.name + number);
         controls.edits.push_back(edit);
+        connect(edit, &QLineEdit::textChanged, edit,
+                [edit, value = field.value](const QString& text) {
+                    MarkValue(edit, ImplausibleReason(value, text));
+                });
         if (!field.option.isEmpty()) {
             grid.Add(field.label, edit, field.unit);
             Governed(edit, field.option);
@@ -191,6 +218,11 @@ QWidget* TF_EditData::BuildDailyPanel()
                                ? static_cast<QWidget*>(Named(new QLineEdit(panel), field.name))
                                : EditableList(panel, field.name, field.items);
         daily_.push_back(control);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            connect(edit, &QLineEdit::textChanged, edit,
+                    [edit, value = field.value](const QString& text) {
+                        MarkValue(edit, ImplausibleReason(value, text));
+                    });
         if (field.name == u"TxtGMYW")
             grid.AddWide(field.label, control);
         else

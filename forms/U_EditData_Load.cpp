@@ -60,7 +60,7 @@ void TF_EditData::LoadDay()
         FillDaily(found->second);
         ApplyOptions();
     }
-    shown_ = DayFromControls(DayText);
+    loaded_ = DayFromControls(DayText);
 }
 
 void TF_EditData::FillSlot(int slot, const TemperatureData& day)

@@ -53,19 +53,22 @@ TemperatureData TF_EditData::DayFromControls(const QString& key) const
     return day;
 }
 
-bool TF_EditData::HasUnsavedInput() const
+void TF_EditData::BtnSaveClick()
 {
-    return DayFromControls(ShownDay()) != shown_;
+    SaveShownDay();
 }
 
 // Only the shown day is replaced in the stored chart; its log keeps the
 // earlier entries and gains one ("1" the first time, "2" afterwards). A day
-// someone else changed since it was shown here is not overwritten unasked.
-void TF_EditData::BtnSaveClick()
+// someone else changed since it was shown here is not overwritten unasked,
+// nor a day outside the stay or doubtful values.
+bool TF_EditData::SaveShownDay()
 {
     const QString key = ShownDay();
     DayText = key;
     const TemperatureData typed = DayFromControls(key);
+    if (!ConfirmDayInStay() || !ConfirmValues(typed))
+        return false;
     const QString operatorName = chart_.Operator;
     std::optional<DayConflict> conflict;
     ChartStoreResult result = SaveSeenDay(db_, chart_, typed, operatorName, seen_, conflict);
@@ -75,20 +78,21 @@ void TF_EditData::BtnSaveClick()
         if (choice == TF_SaveConflict::TakeStored)
             TakeStoredDay(*conflict);
         if (choice != TF_SaveConflict::KeepMine)
-            return;
+            return false;
         const DayMark stored = conflict->mark;
         result = SaveSeenDay(db_, chart_, typed, operatorName, stored, conflict);
     }
     if (!result.stored) {
         MessageBox::Warning(this, SaveFailedText(result));
         if (result.patientGone)
-            reject(); // the chart is closed: nothing is left to enter
-        return;
+            QDialog::reject(); // the chart is closed: nothing is left to enter
+        return false;
     }
     saved_ = result.document;
     seen_ = MarkOf(chart_.Days(), key);
-    shown_ = typed;
+    loaded_ = typed;
     MessageBox::Information(this, QStringLiteral("保存成功!"));
+    return true;
 }
 
 // The controls show the stored day; nothing is saved.

@@ -50,6 +50,7 @@ private:
     void LoadRound();
     void RoundChanged();
     bool SaveRows();
+    bool ConfirmDoubtful();
     enum class RowSaved { Stored, TakenFromOthers, NotStored };
     RowSaved SaveRow(int row);
     void FollowOthers(const QString& patientId);

@@ -1,5 +1,6 @@
 #include "forms/U_WardRound.h"
 
+#include "forms/ImplausibleQuestion.h"
 #include "forms/U_SaveConflict.h"
 #include "forms/WardRoundGrid.h"
 #include "ui/DialogRunner.h"
@@ -42,17 +43,7 @@ bool TF_WardRound::HasUnsavedInput() const
 bool TF_WardRound::SettleTyped()
 {
     Grid->CommitEdit();
-    if (!model_.AnyTouched())
-        return true;
-    switch (AskToSave(this, QStringLiteral("数据已修改，是否保存?"))) {
-    case SaveAnswer::Yes:
-        return SaveRows();
-    case SaveAnswer::No:
-        return true;
-    case SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return !model_.AnyTouched() || SaveBeforeLeaving(this, [this] { return SaveRows(); });
 }
 
 // Each changed row is one save of that patient's day; a row that fails or
@@ -61,6 +52,8 @@ bool TF_WardRound::SettleTyped()
 bool TF_WardRound::SaveRows()
 {
     Grid->CommitEdit();
+    if (!ConfirmDoubtful())
+        return false;
     int saved = 0, failed = 0;
     for (int row = 0; row < model_.rowCount(); ++row) {
         if (!model_.Touched(row))
@@ -73,6 +66,22 @@ bool TF_WardRound::SaveRows()
                             : QStringLiteral("已保存 %1 人").arg(saved));
     ShowCounts();
     return failed == 0;
+}
+
+// Asked once for all rows; No goes back to the first doubtful cell.
+bool TF_WardRound::ConfirmDoubtful()
+{
+    const std::vector<WardRoundModel::DoubtfulCell> doubtful = model_.DoubtfulTyped();
+    if (doubtful.empty())
+        return true;
+    QStringList lines;
+    for (const auto& cell : doubtful)
+        lines << cell.line;
+    if (ConfirmImplausible(this, lines))
+        return true;
+    Grid->setCurrentIndex(doubtful.front().index);
+    Grid->setFocus();
+    return false;
 }
 
 TF_WardRound::RowSaved TF_WardRound::SaveRow(int row)

@@ -1,7 +1,9 @@
 #include "forms/WardRoundModel.h"
 
 #include "forms/WardRoundColumns.h"
+#include "model/EntryFields.h"
 #include "model/EntryValues.h"
+#include "model/ValueChecks.h"
 
 #include <QBrush>
 #include <QColor>
@@ -120,6 +122,11 @@ QVariant WardRoundModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::CheckStateRole && kind == Kind::Ventilator)
         return row.typed[size_t(c)] == VentilatorText(true) ? Qt::Checked : Qt::Unchecked;
+    const std::optional<QString> doubt = Doubt(row, c);
+    if (role == Qt::ToolTipRole && doubt)
+        return *doubt;
+    if (role == Qt::ForegroundRole && doubt)
+        return QBrush(QColor(170, 0, 0));
     if (role == Qt::ToolTipRole && row.failed)
         return row.status;
     if (role == Qt::ToolTipRole && kind == Kind::Due && Due(index.row()))
@@ -131,10 +138,12 @@ QVariant WardRoundModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-// A row that failed is red; a due patient without a temperature yet is
-// tinted; a changed cell is blue until it is stored.
+// A doubtful value is deep red; a row that failed is red; a due patient
+// without a temperature yet is tinted; a changed cell is blue until it is stored.
 QVariant WardRoundModel::Background(const RoundRow& row, int column) const
 {
+    if (Doubt(row, column))
+        return QBrush(QColor(255, 170, 170));
     if (row.failed)
         return QBrush(QColor(255, 205, 205));
     if (row.typed[size_t(column)] != row.stored[size_t(column)])
@@ -243,6 +252,64 @@ void WardRoundModel::Fail(int row, const QString& reason)
     rows_[size_t(row)].status = reason;
     rows_[size_t(row)].failed = true;
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+std::optional<QString> WardRoundModel::Doubt(int row, int column) const
+{
+    return Doubt(rows_[size_t(row)], column);
+}
+
+std::optional<QString> WardRoundModel::Doubt(const RoundRow& row, int column) const
+{
+    const RoundColumn& c = RoundColumns()[size_t(column)];
+    const QString& text = row.typed[size_t(column)];
+    if (c.kind == Kind::Temperature)
+        return ImplausibleReason(RouteValue(row.typed[size_t(RoundColumnOf(Kind::Route))]), text);
+    if (c.kind == Kind::BloodPressure)
+        return ImplausibleReason(BloodPressureValue(round_.startHour, round_.slot), text);
+    if (c.kind == Kind::Slot)
+        return ImplausibleReason(c.slotValue, text);
+    if (c.kind == Kind::Daily)
+        return ImplausibleReason(c.dailyValue, text);
+    return std::nullopt;
+}
+
+// Named as the entry dialog names the item: the slot's values with the
+// slot's hour, the blood pressure as 上午血压 or 下午血压.
+QString WardRoundModel::ItemName(const RoundRow& row, int column) const
+{
+    const RoundColumn& c = RoundColumns()[size_t(column)];
+    if (c.kind == Kind::BloodPressure) {
+        const auto value = BloodPressureValue(round_.startHour, round_.slot);
+        for (const DailyEditField& field : DailyEditFields()) {
+            if (field.value == value)
+                return field.Item();
+        }
+    }
+    if (c.kind == Kind::Daily)
+        return c.title;
+    const QString item =
+        c.kind == Kind::Temperature ? row.typed[size_t(RoundColumnOf(Kind::Route))] : c.title;
+    return SlotItemName(round_.startHour, round_.slot, item);
+}
+
+std::vector<WardRoundModel::DoubtfulCell> WardRoundModel::DoubtfulTyped() const
+{
+    std::vector<DoubtfulCell> found;
+    for (int r = 0; r < rowCount(); ++r) {
+        const RoundRow& row = rows_[size_t(r)];
+        for (int c = 0; c < columnCount(); ++c) {
+            const QString& typed = row.typed[size_t(c)];
+            const std::optional<QString> doubt = Doubt(row, c);
+            if (typed == row.stored[size_t(c)] || !doubt)
+                continue;
+            const WardPatient& p = row.patient.patient;
+            const ImplausibleValue value{ItemName(row, c), typed, *doubt};
+            found.push_back(
+                {index(r, c), QStringLiteral("%1床 %2 ").arg(p.BedNo, p.Name) + value.Line()});
+        }
+    }
+    return found;
 }
 
 int WardRoundModel::DueCount() const

@@ -4,6 +4,7 @@
 #include "db/OptionConfig.h"
 
 #include <QAbstractTableModel>
+#include <optional>
 #include <vector>
 
 namespace kelvaro
@@ -46,6 +47,16 @@ public:
     void Refill(int row, const QString& status = {}, bool failed = false);
     // Marks a row that was not stored; what was typed stays.
     void Fail(int row, const QString& reason);
+    // Why a cell's typed value is doubtful (the values the page cannot plot
+    // or that lie outside the usual range); nothing when it is not.
+    std::optional<QString> Doubt(int row, int column) const;
+    // The doubtful values a save would store: the changed cells, row by row,
+    // each with its line naming the patient ("3床 张三 14点 腋表：45（…）").
+    struct DoubtfulCell {
+        QModelIndex index;
+        QString line;
+    };
+    std::vector<DoubtfulCell> DoubtfulTyped() const;
     int DueCount() const;
     int EnteredCount() const; // of the due ones
     bool Due(int row) const;
@@ -62,6 +73,8 @@ private:
     QString DateKey() const;
     QVariant Background(const RoundRow& row, int column) const;
     bool Editable(const RoundRow& row, int column) const;
+    std::optional<QString> Doubt(const RoundRow& row, int column) const;
+    QString ItemName(const RoundRow& row, int column) const;
 
     Round round_;
     std::vector<RoundRow> rows_;

@@ -9,12 +9,6 @@ namespace kelvaro
 namespace
 {
 
-// "腋表：" names the item "腋表".
-QString ItemName(const QString& label)
-{
-    return label.endsWith(u'：') ? label.chopped(1) : label;
-}
-
 QString VentilatorShown(const QString& stored)
 {
     return VentilatorInUse(stored) ? QStringLiteral("是") : QStringLiteral("否");
@@ -65,10 +59,9 @@ void CompareSlot(Collector& collect, const TemperatureData& stored, const Temper
                  int startHour, int slot)
 {
     const auto i = size_t(slot);
-    const QString hour = SlotCaption(startHour, slot) + QStringLiteral("点 ");
+    const QString hour = SlotItemName(startHour, slot, {}); // "14点 ", each item after it
     for (const SlotEditField& field : SlotEditFields())
-        collect.Compare(hour + ItemName(field.label), (stored.*field.value)[i],
-                        (typed.*field.value)[i]);
+        collect.Compare(hour + field.Item(), (stored.*field.value)[i], (typed.*field.value)[i]);
     CompareEvents(collect, hour, stored, typed, i);
     collect.Compare(hour + QStringLiteral("呼吸机"), VentilatorShown(stored.HXJ[i]),
                     VentilatorShown(typed.HXJ[i]));
@@ -100,7 +93,7 @@ std::vector<DayDifference> DayDifferences(const TemperatureData& stored,
     for (int slot = 0; slot < SlotCount; ++slot)
         CompareSlot(collect, stored, typed, startHour, slot);
     for (const DailyEditField& field : DailyEditFields())
-        collect.Compare(ItemName(field.label), stored.*field.value, typed.*field.value);
+        collect.Compare(field.Item(), stored.*field.value, typed.*field.value);
     if (collect.Record())
         CompareUnshown(collect, stored, typed);
     return found;

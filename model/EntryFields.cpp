@@ -1,7 +1,29 @@
 #include "model/EntryFields.h"
 
+#include "model/EntryValues.h"
+
 namespace kelvaro
 {
+
+namespace
+{
+
+QString ItemOfLabel(const QString& label)
+{
+    return label.endsWith(u'：') ? label.chopped(1) : label;
+}
+
+} // namespace
+
+QString SlotEditField::Item() const
+{
+    return ItemOfLabel(label);
+}
+
+QString DailyEditField::Item() const
+{
+    return ItemOfLabel(label);
+}
 
 const std::vector<SlotEditField>& SlotEditFields()
 {
@@ -37,6 +59,11 @@ const std::vector<DailyEditField>& DailyEditFields()
         {"TxtGMYW", "过敏药物：", "", &TemperatureData::GMYW, "", {}},
     };
     return fields;
+}
+
+QString SlotItemName(int startHour, int slot, const QString& item)
+{
+    return SlotCaption(startHour, slot) + QStringLiteral("点 ") + item;
 }
 
 } // namespace kelvaro

@@ -17,18 +17,23 @@ struct SlotEditField {
     QString name, label, unit;
     SlotTexts TemperatureData::*value;
     QString option;
+    QString Item() const; // as a nurse names it: "腋表" for the label "腋表："
 };
 // The measurement edits in screen order, then the memo edit last.
 const std::vector<SlotEditField>& SlotEditFields();
 
-// A control of the daily panel: an edit, or an editable combo box when it
-// offers items.
+// A control of the entry dialog's daily panel: an edit, or an editable combo
+// box when it offers items.
 struct DailyEditField {
     QString name, label, unit;
     QString TemperatureData::*value;
     QString option;
     QStringList items;
+    QString Item() const;
 };
 const std::vector<DailyEditField>& DailyEditFields();
+
+// An item of one slot as a nurse names it: "14点 腋表".
+QString SlotItemName(int startHour, int slot, const QString& item);
 
 } // namespace kelvaro

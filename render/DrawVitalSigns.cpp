@@ -1,5 +1,5 @@
+#include "model/VitalValue.h"
 #include "render/ChartPage.h"
-#include "render/VitalValue.h"
 
 #include <optional>
 
@@ -40,10 +40,10 @@ std::optional<int> AcceptedValue(int kind, const QString& text)
 {
     if (IsPulseKind(kind)) {
         const auto v = WholeNumberOf(text);
-        return v && *v >= 20 && *v <= 180 ? v : std::nullopt;
+        return v && PulsePlotted.Holds(*v) ? v : std::nullopt;
     }
     const auto v = TenthsOf(text);
-    return v && *v >= 340 && *v <= 420 ? v : std::nullopt;
+    return v && TemperatureTenthsPlotted.Holds(*v) ? v : std::nullopt;
 }
 
 void CollectDay(ChartPage& page, int day, const TemperatureData& record)

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace kelvaro
@@ -12,12 +13,36 @@ namespace kelvaro
 namespace
 {
 
-bool IsEnter(const QEvent* event)
+enum class ChainKey { None, Enter, Tab, Backtab };
+
+ChainKey KeyOf(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+        return ChainKey::None;
+    const auto* press = static_cast<const QKeyEvent*>(event);
+    switch (press->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return ChainKey::Enter;
+    case Qt::Key_Tab:
+        return press->modifiers() & Qt::ShiftModifier ? ChainKey::Backtab : ChainKey::Tab;
+    case Qt::Key_Backtab:
+        return ChainKey::Backtab;
+    default:
+        return ChainKey::None;
+    }
+}
+
+// The page of a tab widget that holds `field`, if any: the page's parent is
+// the tab widget's stack.
+void ShowPageOf(QWidget* field)
+{
+    for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    }
 }
 
 // Selecting right away would be undone by the mouse press that gave the focus.
@@ -44,8 +69,8 @@ QObject* Owner(const std::vector<QWidget*>& fields)
 
 } // namespace
 
-EnterChain::EnterChain(std::vector<QWidget*> fields, std::function<void()> atEnd)
-    : QObject(Owner(fields)), fields_(std::move(fields)), atEnd_(std::move(atEnd))
+EnterChain::EnterChain(std::vector<QWidget*> fields, std::function<void()> atEnd, Keys keys)
+    : QObject(Owner(fields)), fields_(std::move(fields)), atEnd_(std::move(atEnd)), keys_(keys)
 {
     for (QWidget* field : fields_) {
         field->installEventFilter(this);
@@ -57,18 +82,40 @@ EnterChain::EnterChain(std::vector<QWidget*> fields, std::function<void()> atEnd
 
 bool EnterChain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!IsEnter(event))
+    const ChainKey key = KeyOf(event);
+    if (key == ChainKey::None || (key != ChainKey::Enter && keys_ != Keys::EnterAndTab))
         return false;
-    const auto field = std::find_if(fields_.begin(), fields_.end(), [watched](QWidget* f) {
+    const auto field = std::find_if(fields_.cbegin(), fields_.cend(), [watched](QWidget* f) {
         return f == watched || f->focusProxy() == watched;
     });
-    if (field == fields_.end())
+    if (field == fields_.cend())
         return false;
-    if (std::next(field) != fields_.end())
-        (*std::next(field))->setFocus(Qt::OtherFocusReason);
-    else if (atEnd_)
+    if (Move(field, key == ChainKey::Backtab ? -1 : 1))
+        return true;
+    if (key != ChainKey::Enter)
+        return false; // past either end Tab leaves the chain as usual
+    if (atEnd_)
         atEnd_();
     return true;
+}
+
+// Focuses the nearest enabled field `step` away; false when there is none.
+bool EnterChain::Move(std::vector<QWidget*>::const_iterator from, int step)
+{
+    auto at = from - fields_.cbegin() + step;
+    for (; at >= 0 && at < std::ssize(fields_); at += step) {
+        if (fields_[size_t(at)]->isEnabled()) {
+            FocusField(fields_[size_t(at)]);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FocusField(QWidget* field)
+{
+    ShowPageOf(field);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void SelectTextOnFocus(QLineEdit* edit)

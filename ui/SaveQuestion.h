@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <deque>
+#include <functional>
 
 class QWidget;
 
@@ -13,6 +14,11 @@ namespace kelvaro
 // answer; one that finds none is answered 取消 and counted as unanswered.
 enum class SaveAnswer { Yes, No, Cancel };
 SaveAnswer AskToSave(QWidget* parent, const QString& text);
+
+// Before typed values are left: "数据已修改，是否保存?" with 是 running `save`
+// (true when it stored them), 否 letting them go, 取消 staying with them.
+// True when the caller may go on.
+bool SaveBeforeLeaving(QWidget* parent, const std::function<bool()>& save);
 
 // Test seam; the answers are dropped whenever the script mode is switched.
 void SetNextSaveAnswers(std::deque<SaveAnswer> answers);

@@ -42,14 +42,14 @@ protected:
     {
         AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"),
                    QDateTime(QDate(2015, 3, 2), QTime(8, 0)));
-        ASSERT_TRUE(WardService(window->DBConnect, window->UserNumber)
-                        .OpenPatientChart(*window->ChartData, QStringLiteral("ID1001")));
+        ASSERT_TRUE(WardService(window->session().DBConnect, window->session().UserNumber)
+                        .OpenPatientChart(*window->session().ChartData, QStringLiteral("ID1001")));
     }
 
     QImage Drawn(const ChartPageSettings& settings)
     {
         QImage page;
-        DrawChartPage(page, *window->ChartData, 1, settings);
+        DrawChartPage(page, *window->session().ChartData, 1, settings);
         return page;
     }
 };
@@ -59,15 +59,15 @@ TEST_P(AdminTest, MenuItemsOpenTheDialogsOnTheMainConnection)
     AddSections({"内科", "外科"});
     ASSERT_TRUE(db().Exec(QStringLiteral(
         "insert into tblUserInfo([Number],Pwd,SectionName) values('n01','','内科')")));
-    EXPECT_EQ(ShownBy(window->N3, "SectionList"), QStringList({"内科", "外科"}));
-    EXPECT_EQ(ShownBy(window->N4, "UserList"), QStringList({"n01", "nurse1"}));
+    EXPECT_EQ(ShownBy(Find<QAction>("N3"), "SectionList"), QStringList({"内科", "外科"}));
+    EXPECT_EQ(ShownBy(Find<QAction>("N4"), "UserList"), QStringList({"n01", "nurse1"}));
     EXPECT_EQ(modalDialogs, 2);
 }
 
 TEST_P(AdminTest, SavedParametersApplyAtOnceAndTheWeekIsRedrawn)
 {
     OpenChart();
-    window->BackupMode = 3;
+    window->session().BackupMode = 3;
     onModal = [](QDialog& dialog) {
         dialog.show();
         const std::pair<const char*, const char*> typed[] = {
@@ -79,36 +79,36 @@ TEST_P(AdminTest, SavedParametersApplyAtOnceAndTheWeekIsRedrawn)
         dialog.findChild<QAbstractButton*>(QStringLiteral("BtnSave"))->click();
         return dialog.result();
     };
-    window->N10->trigger();
+    Find<QAction>("N10")->trigger();
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList({"参数保存成功!", "参数配置成功，重新登录后生效!"}));
-    EXPECT_EQ(window->StartHour, 4);
-    EXPECT_EQ(window->Offset, 3);
-    EXPECT_EQ(window->TitleOffset, 5);
-    EXPECT_EQ(window->PrinterName, QString());
-    EXPECT_EQ(window->BackupMode, 3); // the backup settings wait for the next start
-    EXPECT_FALSE(window->BackupHour.has_value());
+    EXPECT_EQ(window->session().StartHour, 4);
+    EXPECT_EQ(window->session().Offset, 3);
+    EXPECT_EQ(window->session().TitleOffset, 5);
+    EXPECT_EQ(window->session().PrinterName, QString());
+    EXPECT_EQ(window->session().BackupMode, 3); // the backup settings wait for the next start
+    EXPECT_FALSE(window->session().BackupHour.has_value());
     const QImage expected = Drawn({4, 3, 5, false});
-    EXPECT_EQ(window->ChartBitmap, expected);
-    EXPECT_NE(window->ChartBitmap, Drawn({2, 3, 5, false}));
+    EXPECT_EQ(window->session().ChartBitmap, expected);
+    EXPECT_NE(window->session().ChartBitmap, Drawn({2, 3, 5, false}));
 }
 
 TEST_P(AdminTest, LeavingTheParametersChangesNothingButStillRedraws)
 {
     OpenChart();
-    window->StartHour = 6;
-    window->PrinterName = QStringLiteral("病区打印机");
+    window->session().StartHour = 6;
+    window->session().PrinterName = QStringLiteral("病区打印机");
     onModal = [](QDialog& dialog) {
         dialog.show();
         dialog.findChild<QLineEdit*>(QStringLiteral("TxtValue"))->setText(QStringLiteral("4"));
         dialog.findChild<QAbstractButton*>(QStringLiteral("BtnExit"))->click();
         return dialog.result();
     };
-    window->N10->trigger();
+    Find<QAction>("N10")->trigger();
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
-    EXPECT_EQ(window->StartHour, 6);
-    EXPECT_EQ(window->PrinterName, QStringLiteral("病区打印机"));
-    EXPECT_EQ(window->ChartBitmap, Drawn({6, 0, 0, false}));
+    EXPECT_EQ(window->session().StartHour, 6);
+    EXPECT_EQ(window->session().PrinterName, QStringLiteral("病区打印机"));
+    EXPECT_EQ(window->session().ChartBitmap, Drawn({6, 0, 0, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdminTest, test::AllEngines(), test::EngineName);

@@ -23,7 +23,7 @@ TEST_P(AuditWindowTest, TheAdministratorsMenuOpensTheAuditWithTheLogin)
     Start();
     ASSERT_TRUE(Ready());
     QStringList items;
-    for (const QAction* item : window->AdvPopupMenu2->actions())
+    for (const QAction* item : Find<QMenu>("AdvPopupMenu2")->actions())
         items << item->text();
     EXPECT_EQ(items, QStringList({"科室信息", "用户管理", "设置参数", "选项设置", "审计日志", "",
                                   "数据库配置", "数据库压缩", "数据库备份"}));
@@ -35,7 +35,7 @@ TEST_P(AuditWindowTest, TheAdministratorsMenuOpensTheAuditWithTheLogin)
             shown << list->item(row, 1)->text() + u' ' + list->item(row, 3)->text();
         return int(QDialog::Rejected);
     };
-    window->N16->trigger();
+    Find<QAction>("N16")->trigger();
     EXPECT_EQ(screen.modalDialogs.last(), QStringLiteral("F_AuditLog"));
     EXPECT_EQ(shown, QStringList{"admin 登录"});
 }
@@ -44,7 +44,7 @@ TEST_P(AuditWindowTest, ANursesLoginIsAuditedWithHerSection)
 {
     Start(QStringLiteral("nurse1"), QStringLiteral("123456"));
     ASSERT_TRUE(Ready());
-    EXPECT_FALSE(window->BtnBaseInfo->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("BtnBaseInfo")->isVisible());
     EXPECT_EQ(AuditLines(db, QStringLiteral("nurse1")), QStringList{"登录 科室：内科"});
 }
 

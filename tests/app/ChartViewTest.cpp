@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "render/DrawChartPage.h"
 #include "ward/WardService.h"
@@ -22,44 +22,29 @@ namespace kelvaro
 namespace
 {
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
 const QSize ShownPage(800, 1150);
 
 // A window after start-up on its chart page, the tree built with two
 // in-hospital patients.
-class ChartView : public test::TreeFixture
+class ChartView : public test::OpenChartFixture
 {
 protected:
-    void SetUp() override
+    ChartView()
     {
-        TreeFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        window->ChartData->ResetPatient();
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7.addDays(1));
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
-    }
-
-    void DoubleClick(const QStringList& path)
-    {
-        QTreeWidgetItem* node = Node(path);
-        ASSERT_NE(node, nullptr) << path.join('/').toStdString();
-        DoubleClickNode(node);
+        patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五"), 1, March7.addDays(1)});
     }
 
     // The picture the view shows, or a null image.
     QImage Shown() const
     {
-        return window->Image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return Find<QLabel>("Image")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // What the chart renderer draws for the patient's week, cut to the view.
     QImage Expected(const QString& contentId, int week, int offset = 0)
     {
         _TemperatureData chart(&db());
-        chart.Title = window->ChartData->Title;
+        chart.Title = window->session().ChartData->Title;
         EXPECT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, contentId));
         QImage page;
         DrawChartPage(page, chart, week, {2, offset, 0, offset != 0});
@@ -72,7 +57,7 @@ protected:
                               "' where SerialNumber='" + serialNumber + "'"));
     }
 
-    QLineEdit* WeekText() const { return window->TxtWeek->findChild<QLineEdit*>(); }
+    QLineEdit* WeekText() const { return Find<QSpinBox>("TxtWeek")->findChild<QLineEdit*>(); }
 
     // A chart of 365 recorded days from the admission on, stored for the patient.
     void StoreYear(const QString& contentId)
@@ -93,38 +78,57 @@ protected:
     void LeaveWeek()
     {
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(window->TxtWeek, &leave);
+        QCoreApplication::sendEvent(Find<QSpinBox>("TxtWeek"), &leave);
     }
 };
 
 TEST_P(ChartView, DoubleClickOnAPatientLoadsHimAndDrawsWeekOne)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
-    EXPECT_EQ(window->ChartData->PatientID, "IDA1");
-    EXPECT_EQ(window->ChartData->Name, "王一");
-    EXPECT_EQ(window->ChartData->InHospitalDate, "2015-03-07");
-    EXPECT_EQ(window->PatientStatus, 1);
-    EXPECT_EQ(window->TxtWeek->value(), 1);
+    Open({"在院病人", "内科", "王一[A1]"});
+    EXPECT_EQ(window->session().ChartData->PatientID, "IDA1");
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
+    EXPECT_EQ(window->session().ChartData->InHospitalDate, "2015-03-07");
+    EXPECT_EQ(window->session().PatientStatus, 1);
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
     const QImage shown = Shown();
     EXPECT_EQ(shown.size(), ShownPage);
     EXPECT_EQ(shown, Expected("IDA1", 1));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList());
 
     // Another patient while week 3 is shown: week 1 of the new one.
-    window->TxtWeek->setValue(3);
+    Find<QSpinBox>("TxtWeek")->setValue(3);
     EXPECT_EQ(Shown(), Expected("IDA1", 3));
-    DoubleClick({"在院病人", "内科", "钱五[A2]"});
-    EXPECT_EQ(window->TxtWeek->value(), 1);
-    EXPECT_EQ(window->ChartData->Name, "钱五");
+    Open({"在院病人", "内科", "钱五[A2]"});
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
+    EXPECT_EQ(window->session().ChartData->Name, "钱五");
     EXPECT_EQ(Shown(), Expected("IDA2", 1));
+}
+
+// The tree kept by the keyboard: Enter on a patient, nothing on a section.
+TEST_P(ChartView, EnterOnAPatientOpensHisChartAsADoubleClickDoes)
+{
+    QTreeWidgetItem* section = Node({"在院病人", "内科"});
+    ASSERT_NE(section, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, InWindow(section));
+    QTreeWidget* tree = Find<QTreeWidget>("PatientTreeView");
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
+    EXPECT_EQ(Shown(), Expected("IDA1", 1));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window->session().ChartData->Name, "钱五");
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 1);
 }
 
 TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
 {
     const QImage empty = Shown(); // the empty page start-up shows
     for (const QStringList& branch : {QStringList{"在院病人"}, QStringList{"出院病人", "内科"}}) {
-        DoubleClick(branch);
-        EXPECT_TRUE(window->ChartData->PatientID.isEmpty());
+        Open(branch);
+        EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
         EXPECT_EQ(Shown(), empty);
     }
 }
@@ -133,16 +137,16 @@ TEST_P(ChartView, DoubleClickOnARootOrSectionDoesNothing)
 // patient and his chart again.
 TEST_P(ChartView, AWeekChangeDrawsWhatTheChartHoldsAndRefreshReloads)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     const QImage week2 = Expected("IDA1", 2);
     Rename("A1", "王一一");
-    window->TxtWeek->setValue(2);
-    EXPECT_EQ(window->ChartData->Name, "王一");
+    Find<QSpinBox>("TxtWeek")->setValue(2);
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
     EXPECT_EQ(Shown(), week2);
 
     Rename("A1", "王壹");
-    window->BtnRefresh->click();
-    EXPECT_EQ(window->ChartData->Name, "王壹");
+    Find<QToolButton>("BtnRefresh")->click();
+    EXPECT_EQ(window->session().ChartData->Name, "王壹");
 }
 
 // Paging through a year-long chart reads nothing from the database: each
@@ -150,8 +154,8 @@ TEST_P(ChartView, AWeekChangeDrawsWhatTheChartHoldsAndRefreshReloads)
 TEST_P(ChartView, TypingAWeekOfAYearLongChartReadsNothingFromTheDatabase)
 {
     StoreYear("IDA1");
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
-    ASSERT_EQ(window->ChartData->Days().size(), 365u);
+    Open({"在院病人", "内科", "王一[A1]"});
+    ASSERT_EQ(window->session().ChartData->Days().size(), 365u);
     const QImage week30 = Expected("IDA1", 30);
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("trace.sql"));
@@ -159,11 +163,11 @@ TEST_P(ChartView, TypingAWeekOfAYearLongChartReadsNothingFromTheDatabase)
     WeekText()->selectAll();
     QTest::keyClicks(WeekText(), QStringLiteral("30"));
     const bool read = QFile::exists(trace);
-    QTest::mouseClick(window->BtnRefresh, Qt::LeftButton); // reads: the trace works
+    QTest::mouseClick(Find<QToolButton>("BtnRefresh"), Qt::LeftButton); // reads: the trace works
     qunsetenv("KELVARO_SQL_TRACE");
 
     EXPECT_FALSE(read);
-    EXPECT_EQ(window->TxtWeek->value(), 30);
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 30);
     EXPECT_EQ(Shown(), week30);
     QFile file(trace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -172,54 +176,54 @@ TEST_P(ChartView, TypingAWeekOfAYearLongChartReadsNothingFromTheDatabase)
 
 TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     const QImage week1 = Expected("IDA1", 1);
-    window->TxtWeek->setValue(3);
+    Find<QSpinBox>("TxtWeek")->setValue(3);
     const QImage week3 = Shown();
 
     Rename("A1", "王一一");
     WeekText()->selectAll();
     QTest::keyClick(WeekText(), Qt::Key_Backspace);
-    EXPECT_EQ(window->ChartData->Name, "王一");
+    EXPECT_EQ(window->session().ChartData->Name, "王一");
     EXPECT_EQ(Shown(), week3);
 
     for (const int shownWeek : {3, 1}) {
-        window->TxtWeek->setValue(shownWeek);
+        Find<QSpinBox>("TxtWeek")->setValue(shownWeek);
         Rename("A1", "王" + QString::number(shownWeek));
         WeekText()->setText("0");
         LeaveWeek();
         EXPECT_EQ(WeekText()->text(), "1") << shownWeek;
-        EXPECT_EQ(window->ChartData->Name, "王一") << shownWeek; // drawn, not read again
+        EXPECT_EQ(window->session().ChartData->Name, "王一") << shownWeek; // drawn, not read again
         EXPECT_EQ(Shown(), week1) << shownWeek;
     }
 }
 
 TEST_P(ChartView, OffsetPreviewShiftsThePageRightOnTheNextDrawing)
 {
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
-    window->Offset = 40;
-    window->ChkOffsetPreView->setChecked(true);
+    Open({"在院病人", "内科", "王一[A1]"});
+    window->session().Offset = 40;
+    Find<QCheckBox>("ChkOffsetPreView")->setChecked(true);
     EXPECT_EQ(Shown(), Expected("IDA1", 1));
-    QTest::mouseClick(window->BtnRefresh, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefresh"), Qt::LeftButton);
     EXPECT_EQ(Shown(), Expected("IDA1", 1, 40));
 }
 
 TEST_P(ChartView, UnreadablePatientHeaderIsReportedAndTheDrawingGoesOn)
 {
     BreakPatientSource();
-    DoubleClick({"在院病人", "内科", "王一[A1]"});
+    Open({"在院病人", "内科", "王一[A1]"});
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"获取病人基本信息失败!"}));
     EXPECT_EQ(Shown().size(), ShownPage);
 }
 
 TEST_P(ChartView, WheelMovesThePictureOneStepWithinTheRange)
 {
-    QScrollBar* bar = window->ScrollBox->verticalScrollBar();
+    QScrollBar* bar = Find<QScrollArea>("ScrollBox")->verticalScrollBar();
     bar->setRange(0, 20);
     const auto wheel = [this](int delta) {
         QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window->ScrollBox->viewport(), &event);
+        QCoreApplication::sendEvent(Find<QScrollArea>("ScrollBox")->viewport(), &event);
     };
     struct Case {
         int from, delta, to;

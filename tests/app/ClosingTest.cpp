@@ -62,7 +62,7 @@ TEST_P(Closing, AsksFirstAndBacksTheLocalFileUpByTheBackupMode)
         EXPECT_EQ(window->isVisible(), !c.closes);
         EXPECT_EQ(MessageBox::ShownTexts(), QStringList{ExitQuestion} + c.shown);
         EXPECT_EQ(BackupCount(), c.backups);
-        EXPECT_EQ(window->ChartData == nullptr, c.closes);
+        EXPECT_EQ(window->session().ChartData == nullptr, c.closes);
     }
 }
 

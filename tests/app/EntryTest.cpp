@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "chart/ChartRow.h"
 #include "db/Dialect.h"
@@ -22,36 +22,14 @@ namespace kelvaro
 namespace
 {
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
-const QStringList InHospital{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                             QStringLiteral("王一[A1]")};
-const QStringList Discharged{QStringLiteral("出院病人"), QStringLiteral("内科"),
-                             QStringLiteral("钱五[A2]")};
-
 // A window after start-up on its chart page, its tree holding a patient in
 // hospital and one discharged; modal dialogs handed to `onModal` instead of run.
-class Entry : public test::TreeFixture
+class Entry : public test::OpenChartFixture
 {
 protected:
-    void SetUp() override
-    {
-        TreeFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7, 2, March7.addDays(2));
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
-    }
+    Entry() { patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五"), 2}); }
 
-    void Open(const QStringList& path)
-    {
-        QTreeWidgetItem* node = Node(path);
-        ASSERT_NE(node, nullptr) << path.join('/').toStdString();
-        DoubleClickNode(node);
-    }
-
-    void ClickEntry() { QTest::mouseClick(window->BtnInputData, Qt::LeftButton); }
+    void ClickEntry() { QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton); }
 
     QStringList Shown() const { return screen.modalDialogs.mid(1); } // after the login
 };
@@ -65,8 +43,8 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
         const char* message;
     } cases[] = {
         {"no patient", [] {}, "没有发现病人信息，不能录入体温单数据!"},
-        {"discharged", [this] { Open(Discharged); }, "出院病人的体温单信息不允许修改!"},
-        {"no chart manager (start-up gave up)", [this] { window->ChartData.reset(); },
+        {"discharged", [this] { Open(Leaf("A2")); }, "出院病人的体温单信息不允许修改!"},
+        {"no chart manager (start-up gave up)", [this] { window->session().ChartData.reset(); },
          "没有发现病人信息，不能录入体温单数据!"},
     };
     for (const auto& [what, before, message] : cases) {
@@ -83,30 +61,30 @@ TEST_P(Entry, IsRefusedForADischargedPatientAndWithoutAnOpenOne)
 // and the page shows it once the dialog closes.
 TEST_P(Entry, TheChartHoldsWhatTheDialogStoredAndShowsItOnceItCloses)
 {
-    Open(InHospital);
-    const QImage emptyWeek = window->Image->pixmap().toImage();
+    Open(Leaf("A1"));
+    const QImage emptyWeek = Find<QLabel>("Image")->pixmap().toImage();
     onModal = [this](QDialog& dialog) {
         dialog.show(); // opens on the admission day
-        EXPECT_TRUE(window->ChartData->Days().empty());
+        EXPECT_TRUE(window->session().ChartData->Days().empty());
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
                          QStringLiteral("38.5"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
                           Qt::LeftButton);
-        EXPECT_EQ(window->ChartData->Days().size(), 1u);
+        EXPECT_EQ(window->session().ChartData->Days().size(), 1u);
         return int(QDialog::Rejected);
     };
     ClickEntry();
 
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditData")});
-    const TemperatureDataMap& days = window->ChartData->Days();
+    const TemperatureDataMap& days = window->session().ChartData->Days();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days.at(QStringLiteral("2015-03-07")).YB[0], QStringLiteral("38.5"));
     EXPECT_EQ(days.at(QStringLiteral("2015-03-07")).OperationLog.at(0).Operator,
               QStringLiteral("nurse1"));
     ChartRow row;
-    ASSERT_TRUE(ReadChartRow(window->DBConnect, QStringLiteral("IDA1"), row, nullptr));
-    EXPECT_EQ(window->ChartData->GetDocumentText(), row.document);
-    EXPECT_NE(window->Image->pixmap().toImage(), emptyWeek); // the week was drawn again
+    ASSERT_TRUE(ReadChartRow(window->session().DBConnect, QStringLiteral("IDA1"), row, nullptr));
+    EXPECT_EQ(window->session().ChartData->GetDocumentText(), row.document);
+    EXPECT_NE(Find<QLabel>("Image")->pixmap().toImage(), emptyWeek); // the week was drawn again
 }
 
 // Another workstation deleted the patient while his chart was on view. The
@@ -114,7 +92,7 @@ TEST_P(Entry, TheChartHoldsWhatTheDialogStoredAndShowsItOnceItCloses)
 // then shows no chart.
 TEST_P(Entry, ASaveIntoADeletedPatientsChartFailsAndClosesTheChart)
 {
-    Open(InHospital);
+    Open(Leaf("A1"));
     ASSERT_TRUE(DeletePatient(db(), QStringLiteral("IDA1")));
     bool closed = false;
     onModal = [&](QDialog& dialog) {
@@ -135,10 +113,11 @@ TEST_P(Entry, ASaveIntoADeletedPatientsChartFailsAndClosesTheChart)
     ChartRow row;
     ASSERT_TRUE(ReadChartRow(db(), QStringLiteral("IDA1"), row, nullptr));
     EXPECT_FALSE(row.found);
-    EXPECT_TRUE(window->ChartData->PatientID.isEmpty());
+    EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
     QImage empty(QSize(800, 1150), QImage::Format_RGB32);
     empty.fill(Qt::white);
-    EXPECT_EQ(window->Image->pixmap().toImage().convertToFormat(QImage::Format_RGB32), empty);
+    EXPECT_EQ(Find<QLabel>("Image")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              empty);
     MessageBox::ClearShown();
     ClickEntry();
     EXPECT_EQ(MessageBox::ShownTexts(),
@@ -147,16 +126,16 @@ TEST_P(Entry, ASaveIntoADeletedPatientsChartFailsAndClosesTheChart)
 
 TEST_P(Entry, ClosingWithoutSavingKeepsTheChartAsItWas)
 {
-    Open(InHospital);
-    const QByteArray before = window->ChartData->GetDocumentText();
+    Open(Leaf("A1"));
+    const QByteArray before = window->session().ChartData->GetDocumentText();
     ClickEntry();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditData")});
-    EXPECT_EQ(window->ChartData->GetDocumentText(), before);
+    EXPECT_EQ(window->session().ChartData->GetDocumentText(), before);
 }
 
 TEST_P(Entry, TheOptionMenuOpensTheOptionDialog)
 {
-    window->N14->trigger();
+    Find<QAction>("N14")->trigger();
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("F_EditOption")});
 }
 

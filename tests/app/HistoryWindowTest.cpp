@@ -1,7 +1,7 @@
 // "修改记录" as a nurse opens it: from the chart page's tool bar and from the
 // entry dialog, its list printed on the window's printer and written as PDF.
+#include "OpenChartFixture.h"
 #include "ScriptedFileDialog.h"
-#include "TreeFixture.h"
 #include "render/PrintSpool.h"
 
 #include "chart/DaySave.h"
@@ -21,10 +21,6 @@ namespace
 {
 
 using test::PrintSpool;
-
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
-const QStringList InHospital{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                             QStringLiteral("王一[A1]")};
 
 // The lines a history dialog lists, each "操作 操作员 项目 原值>新值".
 QStringList LinesIn(QDialog& dialog)
@@ -51,21 +47,17 @@ void ClickButton(QDialog& dialog, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-class HistoryWindow : public test::TreeFixture
+// 王一's chart open, admitted on 2015-03-07.
+class HistoryWindow : public test::OpenChartFixture
 {
 protected:
     void SetUp() override
     {
-        TreeFixture::SetUp();
+        OpenChartFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", March7);
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
-        QTreeWidgetItem* node = Node(InHospital);
-        ASSERT_NE(node, nullptr);
-        DoubleClickNode(node);
-        item = QStringLiteral("%1点 腋表").arg(window->StartHour);
+        OpenChart(QStringLiteral("A1"));
+        item = QStringLiteral("%1点 腋表").arg(window->session().StartHour);
     }
 
     // In the entry dialog on the admission day: the first slot's axillary
@@ -87,7 +79,7 @@ protected:
             ClickButton(dialog, "BtnHistory");
             return int(QDialog::Rejected);
         };
-        QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     }
 
     // What the ward round stores: the day through the one store, as 批量录入.
@@ -113,7 +105,7 @@ protected:
             inDialog(dialog);
             return int(QDialog::Rejected);
         };
-        QTest::mouseClick(window->BtnHistory, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("BtnHistory"), Qt::LeftButton);
     }
 
     QString item;
@@ -180,10 +172,10 @@ TEST_P(HistoryWindow, NeedsAnOpenChartAndSaysWhenThereIsNothingToPrint)
                   QStringList({QStringLiteral("没有发现修改记录，不能打印!"),
                                QStringLiteral("没有发现修改记录，不能导出PDF!")}));
     });
-    window->ChartData->PatientID.clear();
+    window->session().ChartData->PatientID.clear();
     MessageBox::ClearShown();
     onModal = {};
-    QTest::mouseClick(window->BtnHistory, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnHistory"), Qt::LeftButton);
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList{QStringLiteral("没有发现病人信息，不能查看修改记录!")});
 }

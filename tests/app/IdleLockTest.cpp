@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
 
+#include "app/Session.h"
 #include "app/U_IdleLock.h"
 #include "app/U_Main.h"
 #include "app/WindowHost.h"
@@ -71,7 +72,7 @@ protected:
         host = std::make_unique<WindowHost>();
         host->Open();
         ASSERT_NE(host->Window(), nullptr);
-        ASSERT_FALSE(host->Window()->ProgramEnding);
+        ASSERT_FALSE(host->Window()->ProgramEnding());
     }
 
     TF_IdleLock* Lock() const { return host->Window()->findChild<TF_IdleLock*>(); }
@@ -97,16 +98,16 @@ protected:
     void OpenThePatient() const
     {
         TF_Main* window = host->Window();
-        window->Pager->setCurrentIndex(1);
-        QTreeWidgetItem* leaf =
-            NodeAt(*window->PatientTreeView, {QStringLiteral("在院病人"), QStringLiteral("内科"),
-                                              QStringLiteral("王一[A1]")});
+        test::Find<QTabWidget>(*window, "Pager")->setCurrentIndex(1);
+        auto* tree = test::Find<QTreeWidget>(*window, "PatientTreeView");
+        QTreeWidgetItem* leaf = NodeAt(*tree, {QStringLiteral("在院病人"), QStringLiteral("内科"),
+                                               QStringLiteral("王一[A1]")});
         ASSERT_NE(leaf, nullptr);
-        window->PatientTreeView->scrollToItem(leaf);
-        const QPoint at = window->PatientTreeView->visualItemRect(leaf).center();
+        tree->scrollToItem(leaf);
+        const QPoint at = tree->visualItemRect(leaf).center();
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
-                           window->PatientTreeView->viewport()->mapTo(window, at));
-        ASSERT_EQ(window->ChartData->SerialNumber, QStringLiteral("A1"));
+                           tree->viewport()->mapTo(window, at));
+        ASSERT_EQ(window->session().ChartData->SerialNumber, QStringLiteral("A1"));
     }
 
     static int Covers(const QWidget& window)
@@ -172,7 +173,7 @@ TEST_P(IdleLock, ComesOverTheEntryDialogAndLeavesWhatWasTyped)
         checked = true;
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(host->Window()->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(test::Find<QToolButton>(*host->Window(), "BtnInputData"), Qt::LeftButton);
     EXPECT_TRUE(checked);
     const QStringList audited = AuditLines(db, QStringLiteral("nurse1"));
     EXPECT_EQ(audited.filter(QRegularExpression(QStringLiteral("^(空闲|登录失败)"))),
@@ -204,8 +205,8 @@ TEST_P(IdleLock, SwitchUserLogsOutAndTheNextUserLogsIn)
     Click("BtnSwitchUser");
     ASSERT_TRUE(QTest::qWaitFor([&] { return host->Window() != first; }, 20000));
     EXPECT_EQ(logins.size(), 2);
-    EXPECT_EQ(host->Window()->UserNumber, QStringLiteral("admin"));
-    EXPECT_TRUE(host->Window()->BtnBaseInfo->isVisible());
+    EXPECT_EQ(host->Window()->session().UserNumber, QStringLiteral("admin"));
+    EXPECT_TRUE(test::Find<QToolButton>(*host->Window(), "BtnBaseInfo")->isVisible());
     EXPECT_EQ(AuditLines(db, QStringLiteral("nurse1")).last(), QStringLiteral("退出登录 切换用户"));
 
     MessageBox::SetNextAnswers({true});

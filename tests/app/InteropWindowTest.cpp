@@ -1,5 +1,5 @@
 #include "InteropTools.h"
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 
 #include "ScriptedFileDialog.h"
 
@@ -52,15 +52,15 @@ TEST_P(AdtWindowTest, AdmittedTransferredAndDischargedPatientsShowInListAndTree)
     Start();
     ASSERT_TRUE(Ready());
     QStringList listed;
-    const auto* list = static_cast<const QSqlQueryModel*>(window->PatientList->model());
+    const auto* list = static_cast<const QSqlQueryModel*>(Find<QTableView>("PatientList")->model());
     for (int row = 0; row < list->rowCount(); ++row)
         listed << list->record(row).value(QStringLiteral("SerialNumber")).toString();
     listed.sort();
     EXPECT_EQ(listed, QStringList({"H900", "H901"}));
 
     QStringList leaves;
-    for (int top = 0; top < window->PatientTreeView->topLevelItemCount(); ++top) {
-        const QTreeWidgetItem* root = window->PatientTreeView->topLevelItem(top);
+    for (int top = 0; top < Find<QTreeWidget>("PatientTreeView")->topLevelItemCount(); ++top) {
+        const QTreeWidgetItem* root = Find<QTreeWidget>("PatientTreeView")->topLevelItem(top);
         for (int s = 0; s < root->childCount(); ++s)
             for (int p = 0; p < root->child(s)->childCount(); ++p)
                 leaves << root->text(0) + u'/' + root->child(s)->text(0) + u'/' +
@@ -75,22 +75,16 @@ INSTANTIATE_TEST_SUITE_P(Engines, AdtWindowTest, test::AllEngines(), test::Engin
 
 // "导出FHIR数据" on a patient of the tree writes the Bundle where the file
 // dialog says; only the administrator is offered it.
-class FhirMenuTest : public test::TreeFixture
+class FhirMenuTest : public test::OpenChartFixture
 {
 protected:
     void SetUp() override
     {
-        TreeFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AddSections({QStringLiteral("内科")});
-        AddPatient("A1", "王一", "内科", QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+        OpenChartFixture::SetUp();
         dialogs.chosenFile = dir.filePath(QStringLiteral("A1.json"));
     }
 
-    const QStringList leaf{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                           QStringLiteral("王一[A1]")};
+    const QStringList leaf = Leaf(QStringLiteral("A1"));
     QTemporaryDir dir;
     test::ScriptedFileDialog dialogs;
 };
@@ -103,7 +97,7 @@ protected:
 
 TEST_P(FhirMenuAsAdmin, WritesTheBundleOfTheChosenPatient)
 {
-    ChooseFromTreeMenu(leaf, window->N15);
+    ChooseFromTreeMenu(leaf, Find<QAction>("N15"));
     ASSERT_EQ(dialogs.requests.size(), 1u);
     const FileRequest& request = dialogs.requests.front();
     EXPECT_EQ(request.mode, FileRequest::Mode::Save);
@@ -123,7 +117,7 @@ TEST_P(FhirMenuAsAdmin, WritesTheBundleOfTheChosenPatient)
 
     dialogs.chosenFile = dir.filePath(QStringLiteral("missing/A1.json"));
     MessageBox::ClearShown();
-    ChooseFromTreeMenu(leaf, window->N15);
+    ChooseFromTreeMenu(leaf, Find<QAction>("N15"));
     ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
     EXPECT_TRUE(MessageBox::ShownTexts().first().startsWith(QStringLiteral("不能写入文件")));
 }
@@ -133,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, FhirMenuAsAdmin, test::AllEngines(), test::Eng
 TEST_P(FhirMenuTest, IsNotOfferedToANurse)
 {
     RightClickNode(Node(leaf));
-    ASSERT_TRUE(window->AdvPopupMenu3->isVisible());
-    EXPECT_TRUE(window->N8->isVisible());
-    EXPECT_FALSE(window->N15->isVisible());
-    window->AdvPopupMenu3->close();
+    ASSERT_TRUE(Find<QMenu>("AdvPopupMenu3")->isVisible());
+    EXPECT_TRUE(Find<QAction>("N8")->isVisible());
+    EXPECT_FALSE(Find<QAction>("N15")->isVisible());
+    Find<QMenu>("AdvPopupMenu3")->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FhirMenuTest, test::AllEngines(), test::EngineName);

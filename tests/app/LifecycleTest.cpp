@@ -29,7 +29,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddSections({QStringLiteral("全部")});
-        window->FillSectionFilter();
+        Page().FillSectionFilter();
         AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"), March7);
         AddPatient(QStringLiteral("1002"), QStringLiteral("李四"), QStringLiteral("内科"), March7);
         AddPatient(QStringLiteral("1003"), QStringLiteral("王五"), QStringLiteral("内科"), March7,
@@ -38,8 +38,9 @@ protected:
 
     void ShowStatus(int index)
     {
-        window->CBoxStatus->setCurrentIndex(index);
-        window->CBoxStatusChange();
+        auto* status = Find<QComboBox>("CBoxStatus");
+        status->setCurrentIndex(index);
+        Q_EMIT status->activated(index);
         MessageBox::ClearShown();
     }
 
@@ -47,7 +48,7 @@ protected:
     {
         const int row = Listed().indexOf(serialNumber);
         ASSERT_GE(row, 0) << serialNumber.toStdString();
-        window->PatientList->selectRow(row);
+        Find<QTableView>("PatientList")->selectRow(row);
     }
 
     int CurrentStatus(const QString& serialNumber)
@@ -79,9 +80,11 @@ protected:
 TEST_P(LifecycleTest, EveryActionWithAnEmptyListAsksForAPatientAndChangesNothing)
 {
     SetPeriod(QDate(2000, 1, 1), QDate(2000, 1, 2));
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     ASSERT_TRUE(Listed().isEmpty());
-    for (QToolButton* button : {window->BtnOutHos, window->BtnOutHosReturn, window->BtnCalcPrice}) {
+    for (QToolButton* button :
+         {Find<QToolButton>("BtnOutHos"), Find<QToolButton>("BtnOutHosReturn"),
+          Find<QToolButton>("BtnCalcPrice")}) {
         MessageBox::ClearShown();
         button->setEnabled(true);
         button->click();
@@ -102,9 +105,9 @@ TEST_P(LifecycleTest, AnsweringNoChangesNothing)
         QString question;
     };
     const Case cases[] = {
-        {0, QStringLiteral("1001"), window->BtnOutHos, DischargeQuestion},
-        {1, QStringLiteral("1003"), window->BtnOutHosReturn, UndoQuestion},
-        {0, QStringLiteral("1001"), window->BtnCalcPrice, DeleteQuestion},
+        {0, QStringLiteral("1001"), Find<QToolButton>("BtnOutHos"), DischargeQuestion},
+        {1, QStringLiteral("1003"), Find<QToolButton>("BtnOutHosReturn"), UndoQuestion},
+        {0, QStringLiteral("1001"), Find<QToolButton>("BtnCalcPrice"), DeleteQuestion},
     };
     for (const Case& c : cases) {
         ShowStatus(c.status);
@@ -129,10 +132,11 @@ TEST_P(LifecycleTest, EachQuestionNamesThePatientAndDefaultsToNo)
         QString whom;
     };
     const Case cases[] = {
-        {0, QStringLiteral("1002"), window->BtnOutHos, QStringLiteral("姓名：李四　住院号：1002")},
-        {1, QStringLiteral("1003"), window->BtnOutHosReturn,
+        {0, QStringLiteral("1002"), Find<QToolButton>("BtnOutHos"),
+         QStringLiteral("姓名：李四　住院号：1002")},
+        {1, QStringLiteral("1003"), Find<QToolButton>("BtnOutHosReturn"),
          QStringLiteral("姓名：王五　住院号：1003")},
-        {0, QStringLiteral("1002"), window->BtnCalcPrice,
+        {0, QStringLiteral("1002"), Find<QToolButton>("BtnCalcPrice"),
          QStringLiteral("姓名：李四　住院号：1002")},
     };
     for (const Case& c : cases) {
@@ -152,7 +156,7 @@ TEST_P(LifecycleTest, DischargeAndItsUndoingMoveThePatientBetweenTheLists)
     Select(QStringLiteral("1002"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     MessageBox::SetNextAnswers({true});
-    window->BtnOutHos->click();
+    Find<QToolButton>("BtnOutHos")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({DischargeQuestion, "办理病人出院成功!"}));
     EXPECT_EQ(Listed(), QStringList{"1001"});
     EXPECT_EQ(CurrentStatus(QStringLiteral("1002")), 2);
@@ -165,7 +169,7 @@ TEST_P(LifecycleTest, DischargeAndItsUndoingMoveThePatientBetweenTheLists)
     EXPECT_EQ(Listed(), QStringList{"1002"});
     Select(QStringLiteral("1002"));
     MessageBox::SetNextAnswers({true});
-    window->BtnOutHosReturn->click();
+    Find<QToolButton>("BtnOutHosReturn")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({UndoQuestion, "病人出院回退成功!"}));
     EXPECT_EQ(Listed(), QStringList());
     EXPECT_EQ(CurrentStatus(QStringLiteral("1002")), 1);
@@ -180,8 +184,8 @@ TEST_P(LifecycleTest, FailedStatusChangesSayWhyAndLeaveTheListAsItWas)
         QString question, failure;
     };
     const Case cases[] = {
-        {0, window->BtnOutHos, DischargeQuestion, "病人出院失败，请重试!"},
-        {1, window->BtnOutHosReturn, UndoQuestion, "病人出院回退失败，请重试!"},
+        {0, Find<QToolButton>("BtnOutHos"), DischargeQuestion, "病人出院失败，请重试!"},
+        {1, Find<QToolButton>("BtnOutHosReturn"), UndoQuestion, "病人出院回退失败，请重试!"},
     };
     for (const Case& c : cases) {
         ShowStatus(c.status);
@@ -211,11 +215,13 @@ TEST_P(LifecycleTest, AStatusChangedElsewhereMeanwhileIsRefusedWithTheReason)
     };
     const Case cases[] = {
         {0, QStringLiteral("1001"),
-         [&] { return elsewhere.Discharge(QStringLiteral("ID1001"), March9); }, window->BtnOutHos,
-         DischargeQuestion, "病人出院失败，请重试!", "病人已经出院"},
+         [&] { return elsewhere.Discharge(QStringLiteral("ID1001"), March9); },
+         Find<QToolButton>("BtnOutHos"), DischargeQuestion, "病人出院失败，请重试!",
+         "病人已经出院"},
         {1, QStringLiteral("1003"),
-         [&] { return elsewhere.UndoDischarge(QStringLiteral("ID1003")); }, window->BtnOutHosReturn,
-         UndoQuestion, "病人出院回退失败，请重试!", "病人没有出院，不能出院回退"},
+         [&] { return elsewhere.UndoDischarge(QStringLiteral("ID1003")); },
+         Find<QToolButton>("BtnOutHosReturn"), UndoQuestion, "病人出院回退失败，请重试!",
+         "病人没有出院，不能出院回退"},
     };
     for (const Case& c : cases) {
         ShowStatus(c.status);
@@ -235,7 +241,7 @@ TEST_P(LifecycleTest, TheDeletionQuestionNamesThePatientAndDefaultsToNo)
     ShowStatus(0);
     Select(QStringLiteral("1002"));
     MessageBox::SetNextAnswers({false});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
     ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
     const MessageBox::Shown& asked = MessageBox::ShownBoxes().front();
     EXPECT_EQ(asked.text, DeleteQuestion);
@@ -252,7 +258,7 @@ TEST_P(LifecycleTest, DeletionBacksUpWithTheMarkerThenRemovesPatientAndChart)
     ShowStatus(0);
     Select(QStringLiteral("1002"));
     MessageBox::SetNextAnswers({true});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
 
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{DeleteQuestion});
     EXPECT_EQ(Listed(), QStringList{"1001"});
@@ -284,7 +290,7 @@ TEST_P(LifecycleTest, DeletingAPatientWithoutChartSucceeds)
     ShowStatus(0);
     Select(QStringLiteral("1001"));
     MessageBox::SetNextAnswers({true});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{DeleteQuestion});
     EXPECT_TRUE(Patient(QStringLiteral("1001")).empty());
 }
@@ -295,7 +301,7 @@ TEST_P(LifecycleTest, AFailedChartDeletionKeepsThePatient)
     Select(QStringLiteral("1001"));
     ASSERT_TRUE(db().Exec(QStringLiteral("drop table tblFebriloInfo")));
     MessageBox::SetNextAnswers({true});
-    window->BtnCalcPrice->click();
+    Find<QToolButton>("BtnCalcPrice")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({DeleteQuestion, "删除病人失败，请重试!"}));
     EXPECT_EQ(Patient(QStringLiteral("1001")).size(), 1u);
     EXPECT_EQ(Listed(), QStringList({"1001", "1002"}));

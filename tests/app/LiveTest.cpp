@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "OpenChartFixture.h"
 #include "db/PrivateServer.h"
 
 #include "chart/DaySave.h"
@@ -27,32 +27,24 @@ constexpr int kWithinMs = 2000;
 // The tests need not wait for the window's watch to look once a second.
 constexpr int kLookMs = 50;
 
-const QDateTime March7(QDate(2015, 3, 7), QTime(8, 5, 9));
 const QString FirstDay = QStringLiteral("2015-03-07");
-const QStringList OpenLeaf{QStringLiteral("在院病人"), QStringLiteral("内科"),
-                           QStringLiteral("王一[A1]")};
 
 // The window of nurse1 with the patient A1 on view, and the fixture's own
 // connection standing in for another workstation, which stores through the
 // same functions the program uses.
-class LiveTest : public test::TreeFixture
+class LiveTest : public test::OpenChartFixture
 {
 protected:
+    LiveTest() { patients.push_back({QStringLiteral("A2"), QStringLiteral("钱五")}); }
+
     void SetUp() override
     {
-        TreeFixture::SetUp();
+        OpenChartFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddSections({QStringLiteral("内科")});
         ChooseSection(QStringLiteral("内科"));
-        AddPatient("A1", "王一", "内科", March7);
-        AddPatient("A2", "钱五", "内科", March7);
-        QTest::mouseClick(window->BtnRefreshPatientList, Qt::LeftButton);
-        QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
-        QTreeWidgetItem* leaf = Node(OpenLeaf);
-        ASSERT_NE(leaf, nullptr);
-        DoubleClickNode(leaf);
-        ASSERT_EQ(window->ChartData->PatientID, QStringLiteral("IDA1"));
+        QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
+        OpenChart(QStringLiteral("A1"));
         auto* watch = window->findChild<DatabaseWatch*>();
         ASSERT_NE(watch, nullptr);
         watch->SetLookInterval(kLookMs);
@@ -88,20 +80,23 @@ protected:
         return chart.Days();
     }
 
-    bool Shows(const QString& date) const { return window->ChartData->Days().count(date) > 0; }
-    QString LiveStatus() const { return window->StatusPanels[2]->text(); }
+    bool Shows(const QString& date) const
+    {
+        return window->session().ChartData->Days().count(date) > 0;
+    }
+    QString LiveStatus() const { return Find<QLabel>("StatusPanel2")->text(); }
     QString SelectedInList() const
     {
-        const QModelIndex current = window->PatientList->currentIndex();
+        const QModelIndex current = Find<QTableView>("PatientList")->currentIndex();
         return current.isValid() ? Listed().value(current.row()) : QString();
     }
     // On the patient page, as the nurse clicks the row.
     void ClickListRow(const QString& serialNumber)
     {
-        window->Pager->setCurrentIndex(0);
+        Find<QTabWidget>("Pager")->setCurrentIndex(0);
         const int row = Listed().indexOf(serialNumber);
         ASSERT_GE(row, 0) << serialNumber.toStdString();
-        QTableView* list = window->PatientList;
+        QTableView* list = Find<QTableView>("PatientList");
         const auto* model = static_cast<const QSqlQueryModel*>(list->model());
         const QModelIndex index =
             model->index(row, model->record().indexOf(QStringLiteral("SerialNumber")));
@@ -113,16 +108,16 @@ protected:
 
 TEST_P(LiveTest, TheChartOnViewFollowsAnotherWorkstationsSaveInTheWeekShown)
 {
-    window->TxtWeek->setValue(2);
-    window->ScrollBox->verticalScrollBar()->setValue(120);
-    const QImage before = window->Image->pixmap().toImage();
+    Find<QSpinBox>("TxtWeek")->setValue(2);
+    Find<QScrollArea>("ScrollBox")->verticalScrollBar()->setValue(120);
+    const QImage before = Find<QLabel>("Image")->pixmap().toImage();
 
     SaveElsewhere(QStringLiteral("IDA1"), QStringLiteral("2015-03-15"), QStringLiteral("39.5"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(QStringLiteral("2015-03-15")); }, kWithinMs));
 
-    EXPECT_EQ(window->TxtWeek->value(), 2);
-    EXPECT_EQ(window->ScrollBox->verticalScrollBar()->value(), 120);
-    EXPECT_NE(window->Image->pixmap().toImage(), before);
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 2);
+    EXPECT_EQ(Find<QScrollArea>("ScrollBox")->verticalScrollBar()->value(), 120);
+    EXPECT_NE(Find<QLabel>("Image")->pixmap().toImage(), before);
     EXPECT_TRUE(LiveStatus().contains(QStringLiteral("nurse2"))) << LiveStatus().toStdString();
     EXPECT_TRUE(LiveStatus().contains(QStringLiteral("保存"))) << LiveStatus().toStdString();
 }
@@ -132,27 +127,27 @@ TEST_P(LiveTest, TheChartOnViewFollowsAnotherWorkstationsSaveInTheWeekShown)
 // shows when the earlier save has been dealt with.
 TEST_P(LiveTest, WhatDoesNotConcernTheViewLeavesItAlone)
 {
-    const qint64 page = window->Image->pixmap().cacheKey();
-    const QAbstractItemModel* list = window->PatientList->model();
-    const QTreeWidgetItem* root = window->PatientTreeView->topLevelItem(0);
+    const qint64 page = Find<QLabel>("Image")->pixmap().cacheKey();
+    const QAbstractItemModel* list = Find<QTableView>("PatientList")->model();
+    const QTreeWidgetItem* root = Find<QTreeWidget>("PatientTreeView")->topLevelItem(0);
 
     SaveElsewhere(QStringLiteral("IDA2"), FirstDay, QStringLiteral("38.0"));
     RegisterElsewhere(QStringLiteral("A3"), QStringLiteral("孙三"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Listed().contains(QStringLiteral("A3")); }, kWithinMs));
 
-    EXPECT_EQ(window->Image->pixmap().cacheKey(), page);
+    EXPECT_EQ(Find<QLabel>("Image")->pixmap().cacheKey(), page);
     EXPECT_TRUE(LiveStatus().isEmpty()) << LiveStatus().toStdString();
-    EXPECT_NE(window->PatientList->model(), list);
+    EXPECT_NE(Find<QTableView>("PatientList")->model(), list);
 
     SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
-    const QAbstractItemModel* listAfter = window->PatientList->model();
-    root = window->PatientTreeView->topLevelItem(0);
+    const QAbstractItemModel* listAfter = Find<QTableView>("PatientList")->model();
+    root = Find<QTreeWidget>("PatientTreeView")->topLevelItem(0);
     SaveElsewhere(QStringLiteral("IDA1"), QStringLiteral("2015-03-08"), QStringLiteral("38.1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(QStringLiteral("2015-03-08")); }, kWithinMs));
-    EXPECT_EQ(window->PatientList->model(), listAfter);
-    EXPECT_EQ(window->PatientTreeView->topLevelItem(0), root);
+    EXPECT_EQ(Find<QTableView>("PatientList")->model(), listAfter);
+    EXPECT_EQ(Find<QTreeWidget>("PatientTreeView")->topLevelItem(0), root);
 }
 
 // The nurse keeps her place on the page she looks at: the selected patient
@@ -163,8 +158,8 @@ TEST_P(LiveTest, ListAndTreeFollowRegistrationsAndDeletionsKeepingTheNursesPlace
 {
     for (int i = 10; i < 90; ++i)
         AddPatient("B" + QString::number(i), "病人" + QString::number(i), "内科", March7);
-    QTest::mouseClick(window->BtnRefreshPatientList, Qt::LeftButton);
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     QTreeWidgetItem* discharged = Node({QStringLiteral("出院病人")});
     ASSERT_NE(discharged, nullptr);
     discharged->setExpanded(false);
@@ -172,11 +167,15 @@ TEST_P(LiveTest, ListAndTreeFollowRegistrationsAndDeletionsKeepingTheNursesPlace
                                    QStringLiteral("病人30[B30]")};
     Select(selectedLeaf);
     ClickListRow(QStringLiteral("B30"));
-    QScrollBar* listScroll = window->PatientList->verticalScrollBar();
+    QScrollBar* listScroll = Find<QTableView>("PatientList")->verticalScrollBar();
     listScroll->setValue(listScroll->maximum());
     const int listAt = listScroll->value();
-    ASSERT_FALSE(window->PatientList->viewport()->rect().intersects(
-        window->PatientList->visualRect(window->PatientList->currentIndex())));
+    ASSERT_FALSE(
+        Find<QTableView>("PatientList")
+            ->viewport()
+            ->rect()
+            .intersects(Find<QTableView>("PatientList")
+                            ->visualRect(Find<QTableView>("PatientList")->currentIndex())));
 
     RegisterElsewhere(QStringLiteral("A3"), QStringLiteral("孙三"));
     ASSERT_TRUE(DeletePatient(db(), QStringLiteral("IDA2")));
@@ -189,13 +188,16 @@ TEST_P(LiveTest, ListAndTreeFollowRegistrationsAndDeletionsKeepingTheNursesPlace
     EXPECT_EQ(SelectedInList(), QStringLiteral("B30"));
     EXPECT_EQ(listScroll->value(), listAt);
 
-    window->Pager->setCurrentIndex(1);
-    QScrollBar* treeScroll = window->PatientTreeView->verticalScrollBar();
+    Find<QTabWidget>("Pager")->setCurrentIndex(1);
+    QScrollBar* treeScroll = Find<QTreeWidget>("PatientTreeView")->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return treeScroll->maximum() > 0; }));
     treeScroll->setValue(treeScroll->maximum());
     const int treeAt = treeScroll->value();
-    ASSERT_FALSE(window->PatientTreeView->viewport()->rect().intersects(
-        window->PatientTreeView->visualItemRect(Node(selectedLeaf))));
+    ASSERT_FALSE(
+        Find<QTreeWidget>("PatientTreeView")
+            ->viewport()
+            ->rect()
+            .intersects(Find<QTreeWidget>("PatientTreeView")->visualItemRect(Node(selectedLeaf))));
     RegisterElsewhere(QStringLiteral("A4"), QStringLiteral("周四"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -206,8 +208,8 @@ TEST_P(LiveTest, ListAndTreeFollowRegistrationsAndDeletionsKeepingTheNursesPlace
     EXPECT_EQ(
         Node({QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("钱五[A2]")}),
         nullptr);
-    ASSERT_NE(window->SelectedPatient(), nullptr);
-    EXPECT_EQ(window->SelectedPatient()->SerialNumber, QStringLiteral("B30"));
+    ASSERT_NE(Tree().SelectedPatient(), nullptr);
+    EXPECT_EQ(Tree().SelectedPatient()->SerialNumber, QStringLiteral("B30"));
     EXPECT_EQ(treeScroll->value(), treeAt);
     EXPECT_FALSE(Node({QStringLiteral("出院病人")})->isExpanded());
     EXPECT_TRUE(Node({QStringLiteral("在院病人")})->isExpanded());
@@ -223,7 +225,7 @@ TEST_P(LiveTest, WhenTheSelectedPatientIsDeletedElsewhereNobodyIsSelected)
         QTest::qWaitFor([&] { return !Listed().contains(QStringLiteral("A2")); }, kWithinMs));
     EXPECT_TRUE(SelectedInList().isEmpty());
     MessageBox::ClearShown();
-    QTest::mouseClick(window->BtnCheckAdvice, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnCheckAdvice"), Qt::LeftButton);
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("请选择病人!")});
     EXPECT_EQ(modalDialogs, 0);
 }
@@ -235,7 +237,7 @@ TEST_P(LiveTest, APatientDischargedElsewhereCannotBeEnteredAnyMore)
                             QStringLiteral("王一[A1]")};
     ASSERT_TRUE(QTest::qWaitFor([&] { return Node(moved) != nullptr; }, kWithinMs));
     MessageBox::ClearShown();
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
     EXPECT_EQ(modalDialogs, 0);
@@ -248,13 +250,13 @@ TEST_P(LiveTest, AnOwnDischargeShowsInTheTreeAtOnce)
     SetTreePeriod(QDate(2015, 3, 1), QDate::currentDate()); // the discharge is today
     ClickListRow(QStringLiteral("A1"));
     MessageBox::SetNextAnswers({true});
-    QTest::mouseClick(window->BtnOutHos, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnOutHos"), Qt::LeftButton);
     EXPECT_NE(
         Node({QStringLiteral("出院病人"), QStringLiteral("内科"), QStringLiteral("王一[A1]")}),
         nullptr);
-    window->Pager->setCurrentIndex(1);
+    Find<QTabWidget>("Pager")->setCurrentIndex(1);
     MessageBox::ClearShown();
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList{QStringLiteral("出院病人的体温单信息不允许修改!")});
 }
@@ -274,7 +276,7 @@ TEST_P(LiveTest, AnOpenEntryDialogIsNotDisturbedAndDoesNotUndoWhatFollowed)
         EXPECT_EQ(yb->text(), QStringLiteral("37.2"));
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     ASSERT_EQ(modalDialogs, 1);
     EXPECT_TRUE(Shows(elsewhere));
     EXPECT_TRUE(LiveStatus().contains(QStringLiteral("nurse2")));
@@ -289,8 +291,8 @@ TEST_P(LiveTest, AnOpenEntryDialogIsNotDisturbedAndDoesNotUndoWhatFollowed)
                           Qt::LeftButton);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
-    EXPECT_EQ(window->ChartData->Days().at(FirstDay).YB[0], QStringLiteral("37.2"));
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
+    EXPECT_EQ(window->session().ChartData->Days().at(FirstDay).YB[0], QStringLiteral("37.2"));
     EXPECT_TRUE(LiveStatus().isEmpty()) << LiveStatus().toStdString();
 }
 
@@ -346,7 +348,7 @@ TEST_P(LiveTest, ASameDayConflictIsAskedAndEachAnswerDoesWhatItSays)
             EXPECT_EQ(conflicts, 1 + conflictsAgain);
             return int(QDialog::Rejected);
         };
-        QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
         EXPECT_TRUE(who.contains(QStringLiteral("nurse2"))) << who.toStdString();
         EXPECT_EQ(difference, (QStringList{QStringLiteral("2点 腋表"), QStringLiteral("39.0"),
                                            QStringLiteral("37.2")}));
@@ -360,7 +362,8 @@ TEST_P(LiveTest, ALostServerConnectionIsSaidAndMadeAnewByItself)
     if (GetParam() == Engine::SQLite)
         GTEST_SKIP() << "only a server connection can be lost";
     Rows rows;
-    ASSERT_TRUE(window->DBConnect.Select(QStringLiteral("select pg_backend_pid() as pid"), rows));
+    ASSERT_TRUE(
+        window->session().DBConnect.Select(QStringLiteral("select pg_backend_pid() as pid"), rows));
     Rows ignored;
     ASSERT_TRUE(db().Select(QStringLiteral("select pg_terminate_backend(%1, 10000)")
                                 .arg(rows.front().text(QStringLiteral("pid"))),
@@ -373,7 +376,7 @@ TEST_P(LiveTest, ALostServerConnectionIsSaidAndMadeAnewByItself)
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")).match(LiveStatus()).hasMatch())
         << LiveStatus().toStdString();
-    QTest::mouseClick(window->BtnRefresh, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefresh"), Qt::LeftButton);
     SaveElsewhere(QStringLiteral("IDA1"), FirstDay, QStringLiteral("38.3"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(FirstDay); }, kWithinMs));
     EXPECT_EQ(modalDialogs, 0);

@@ -42,7 +42,7 @@ protected:
 TEST_P(MaintenanceMenu, BackupReportsItsOutcome)
 {
     const UsualUmask usualUmask;
-    window->N5->trigger();
+    Find<QAction>("N5")->trigger();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("备份数据库成功!")});
     const QDir folder(Home(QStringLiteral("DBBak")));
     const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
@@ -56,34 +56,35 @@ TEST_P(MaintenanceMenu, BackupReportsItsOutcome)
     MessageBox::ClearShown();
     ASSERT_TRUE(QDir(Home(QStringLiteral("DBBak"))).removeRecursively());
     Touch(Home(QStringLiteral("DBBak")));
-    window->N5->trigger();
+    Find<QAction>("N5")->trigger();
     ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
     EXPECT_EQ(MessageBox::ShownBoxes().front().text, BackupFailed);
 }
 
 TEST_P(MaintenanceMenu, CompactionReportsItsOutcomeAndReconnects)
 {
-    window->N7->trigger();
+    Find<QAction>("N7")->trigger();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("压缩数据库成功!")});
-    EXPECT_TRUE(window->DBConnect.IsOpen());
+    EXPECT_TRUE(window->session().DBConnect.IsOpen());
     Rows rows;
-    EXPECT_TRUE(window->DBConnect.Select(QStringLiteral("select count(*) from tblUserInfo"), rows));
+    EXPECT_TRUE(window->session().DBConnect.Select(
+        QStringLiteral("select count(*) from tblUserInfo"), rows));
 
     // The database file gone from under the window: neither compacted nor reopened.
     MessageBox::ClearShown();
     ASSERT_TRUE(QFile::remove(Home(QStringLiteral("QMDB.mdb"))));
-    window->N7->trigger();
+    Find<QAction>("N7")->trigger();
     EXPECT_EQ(MessageBox::ShownTexts().mid(0, 2),
               QStringList({QStringLiteral("压缩数据库失败，请重试!"),
                            QStringLiteral("连接数据库失败，请确认数据库文件存在!")}));
-    EXPECT_FALSE(window->DBConnect.IsOpen());
+    EXPECT_FALSE(window->session().DBConnect.IsOpen());
     EXPECT_FALSE(QFile::exists(Home(QStringLiteral("QMDB.mdb")))) << "no empty database is made";
 }
 
 TEST_P(MaintenanceMenu, BackupAndCompactionAreAudited)
 {
-    window->N5->trigger();
-    window->N7->trigger();
+    Find<QAction>("N5")->trigger();
+    Find<QAction>("N7")->trigger();
     const QStringList audited = AuditLines(db, QStringLiteral("admin"));
     ASSERT_EQ(audited.size(), 3) << audited.join(u'\n').toStdString();
     EXPECT_EQ(audited[1],

@@ -58,9 +58,10 @@ protected:
 
     void SetPeriod(const QDate& begin, const QDate& end)
     {
-        const QSignalBlocker quietBegin(window->DTBegin), quietEnd(window->DTEnd);
-        window->DTBegin->setDate(begin);
-        window->DTEnd->setDate(end);
+        const QSignalBlocker quietBegin(Find<QDateEdit>("DTBegin")),
+            quietEnd(Find<QDateEdit>("DTEnd"));
+        Find<QDateEdit>("DTBegin")->setDate(begin);
+        Find<QDateEdit>("DTEnd")->setDate(end);
     }
 
     void AddSections(const QStringList& names)
@@ -88,15 +89,15 @@ protected:
     // The section filter as start-up fills it, with `section` chosen.
     void ChooseSection(const QString& section)
     {
-        window->FillSectionFilter();
-        window->CBoxSectionList->setCurrentText(section);
+        Page().FillSectionFilter();
+        Find<QComboBox>("CBoxSectionList")->setCurrentText(section);
     }
 
     // The admission numbers the grid shows, in its order.
     QStringList Listed() const
     {
         QStringList numbers;
-        const QAbstractItemModel* model = window->PatientList->model();
+        const QAbstractItemModel* model = Find<QTableView>("PatientList")->model();
         if (!model)
             return numbers;
         const auto* query = static_cast<const QSqlQueryModel*>(model);

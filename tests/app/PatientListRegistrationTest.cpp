@@ -21,7 +21,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddSections({QStringLiteral("内科")});
-        window->FillSectionFilter();
+        Page().FillSectionFilter();
         SetPeriod(QDate::currentDate().addDays(-30), QDate::currentDate());
     }
 
@@ -50,7 +50,7 @@ protected:
 TEST_P(PatientListRegistrationTest, AddingRegistersAndTheListShowsTheNewPatient)
 {
     EnterPatient(QStringLiteral("2001"), QStringLiteral("O'Neil"));
-    window->BtnRefreshList->click();
+    Find<QToolButton>("BtnRefreshList")->click();
     EXPECT_EQ(modalDialogs, 1);
     EXPECT_EQ(shownCaption, QStringLiteral("添加病人信息"));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"病人信息登记成功!"});
@@ -66,13 +66,13 @@ TEST_P(PatientListRegistrationTest, ModifyingChangesTheCurrentPatientAndKeepsHis
                QDateTime::currentDateTime().addDays(-1));
     AddPatient(QStringLiteral("2002"), QStringLiteral("李四"), QStringLiteral("内科"),
                QDateTime::currentDateTime().addDays(-1));
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     const int row = Listed().indexOf(QStringLiteral("2002"));
     ASSERT_GE(row, 0);
-    window->PatientList->selectRow(row);
+    Find<QTableView>("PatientList")->selectRow(row);
 
     EnterPatient(QStringLiteral("2003"), QStringLiteral("李四四"));
-    window->BtnCheckAdvice->click();
+    Find<QToolButton>("BtnCheckAdvice")->click();
     EXPECT_EQ(shownCaption, QStringLiteral("修改病人信息"));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"病人信息修改成功!"});
     Rows rows;
@@ -92,10 +92,10 @@ TEST_P(PatientListRegistrationTest, AfterAChangeTheFormShowsThePatientAsStored)
     const QDateTime admitted = QDateTime::currentDateTime().addDays(-1);
     AddPatient(QStringLiteral("2001"), QStringLiteral("张三"), QStringLiteral("内科"), admitted);
     AddPatient(QStringLiteral("2002"), QStringLiteral("李四"), QStringLiteral("内科"), admitted);
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     const int row = Listed().indexOf(QStringLiteral("2002"));
     ASSERT_GE(row, 0);
-    window->PatientList->selectRow(row);
+    Find<QTableView>("PatientList")->selectRow(row);
 
     QStringList shownAfterChange;
     onModal = [&](QDialog& dialog) {
@@ -116,7 +116,7 @@ TEST_P(PatientListRegistrationTest, AfterAChangeTheFormShowsThePatientAsStored)
         QTest::mouseClick(modify, Qt::LeftButton);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window->BtnCheckAdvice, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnCheckAdvice"), Qt::LeftButton);
     EXPECT_EQ(shownAfterChange, QStringList({"2002", "O'Neil"}));
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"病人信息修改成功!", "病人信息修改成功!"}));
     const Rows changed = Patient(QStringLiteral("2002"));
@@ -132,18 +132,18 @@ TEST_P(PatientListRegistrationTest, AfterAChangeTheFormShowsThePatientAsStored)
 
 TEST_P(PatientListRegistrationTest, ModifyingWithoutAPatientAsksForOne)
 {
-    window->RefreshPatientList();
-    window->BtnCheckAdvice->click();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
+    Find<QToolButton>("BtnCheckAdvice")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"请选择病人!"});
     EXPECT_EQ(modalDialogs, 0);
 }
 
 TEST_P(PatientListRegistrationTest, ClosingWithoutSavingStillRefreshesTheList)
 {
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     AddPatient(QStringLiteral("2003"), QStringLiteral("王五"), QStringLiteral("内科"),
                QDateTime::currentDateTime().addDays(-1));
-    window->BtnRefreshList->click();
+    Find<QToolButton>("BtnRefreshList")->click();
     EXPECT_EQ(modalDialogs, 1);
     EXPECT_EQ(Listed(), QStringList{"2003"});
 }

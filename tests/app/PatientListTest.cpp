@@ -68,7 +68,7 @@ TEST_P(PatientListTest, TheExampleStatementReachesTheDatabaseAsWritten)
     qputenv("KELVARO_SQL_TRACE", trace.toLocal8Bit());
     AddSections({All});
     ChooseSection(All);
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     qunsetenv("KELVARO_SQL_TRACE");
 
     QFile file(trace);
@@ -91,9 +91,9 @@ TEST_P(PatientListTest, ShowsItsColumnsInOrderWithTheirWidthsAndHidesTheKey)
     AddSections({All});
     AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"), March7);
     ChooseSection(All);
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
 
-    const QTableView& view = *window->PatientList;
+    const QTableView& view = *Find<QTableView>("PatientList");
     const QHeaderView& header = *view.horizontalHeader();
     QStringList titles;
     QList<int> widths;
@@ -149,12 +149,12 @@ TEST_P(PatientListTest, FiltersNarrowTheList)
         {"", "", All, InHospital, last, first, {}},
     };
     for (const Case& c : cases) {
-        window->TxtName->setText(QString::fromUtf8(c.name));
-        window->TxtSN->setText(QString::fromUtf8(c.serialNumber));
+        Find<QLineEdit>("TxtName")->setText(QString::fromUtf8(c.name));
+        Find<QLineEdit>("TxtSN")->setText(QString::fromUtf8(c.serialNumber));
         ChooseSection(c.section);
-        window->CBoxStatus->setCurrentText(c.status);
+        Find<QComboBox>("CBoxStatus")->setCurrentText(c.status);
         SetPeriod(c.begin, c.end);
-        window->RefreshPatientList();
+        Find<QToolButton>("BtnRefreshPatientList")->click();
         QStringList listed = Listed();
         listed.sort();
         EXPECT_EQ(listed, c.listed)
@@ -171,16 +171,16 @@ TEST_P(PatientListTest, EnterInTheNameOrNumberFilterAppliesIt)
     AddPatient(QStringLiteral("123"), QStringLiteral("张三"), QStringLiteral("内科"), March7);
     AddPatient(QStringLiteral("1234"), QStringLiteral("O'Brien"), QStringLiteral("外科"), March7);
     ChooseSection(All);
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     const struct {
         QLineEdit* field;
         QString typed;
         QStringList listed;
     } cases[] = {
-        {window->TxtName, QStringLiteral("O'Brien"), {"1234"}},
-        {window->TxtName, QString(), {"123", "1234"}},
-        {window->TxtSN, QStringLiteral("123"), {"123"}},
-        {window->TxtSN, QString(), {"123", "1234"}},
+        {Find<QLineEdit>("TxtName"), QStringLiteral("O'Brien"), {"1234"}},
+        {Find<QLineEdit>("TxtName"), QString(), {"123", "1234"}},
+        {Find<QLineEdit>("TxtSN"), QStringLiteral("123"), {"123"}},
+        {Find<QLineEdit>("TxtSN"), QString(), {"123", "1234"}},
     };
     for (const auto& [field, typed, listed] : cases) {
         field->setFocus();
@@ -217,8 +217,8 @@ TEST_P(PatientListTest, AgesShowTheirUnit)
                       "InHospitalSection,InHospitalDate,CurrentStatus) values('P1','1','张三','" +
                       QString::fromUtf8(age) + "','" + QString::fromUtf8(unit) + "','内科'," +
                       DateTimeLiteral(db().dialect(), March7) + ",1)"));
-        QTest::mouseClick(window->BtnRefreshPatientList, Qt::LeftButton);
-        const QTableView& view = *window->PatientList;
+        QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
+        const QTableView& view = *Find<QTableView>("PatientList");
         ASSERT_EQ(view.model()->rowCount(), 1);
         const QModelIndex cell = view.model()->index(0, view.horizontalHeader()->logicalIndex(3));
         ASSERT_EQ(view.model()->headerData(cell.column(), Qt::Horizontal).toString(),
@@ -245,38 +245,38 @@ TEST_P(PatientListTest, StatusSwitchesTheDateLabelAndTheDischargeButtons)
         {0, "入院日期", true, false, {}},
     };
     for (const Step& step : steps) {
-        window->CBoxStatus->setCurrentIndex(step.index);
-        Q_EMIT window->CBoxStatus->activated(step.index);
-        EXPECT_EQ(window->LbType->text(), QString::fromUtf8(step.label));
-        EXPECT_EQ(window->BtnOutHos->isEnabled(), step.discharge);
-        EXPECT_EQ(window->BtnOutHosReturn->isEnabled(), step.undo);
+        Find<QComboBox>("CBoxStatus")->setCurrentIndex(step.index);
+        Q_EMIT Find<QComboBox>("CBoxStatus")->activated(step.index);
+        EXPECT_EQ(Find<QLabel>("LbType")->text(), QString::fromUtf8(step.label));
+        EXPECT_EQ(Find<QToolButton>("BtnOutHos")->isEnabled(), step.discharge);
+        EXPECT_EQ(Find<QToolButton>("BtnOutHosReturn")->isEnabled(), step.undo);
         EXPECT_EQ(Listed(), step.listed);
     }
 }
 
 TEST_P(PatientListTest, SectionFilterListsSectionsInTheirOrderAndTheFirstIsChosen)
 {
-    window->FillSectionFilter();
-    EXPECT_EQ(window->CBoxSectionList->count(), 0);
-    EXPECT_EQ(window->CBoxSectionList->currentText(), QString());
+    Page().FillSectionFilter();
+    EXPECT_EQ(Find<QComboBox>("CBoxSectionList")->count(), 0);
+    EXPECT_EQ(Find<QComboBox>("CBoxSectionList")->currentText(), QString());
 
     AddSections({QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("儿科")});
-    window->FillSectionFilter();
+    Page().FillSectionFilter();
     QStringList items;
-    for (int i = 0; i < window->CBoxSectionList->count(); ++i)
-        items << window->CBoxSectionList->itemText(i);
+    for (int i = 0; i < Find<QComboBox>("CBoxSectionList")->count(); ++i)
+        items << Find<QComboBox>("CBoxSectionList")->itemText(i);
     EXPECT_EQ(items, QStringList({"内科", "外科", "儿科"}));
-    EXPECT_EQ(window->CBoxSectionList->currentText(), QStringLiteral("内科"));
+    EXPECT_EQ(Find<QComboBox>("CBoxSectionList")->currentText(), QStringLiteral("内科"));
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 
     ASSERT_TRUE(db().Exec(QStringLiteral("drop table tblSectionInfo")));
-    window->FillSectionFilter();
+    Page().FillSectionFilter();
     ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
     EXPECT_TRUE(
         MessageBox::ShownTexts()[0].startsWith(QStringLiteral("访问数据库失败，错误原因：")));
     EXPECT_GT(MessageBox::ShownTexts()[0].size(),
               QStringLiteral("访问数据库失败，错误原因：").size());
-    EXPECT_EQ(window->CBoxSectionList->count(), 3);
+    EXPECT_EQ(Find<QComboBox>("CBoxSectionList")->count(), 3);
 }
 
 TEST_P(PatientListTest, AFailedRefreshSaysSoAndLeavesTheGridEmpty)
@@ -284,11 +284,11 @@ TEST_P(PatientListTest, AFailedRefreshSaysSoAndLeavesTheGridEmpty)
     AddSections({All});
     AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), All, March7);
     ChooseSection(All);
-    window->RefreshPatientList();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     ASSERT_EQ(Listed(), QStringList{"1001"});
 
     BreakPatientSource();
-    window->BtnRefreshPatientList->click();
+    Find<QToolButton>("BtnRefreshPatientList")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"刷新病人列表失败，请重试!"});
     EXPECT_EQ(Listed(), QStringList());
 }

@@ -1,14 +1,12 @@
+#include "OpenChartFixture.h"
 #include "ScriptedFileDialog.h"
-#include "TreeFixture.h"
 #include "render/PrintSpool.h"
 
-#include "chart/PatientBaseInfo.h"
 #include "common/ConfigStore.h"
 #include "db/AuditQuery.h"
 #include "render/ChartLayout.h"
 #include "render/DrawChartPage.h"
 #include "ui/FileDialog.h"
-#include "ward/WardService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,26 +39,24 @@ const QString NoChartData = QStringLiteral("没有发现体温单数据，不能
 
 // A window with the printer object and chart manager of start-up, and the open
 // chart of a patient admitted on 2015-03-07.
-class Printing : public test::TreeFixture
+class Printing : public test::OpenChartFixture
 {
 protected:
     void SetUp() override
     {
-        TreeFixture::SetUp();
+        OpenChartFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddPatient("A1", "王一", "内科", QDateTime(QDate(2015, 3, 7), QTime(8, 5)));
-        ASSERT_TRUE(WardService(db(), window->UserNumber)
-                        .OpenPatientChart(*window->ChartData, QStringLiteral("IDA1")));
+        OpenChart(QStringLiteral("A1"));
     }
 
     // Days in the first three weeks.
     void RecordThreeWeeks()
     {
         for (const QString date : {"2015-03-07", "2015-03-15", "2015-03-27"})
-            window->ChartData->EditDays()[date].Date = date;
-        window->ChartData->EditDays()["2015-03-07"].KB[0] = QStringLiteral("37.2");
-        ASSERT_TRUE(window->ChartData->SaveChart());
+            window->session().ChartData->EditDays()[date].Date = date;
+        window->session().ChartData->EditDays()["2015-03-07"].KB[0] = QStringLiteral("37.2");
+        ASSERT_TRUE(window->session().ChartData->SaveChart());
     }
 
     // Clicks the print menu button, then the items along `path` of object names
@@ -68,7 +64,7 @@ protected:
     void ClickPrintMenu(const QStringList& path)
     {
         ClickInNextPopup(path);
-        QTest::mouseClick(window->AdvToolBarMenuButton1, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("AdvToolBarMenuButton1"), Qt::LeftButton);
     }
 
     // A submenu opens from the keyboard, as a mouse click on it waits for a hover
@@ -97,15 +93,16 @@ protected:
     QImage PrintedPageOnScreen(int week) const
     {
         QImage page;
-        DrawChartPage(page, *window->ChartData, week,
-                      {window->StartHour, window->Offset, window->TitleOffset, true});
+        DrawChartPage(page, *window->session().ChartData, week,
+                      {window->session().StartHour, window->session().Offset,
+                       window->session().TitleOffset, true});
         return page;
     }
 };
 
 TEST_P(Printing, RefusesWithoutThePrinterObject)
 {
-    window->ChartPrinter.reset();
+    window->session().ChartPrinter.reset();
     ClickPrintMenu({"N1"});
     ClickPrintMenu({"N2"});
     ClickPrintMenu({"NPreview"});
@@ -134,13 +131,14 @@ TEST_P(Printing, SendsThePagesAsJobsOfThePrintMode)
         {"all pages in mode 0", "N2", 0, {1, 1, 1}},
     };
     RecordThreeWeeks();
-    window->PrinterName = QStringLiteral("NoSuchPrinter"); // prints on the default printer
-    window->TxtWeek->setValue(2);
+    window->session().PrinterName =
+        QStringLiteral("NoSuchPrinter"); // prints on the default printer
+    Find<QSpinBox>("TxtWeek")->setValue(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrintSpool::Clear();
         MessageBox::ClearShown();
-        window->PrintMode = c.printMode;
+        window->session().PrintMode = c.printMode;
         ClickPrintMenu({c.item});
         EXPECT_TRUE(MessageBox::ShownTexts().isEmpty())
             << MessageBox::ShownTexts().join('\n').toStdString();
@@ -162,7 +160,7 @@ TEST_P(Printing, PrintsAllPagesAtTheSizeOfThePageOnTheSheet)
     for (const int offset : {0, 40}) {
         SCOPED_TRACE(offset);
         PrintSpool::Clear();
-        window->Offset = offset;
+        window->session().Offset = offset;
         ClickPrintMenu({"N2"});
         ASSERT_TRUE(MessageBox::ShownTexts().isEmpty());
         const QStringList jobs = PrintSpool::Jobs();
@@ -205,7 +203,7 @@ TEST_P(Printing, PreviewsThePagesOfPrintAll)
         return int(QDialog::Rejected);
     };
     ClickPrintMenu({"NPreview"});
-    EXPECT_EQ(previewed, window->ChartPrinter.get());
+    EXPECT_EQ(previewed, window->session().ChartPrinter.get());
     EXPECT_EQ(pages, 3);
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 }
@@ -343,7 +341,7 @@ TEST_P(Printing, PrintedAndExportedPagesAreAudited)
 {
     KELVARO_PRINT_SPOOL_OR_SKIP();
     RecordThreeWeeks();
-    window->TxtWeek->setValue(2);
+    Find<QSpinBox>("TxtWeek")->setValue(2);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("w.pdf"));
     const FileDialogHandler previous =
@@ -382,7 +380,8 @@ TEST_P(Printing, PrintedAndExportedPagesAreAudited)
             EXPECT_EQ(record->patientId, QStringLiteral("IDA1"));
         }
     }
-    const QString printer = QStringLiteral("打印机 ") + window->ChartPrinter->printerName();
+    const QString printer =
+        QStringLiteral("打印机 ") + window->session().ChartPrinter->printerName();
     EXPECT_EQ(lines, QStringList({"打印体温单 第2周，" + printer, "打印体温单 第1至3周，" + printer,
                                   "导出PDF 第2周，文件 " + file,
                                   "打印体温单 第1至3周，打印预览，" + printer}));

@@ -2,6 +2,8 @@
 #include "db/Engines.h"
 
 #include "app/U_Main.h"
+#include "app/U_Main_PatientPage.h"
+#include "app/U_Main_Tree.h"
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"
@@ -23,6 +25,15 @@
 
 namespace kelvaro::test
 {
+
+// The window's control named `name`, found as the program names it.
+template <typename Control> Control* Find(const QObject& window, const char* name)
+{
+    auto* control = window.findChild<Control*>(QLatin1String(name));
+    if (!control)
+        ADD_FAILURE() << "the window has no " << name;
+    return control;
+}
 
 // Message boxes scripted and modal dialogs handed to `onModal` (rejected when
 // it is empty), so that a main window can be shown without anyone at the screen.
@@ -117,14 +128,21 @@ protected:
         ASSERT_TRUE(WriteConfig(path, attribute, value)) << path.toStdString();
     }
 
-    bool Ready() const { return window && !window->ProgramEnding && window->ChartData; }
+    bool Ready() const { return window && !window->ProgramEnding() && window->session().ChartData; }
+
+    template <typename Control> Control* Find(const char* name) const
+    {
+        return test::Find<Control>(*window, name);
+    }
+    PatientPage& Page() const { return *Find<PatientPage>("PatientPage"); }
+    PatientTree& Tree() const { return *Find<PatientTree>("TreePanel"); }
 
     // Where the tree's node is in the window, scrolled into view. The clicks
     // go there through the window system, as the mouse sends them: a right
     // press becomes the context menu, two quick presses a double-click.
     QPoint InWindow(QTreeWidgetItem* node) const
     {
-        QTreeWidget* tree = window->PatientTreeView;
+        QTreeWidget* tree = Find<QTreeWidget>("PatientTreeView");
         tree->scrollToItem(node);
         const QRect rect = tree->visualItemRect(node);
         const QPoint at(rect.left() + std::min(rect.width() / 2, 40), rect.center().y());

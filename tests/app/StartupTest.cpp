@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -49,12 +50,12 @@ TEST_P(Startup, OnlyTheAdministratorGetsTheAdministratorsControls)
         SCOPED_TRACE(c.code);
         Start(QString::fromUtf8(c.code), QString::fromUtf8(c.password));
         ASSERT_TRUE(Ready());
-        EXPECT_EQ(window->UserNumber, QString::fromUtf8(c.code).toLower());
-        EXPECT_EQ(window->UserSection, QString::fromUtf8(c.section));
-        EXPECT_EQ(!window->BtnBaseInfo->isHidden(), c.admin);
-        EXPECT_EQ(window->N12->isVisible(), c.admin);
-        EXPECT_EQ(window->N13->isVisible(), c.admin);
-        EXPECT_EQ(window->ChartData->Operator, window->UserNumber);
+        EXPECT_EQ(window->session().UserNumber, QString::fromUtf8(c.code).toLower());
+        EXPECT_EQ(window->session().UserSection, QString::fromUtf8(c.section));
+        EXPECT_EQ(!Find<QToolButton>("BtnBaseInfo")->isHidden(), c.admin);
+        EXPECT_EQ(Find<QAction>("N12")->isVisible(), c.admin);
+        EXPECT_EQ(Find<QAction>("N13")->isVisible(), c.admin);
+        EXPECT_EQ(window->session().ChartData->Operator, window->session().UserNumber);
         EXPECT_EQ(MessageBox::ShownTexts(), ExpectedWarnings());
         MessageBox::ClearShown();
     }
@@ -66,27 +67,28 @@ TEST_P(Startup, DatabaseKindChoosesMenusDialectAndStatusBar)
     Start();
     ASSERT_TRUE(Ready());
     const bool server = GetParam() != Engine::SQLite;
-    EXPECT_EQ(window->DatabaseKind, fresh.kind());
-    EXPECT_EQ(window->N9->isVisible(), server);
-    EXPECT_EQ(window->N7->isVisible(), !server);
-    EXPECT_EQ(window->N5->isVisible(), !server);
-    EXPECT_EQ(window->PatientSource,
+    EXPECT_EQ(window->session().DatabaseKind, fresh.kind());
+    EXPECT_EQ(Find<QAction>("N9")->isVisible(), server);
+    EXPECT_EQ(Find<QAction>("N7")->isVisible(), !server);
+    EXPECT_EQ(Find<QAction>("N5")->isVisible(), !server);
+    EXPECT_EQ(window->session().PatientSource,
               server ? QStringLiteral("ViewInPatientInfo") : QStringLiteral("tblInPatientInfo"));
-    EXPECT_EQ(window->DateQuote, server ? QStringLiteral("'") : QStringLiteral("#"));
-    EXPECT_EQ(window->DBConnect.dialect().PatientSource, window->PatientSource);
+    EXPECT_EQ(window->session().DateQuote, server ? QStringLiteral("'") : QStringLiteral("#"));
+    EXPECT_EQ(window->session().DBConnect.dialect().PatientSource, window->session().PatientSource);
 
-    EXPECT_EQ(window->StatusPanels[0]->text(), server ? QStringLiteral("当前数据库：【网络版】")
-                                                      : QStringLiteral("当前数据库：【单机版】"));
-    EXPECT_FALSE(window->StatusPanels[1]->text().isEmpty());
-    EXPECT_TRUE(window->StatusPanels[2]->text().isEmpty());
+    EXPECT_EQ(Find<QLabel>("StatusPanel0")->text(), server
+                                                        ? QStringLiteral("当前数据库：【网络版】")
+                                                        : QStringLiteral("当前数据库：【单机版】"));
+    EXPECT_FALSE(Find<QLabel>("StatusPanel1")->text().isEmpty());
+    EXPECT_TRUE(Find<QLabel>("StatusPanel2")->text().isEmpty());
     if (server) {
-        EXPECT_EQ(window->ServerName, fresh.settings().ServerName);
-        EXPECT_EQ(window->StatusPanels[3]->text(),
+        EXPECT_EQ(window->session().ServerName, fresh.settings().ServerName);
+        EXPECT_EQ(Find<QLabel>("StatusPanel3")->text(),
                   QStringLiteral("服务器：【") + fresh.settings().ServerName +
                       QStringLiteral("】  数据库：【") + fresh.settings().DBName +
                       QStringLiteral("】"));
     } else {
-        EXPECT_EQ(window->StatusPanels[3]->text(), QStringLiteral("本机数据库文件 QMDB.mdb"));
+        EXPECT_EQ(Find<QLabel>("StatusPanel3")->text(), QStringLiteral("本机数据库文件 QMDB.mdb"));
     }
 }
 
@@ -98,8 +100,8 @@ TEST_P(Startup, TakesStartHourAndPrintModeFromTheDatabase)
         "update tblSystemConfig set ItemValue='2' where ItemName='体温单打印模式'")));
     Start();
     ASSERT_TRUE(Ready());
-    EXPECT_EQ(window->StartHour, 6);
-    EXPECT_EQ(window->PrintMode, 2);
+    EXPECT_EQ(window->session().StartHour, 6);
+    EXPECT_EQ(window->session().PrintMode, 2);
 }
 
 // The filters of the last month, the list and tree of its patients, and the
@@ -113,20 +115,20 @@ TEST_P(Startup, FillsFiltersListsAndTheChartManager)
 
     const QDate today = QDate::currentDate();
     const QDate monthAgo = DaysBefore(QDateTime::currentDateTime(), 30).date();
-    EXPECT_EQ(window->DTBegin->date(), monthAgo);
-    EXPECT_EQ(window->DTBegin2->date(), monthAgo);
-    EXPECT_EQ(window->DTEnd->date(), today);
-    EXPECT_EQ(window->DTEnd2->date(), today);
+    EXPECT_EQ(Find<QDateEdit>("DTBegin")->date(), monthAgo);
+    EXPECT_EQ(Find<QDateEdit>("DTBegin2")->date(), monthAgo);
+    EXPECT_EQ(Find<QDateEdit>("DTEnd")->date(), today);
+    EXPECT_EQ(Find<QDateEdit>("DTEnd2")->date(), today);
 
-    ASSERT_NE(window->PatientList->model(), nullptr);
-    EXPECT_GT(window->PatientList->model()->rowCount(), 0);
-    EXPECT_GT(window->CBoxSectionList->count(), 1);
-    EXPECT_GT(window->PatientTreeView->topLevelItemCount(), 0);
+    ASSERT_NE(Find<QTableView>("PatientList")->model(), nullptr);
+    EXPECT_GT(Find<QTableView>("PatientList")->model()->rowCount(), 0);
+    EXPECT_GT(Find<QComboBox>("CBoxSectionList")->count(), 1);
+    EXPECT_GT(Find<QTreeWidget>("PatientTreeView")->topLevelItemCount(), 0);
 
-    EXPECT_EQ(Unscramble(window->ChartData->Title), QStringLiteral("测试医院体温单"));
-    EXPECT_TRUE(window->ChartData->PatientID.isEmpty());
-    EXPECT_NE(window->ChartPrinter, nullptr);
-    EXPECT_FALSE(window->ChartBitmap.isNull());
+    EXPECT_EQ(Unscramble(window->session().ChartData->Title), QStringLiteral("测试医院体温单"));
+    EXPECT_TRUE(window->session().ChartData->PatientID.isEmpty());
+    EXPECT_NE(window->session().ChartPrinter, nullptr);
+    EXPECT_FALSE(window->session().ChartBitmap.isNull());
 }
 
 // A database made before the program kept its indexes, whose lists grow slow
@@ -147,11 +149,11 @@ TEST_P(Startup, CancelledLoginEndsTheProgramWithoutAWord)
 {
     screen.onModal = [](QDialog&) { return int(QDialog::Rejected); };
     window = screen.StartMainWindow();
-    EXPECT_TRUE(window->ProgramEnding);
+    EXPECT_TRUE(window->ProgramEnding());
     EXPECT_EQ(screen.modalDialogs, QStringList{QStringLiteral("F_Login")});
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
-    EXPECT_EQ(window->ChartData, nullptr);
-    EXPECT_TRUE(window->BtnBaseInfo->isHidden());
+    EXPECT_EQ(window->session().ChartData, nullptr);
+    EXPECT_TRUE(Find<QToolButton>("BtnBaseInfo")->isHidden());
     // Ending the program asks nothing and backs nothing up.
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
@@ -197,14 +199,14 @@ TEST_P(StartupSettings, TakesBackupPrinterAndOffsetsFromTheConfiguration)
                   QStringLiteral("病房打印机"));
         Start();
         ASSERT_TRUE(Ready());
-        EXPECT_EQ(window->BackupMode, c.backupMode);
-        EXPECT_EQ(window->BackupHour, c.hour);
-        EXPECT_EQ(window->BackupMinute, c.minute);
-        EXPECT_EQ(window->BackDBTime.isActive(), c.backupMode == 2);
-        EXPECT_EQ(window->BackDBTime.interval(), 60000);
-        EXPECT_EQ(window->Offset, c.offsetValue);
-        EXPECT_EQ(window->TitleOffset, 7);
-        EXPECT_EQ(window->PrinterName, QStringLiteral("病房打印机"));
+        EXPECT_EQ(window->session().BackupMode, c.backupMode);
+        EXPECT_EQ(window->session().BackupHour, c.hour);
+        EXPECT_EQ(window->session().BackupMinute, c.minute);
+        EXPECT_EQ(Find<QTimer>("BackDBTime")->isActive(), c.backupMode == 2);
+        EXPECT_EQ(Find<QTimer>("BackDBTime")->interval(), 60000);
+        EXPECT_EQ(window->session().Offset, c.offsetValue);
+        EXPECT_EQ(window->session().TitleOffset, 7);
+        EXPECT_EQ(window->session().PrinterName, QStringLiteral("病房打印机"));
     }
 }
 
@@ -263,9 +265,9 @@ TEST(StartupWithoutDatabase, CancelledSettingsDialogEndsTheProgram)
                                                c.said.arg(QDir::toNativeSeparators(ProgramHome()))};
             EXPECT_EQ(saidBeforeDialog, explained);
             EXPECT_EQ(MessageBox::ShownTexts(), explained + QStringList{NoConnection});
-            EXPECT_TRUE(window->ProgramEnding);
-            EXPECT_FALSE(window->DBConnect.IsOpen());
-            EXPECT_EQ(window->ChartData, nullptr);
+            EXPECT_TRUE(window->ProgramEnding());
+            EXPECT_FALSE(window->session().DBConnect.IsOpen());
+            EXPECT_EQ(window->session().ChartData, nullptr);
         }
         EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("QMDB.mdb"))));
         QDir::setCurrent(savedDirectory);

@@ -22,20 +22,21 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         SetTreePeriod(QDate(2015, 3, 1), QDate(2015, 3, 31));
-        window->Pager->setCurrentIndex(1); // the chart page, where the tree is
+        Find<QTabWidget>("Pager")->setCurrentIndex(1); // the chart page, where the tree is
     }
 
     void SetTreePeriod(const QDate& begin, const QDate& end)
     {
-        const QSignalBlocker quietBegin(window->DTBegin2), quietEnd(window->DTEnd2);
-        window->DTBegin2->setDate(begin);
-        window->DTEnd2->setDate(end);
+        const QSignalBlocker quietBegin(Find<QDateEdit>("DTBegin2")),
+            quietEnd(Find<QDateEdit>("DTEnd2"));
+        Find<QDateEdit>("DTBegin2")->setDate(begin);
+        Find<QDateEdit>("DTEnd2")->setDate(end);
     }
 
     // The tree's node at the path of node texts, or nullptr.
     QTreeWidgetItem* Node(const QStringList& path) const
     {
-        return NodeAt(*window->PatientTreeView, path);
+        return NodeAt(*Find<QTreeWidget>("PatientTreeView"), path);
     }
 
     // Right-clicks the node and clicks `item` in the menu that opens.
@@ -44,7 +45,7 @@ protected:
         QTreeWidgetItem* node = Node(path);
         ASSERT_NE(node, nullptr) << path.join('/').toStdString();
         RightClickNode(node);
-        QMenu* menu = window->AdvPopupMenu3;
+        QMenu* menu = Find<QMenu>("AdvPopupMenu3");
         ASSERT_TRUE(menu->isVisible()) << path.join('/').toStdString();
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
@@ -53,7 +54,7 @@ protected:
     {
         QTreeWidgetItem* node = Node(path);
         ASSERT_NE(node, nullptr) << path.join('/').toStdString();
-        window->PatientTreeView->setCurrentItem(node);
+        Find<QTreeWidget>("PatientTreeView")->setCurrentItem(node);
     }
 };
 

@@ -54,13 +54,13 @@ TEST_P(PatientTree, SectionsUnderBothRootsWithTheirPatientsOfThePeriod)
     AddPatient("A5", "钱五", "内科", March7.addDays(1));
     AddPatient("A6", "孙六", "内科", March7, 2, April2); // discharged after it
     AddPatient("A7", "周七", "内科 ", March7);           // not quite the section's name
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
 
-    EXPECT_EQ(Shape(window->PatientTreeView->invisibleRootItem()),
+    EXPECT_EQ(Shape(Find<QTreeWidget>("PatientTreeView")->invisibleRootItem()),
               QStringList({"在院病人+", " 内科+", "  王一[A1]", "  钱五[A5]", " 外科", " 儿科",
                            "出院病人+", " 内科", " 外科+", "  O'Neil[A2]", " 儿科"}));
     QStringList loaded;
-    for (const PatientInfo& patient : window->TreePatients)
+    for (const PatientInfo& patient : Tree().TreePatients())
         loaded << patient.SerialNumber + ":" + patient.InHospitalSection + ":" +
                       QString::number(patient.Status);
     loaded.sort();
@@ -68,27 +68,27 @@ TEST_P(PatientTree, SectionsUnderBothRootsWithTheirPatientsOfThePeriod)
               QStringList({"A1:内科:1", "A2:外科:2", "A4:已撤科室:1", "A5:内科:1", "A7:内科 :1"}));
 
     Select({"出院病人", "外科", "O'Neil[A2]"});
-    const PatientInfo* leaf = window->SelectedPatient();
+    const PatientInfo* leaf = Tree().SelectedPatient();
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->ContentID, "IDA2");
     EXPECT_EQ(leaf->Name, "O'Neil");
     EXPECT_EQ(leaf->Status, 2);
     for (const QStringList& branch : {QStringList{"出院病人"}, QStringList{"在院病人", "内科"}}) {
         Select(branch);
-        EXPECT_EQ(window->SelectedPatient(), nullptr) << branch.join('/').toStdString();
+        EXPECT_EQ(Tree().SelectedPatient(), nullptr) << branch.join('/').toStdString();
     }
 }
 
 TEST_P(PatientTree, WithoutSectionsOnlyTheRootsAndSameNamedSectionsShareTheirPatients)
 {
     AddPatient("A1", "王一", "内科", March7);
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
-    EXPECT_EQ(Shape(window->PatientTreeView->invisibleRootItem()),
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
+    EXPECT_EQ(Shape(Find<QTreeWidget>("PatientTreeView")->invisibleRootItem()),
               QStringList({"在院病人", "出院病人"}));
 
     AddSections({QStringLiteral("内科"), QStringLiteral("内科")});
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
-    EXPECT_EQ(Shape(window->PatientTreeView->invisibleRootItem()),
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
+    EXPECT_EQ(Shape(Find<QTreeWidget>("PatientTreeView")->invisibleRootItem()),
               QStringList({"在院病人+", " 内科+", "  王一[A1]", " 内科+", "  王一[A1]", "出院病人+",
                            " 内科", " 内科"}));
 }
@@ -97,17 +97,17 @@ TEST_P(PatientTree, EitherDateOfThePeriodRebuildsTheTreeAndOnlyThen)
 {
     AddSections({QStringLiteral("内科")});
     AddPatient("A1", "王一", "内科", March7);
-    window->DTBegin2->setDate(QDate(2015, 3, 10));
+    Find<QDateEdit>("DTBegin2")->setDate(QDate(2015, 3, 10));
     EXPECT_EQ(Node({"在院病人", "内科", "王一[A1]"}), nullptr);
-    window->DTBegin2->setDate(QDate(2015, 3, 1));
+    Find<QDateEdit>("DTBegin2")->setDate(QDate(2015, 3, 1));
     ASSERT_NE(Node({"在院病人", "内科", "王一[A1]"}), nullptr);
 
     // A discharge shows only after the next rebuild.
     ASSERT_TRUE(db().Exec("update tblInPatientInfo set CurrentStatus=2, OutHospitalDate=" +
                           DateTimeLiteral(db().dialect(), March7.addDays(2))));
     Select({"在院病人", "内科", "王一[A1]"});
-    EXPECT_EQ(window->SelectedPatient()->Status, 1);
-    window->DTEnd2->setDate(QDate(2015, 3, 30));
+    EXPECT_EQ(Tree().SelectedPatient()->Status, 1);
+    Find<QDateEdit>("DTEnd2")->setDate(QDate(2015, 3, 30));
     EXPECT_NE(Node({"出院病人", "内科", "王一[A1]"}), nullptr);
     EXPECT_EQ(Node({"在院病人", "内科", "王一[A1]"}), nullptr);
 }
@@ -119,7 +119,7 @@ TEST_P(PatientTree, RightClickSelectsTheNodeAndOpensTheMenuOnlyOnPatients)
 {
     AddSections({QStringLiteral("内科")});
     AddPatient("A1", "王一", "内科", March7);
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     const struct {
         QStringList node;
         bool menu;
@@ -132,20 +132,21 @@ TEST_P(PatientTree, RightClickSelectsTheNodeAndOpensTheMenuOnlyOnPatients)
     for (const auto& [path, menu] : cases) {
         SCOPED_TRACE(path.join('/').toStdString());
         RightClickNode(Node(path));
-        EXPECT_EQ(window->PatientTreeView->currentItem(), Node(path));
-        EXPECT_EQ(window->AdvPopupMenu3->isVisible(), menu);
+        EXPECT_EQ(Find<QTreeWidget>("PatientTreeView")->currentItem(), Node(path));
+        EXPECT_EQ(Find<QMenu>("AdvPopupMenu3")->isVisible(), menu);
         if (menu) {
-            EXPECT_TRUE(window->N8->isVisible());
-            EXPECT_FALSE(window->N12->isVisible());
-            EXPECT_FALSE(window->N13->isVisible());
-            QTest::keyClick(window->AdvPopupMenu3, Qt::Key_Escape);
+            EXPECT_TRUE(Find<QAction>("N8")->isVisible());
+            EXPECT_FALSE(Find<QAction>("N12")->isVisible());
+            EXPECT_FALSE(Find<QAction>("N13")->isVisible());
+            QTest::keyClick(Find<QMenu>("AdvPopupMenu3"), Qt::Key_Escape);
         }
     }
-    QWidget* viewport = window->PatientTreeView->viewport();
+    QWidget* viewport = Find<QTreeWidget>("PatientTreeView")->viewport();
     const QPoint belowTheNodes(10, viewport->height() - 5);
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
                       viewport->mapTo(window.get(), belowTheNodes));
-    EXPECT_EQ(window->PatientTreeView->currentItem(), Node({"在院病人", "内科", "王一[A1]"}));
+    EXPECT_EQ(Find<QTreeWidget>("PatientTreeView")->currentItem(),
+              Node({"在院病人", "内科", "王一[A1]"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PatientTree, test::AllEngines(), test::EngineName);

@@ -11,12 +11,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace kelvaro;
+using test::Find;
 
 namespace
 {
@@ -72,24 +74,26 @@ TEST(MainWindow, SharedValuesHoldTheirDefaultsBeforeStartUp)
 {
     const TF_Main window;
     for (const QString* text :
-         {&window.DatabaseKind, &window.HospitalName, &window.ServerName, &window.DBUser,
-          &window.DBPassword, &window.DBName, &window.DateQuote, &window.DateTimeFormat,
-          &window.DayStartSuffix, &window.DayEndSuffix, &window.PatientSource, &window.UserNumber,
-          &window.UserSection, &window.PrinterName})
+         {&window.session().DatabaseKind, &window.session().HospitalName,
+          &window.session().ServerName, &window.session().DBUser, &window.session().DBPassword,
+          &window.session().DBName, &window.session().DateQuote, &window.session().DateTimeFormat,
+          &window.session().DayStartSuffix, &window.session().DayEndSuffix,
+          &window.session().PatientSource, &window.session().UserNumber,
+          &window.session().UserSection, &window.session().PrinterName})
         EXPECT_TRUE(text->isEmpty());
-    EXPECT_EQ(window.BackupMode, 1);
-    EXPECT_FALSE(window.BackupHour.has_value());
-    EXPECT_FALSE(window.BackupMinute.has_value());
-    EXPECT_EQ(window.Offset, 0);
-    EXPECT_EQ(window.TitleOffset, 0);
-    EXPECT_EQ(window.StartHour, 2);
-    EXPECT_EQ(window.PrintMode, 1);
-    EXPECT_TRUE(window.ChartBitmap.isNull());
-    EXPECT_EQ(window.ChartPrinter, nullptr);
-    EXPECT_EQ(window.ChartData, nullptr);
-    EXPECT_EQ(window.PatientStatus, 0);
-    EXPECT_EQ(window.BackDBTime.interval(), 60000);
-    EXPECT_FALSE(window.BackDBTime.isActive());
+    EXPECT_EQ(window.session().BackupMode, 1);
+    EXPECT_FALSE(window.session().BackupHour.has_value());
+    EXPECT_FALSE(window.session().BackupMinute.has_value());
+    EXPECT_EQ(window.session().Offset, 0);
+    EXPECT_EQ(window.session().TitleOffset, 0);
+    EXPECT_EQ(window.session().StartHour, 2);
+    EXPECT_EQ(window.session().PrintMode, 1);
+    EXPECT_TRUE(window.session().ChartBitmap.isNull());
+    EXPECT_EQ(window.session().ChartPrinter, nullptr);
+    EXPECT_EQ(window.session().ChartData, nullptr);
+    EXPECT_EQ(window.session().PatientStatus, 0);
+    EXPECT_EQ(Find<QTimer>(window, "BackDBTime")->interval(), 60000);
+    EXPECT_FALSE(Find<QTimer>(window, "BackDBTime")->isActive());
 }
 
 TEST(MainWindow, EveryNamedControlHasItsCaption)
@@ -152,41 +156,48 @@ TEST(MainWindow, EveryNamedControlHasItsCaption)
 TEST(MainWindow, MenusHoldTheirItemsInOrder)
 {
     const TF_Main window;
-    EXPECT_EQ(ItemNames(window.AdvPopupMenu1), QStringList({"N1", "N2", "NPreview", "NPdf"}));
-    EXPECT_EQ(ItemNames(window.AdvPopupMenu2),
+    EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu1")),
+              QStringList({"N1", "N2", "NPreview", "NPdf"}));
+    EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu2")),
               QStringList({"N3", "N4", "N10", "N14", "N16", "N6", "N9", "N7", "N5"}));
-    EXPECT_EQ(ItemNames(window.AdvPopupMenu3), QStringList({"N8", "N11", "N12", "N13", "N15"}));
-    EXPECT_TRUE(window.N6->isSeparator());
-    EXPECT_TRUE(window.N11->isSeparator());
-    EXPECT_EQ(window.BtnBaseInfo->menu(), window.AdvPopupMenu2);
-    EXPECT_EQ(window.AdvToolBarMenuButton1->menu(), window.AdvPopupMenu1);
+    EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu3")),
+              QStringList({"N8", "N11", "N12", "N13", "N15"}));
+    EXPECT_TRUE(Find<QAction>(window, "N6")->isSeparator());
+    EXPECT_TRUE(Find<QAction>(window, "N11")->isSeparator());
+    EXPECT_EQ(Find<QToolButton>(window, "BtnBaseInfo")->menu(),
+              Find<QMenu>(window, "AdvPopupMenu2"));
+    EXPECT_EQ(Find<QToolButton>(window, "AdvToolBarMenuButton1")->menu(),
+              Find<QMenu>(window, "AdvPopupMenu1"));
 }
 
 TEST(MainWindow, ControlsStartInTheirInitialState)
 {
     const TF_Main window;
-    EXPECT_TRUE(window.BtnBaseInfo->isHidden());
-    EXPECT_FALSE(window.N12->isVisible());
-    EXPECT_FALSE(window.N13->isVisible());
-    EXPECT_FALSE(window.BtnOutHosReturn->isEnabled());
-    EXPECT_TRUE(window.BtnOutHos->isEnabled());
-    EXPECT_EQ(window.BtnRefreshPatientList->toolTip(), QStringLiteral("刷新病人列表"));
+    EXPECT_TRUE(Find<QToolButton>(window, "BtnBaseInfo")->isHidden());
+    EXPECT_FALSE(Find<QAction>(window, "N12")->isVisible());
+    EXPECT_FALSE(Find<QAction>(window, "N13")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>(window, "BtnOutHosReturn")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>(window, "BtnOutHos")->isEnabled());
+    EXPECT_EQ(Find<QToolButton>(window, "BtnRefreshPatientList")->toolTip(),
+              QStringLiteral("刷新病人列表"));
 
-    ASSERT_EQ(window.CBoxStatus->count(), 2);
-    EXPECT_EQ(window.CBoxStatus->itemText(0), QStringLiteral("在院"));
-    EXPECT_EQ(window.CBoxStatus->itemText(1), QStringLiteral("出院"));
-    EXPECT_EQ(window.CBoxStatus->currentIndex(), 0);
+    ASSERT_EQ(Find<QComboBox>(window, "CBoxStatus")->count(), 2);
+    EXPECT_EQ(Find<QComboBox>(window, "CBoxStatus")->itemText(0), QStringLiteral("在院"));
+    EXPECT_EQ(Find<QComboBox>(window, "CBoxStatus")->itemText(1), QStringLiteral("出院"));
+    EXPECT_EQ(Find<QComboBox>(window, "CBoxStatus")->currentIndex(), 0);
 
-    EXPECT_EQ(window.TxtWeek->minimum(), 1);
-    EXPECT_EQ(window.TxtWeek->maximum(), 100);
-    EXPECT_EQ(window.TxtWeek->value(), 1);
-    EXPECT_FALSE(window.ChkOffsetPreView->isChecked());
+    EXPECT_EQ(Find<QSpinBox>(window, "TxtWeek")->minimum(), 1);
+    EXPECT_EQ(Find<QSpinBox>(window, "TxtWeek")->maximum(), 100);
+    EXPECT_EQ(Find<QSpinBox>(window, "TxtWeek")->value(), 1);
+    EXPECT_FALSE(Find<QCheckBox>(window, "ChkOffsetPreView")->isChecked());
 
-    EXPECT_EQ(window.Image->size(), QSize(800, 1150));
-    EXPECT_EQ(window.PatientTreeView->parentWidget()->width(), 224);
+    EXPECT_EQ(Find<QLabel>(window, "Image")->size(), QSize(800, 1150));
+    EXPECT_EQ(Find<QTreeWidget>(window, "PatientTreeView")->parentWidget()->width(), 224);
     const int widths[] = {220, 250, 280, 802};
-    for (size_t i = 0; i < window.StatusPanels.size(); ++i)
-        EXPECT_EQ(window.StatusPanels[i]->maximumWidth(), widths[i]) << i;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "StatusPanel" + QByteArray::number(i);
+        EXPECT_EQ(Find<QLabel>(window, name.constData())->maximumWidth(), widths[i]) << i;
+    }
 }
 
 // Start-up shows the administrator's button; the tool bar must make room for it.
@@ -196,11 +207,11 @@ TEST(MainWindow, HiddenToolButtonAppearsWhenShown)
     const test::ScriptedScreen screen;
     const auto window = screen.StartMainWindow();
     QCoreApplication::processEvents();
-    const int exitLeft = window->BtnExit->x();
-    window->BtnBaseInfo->show();
+    const int exitLeft = Find<QToolButton>(*window, "BtnExit")->x();
+    Find<QToolButton>(*window, "BtnBaseInfo")->show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window->BtnBaseInfo->isVisible());
-    EXPECT_GT(window->BtnExit->x(), exitLeft);
+    EXPECT_TRUE(Find<QToolButton>(*window, "BtnBaseInfo")->isVisible());
+    EXPECT_GT(Find<QToolButton>(*window, "BtnExit")->x(), exitLeft);
 }
 
 TEST(MainWindow, ExitButtonClosesTheWindow)
@@ -208,6 +219,6 @@ TEST(MainWindow, ExitButtonClosesTheWindow)
     // Start-up finds no database here, and gives up without anyone at the screen.
     const test::ScriptedScreen screen;
     const auto window = screen.StartMainWindow();
-    QTest::mouseClick(window->BtnExit, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>(*window, "BtnExit"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }

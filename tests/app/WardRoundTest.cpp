@@ -9,6 +9,7 @@
 #include "ui/SaveQuestion.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,7 +152,7 @@ protected:
 TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
 {
     const QStringList beds = {"1", "2", "3", "4", "10", "12"};
-    OpenRound(window->PatientTreeView, [&](QDialog& dialog) {
+    OpenRound(Find<QTreeWidget>("PatientTreeView"), [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("病区批量录入"));
         ChooseSlot(dialog, QStringLiteral("14")); // at 14:00 it opens there
         Grid(dialog)->setFocus();
@@ -206,9 +207,9 @@ TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
 TEST_P(WardRoundTest, ADayTypedHereIsTheDayTheEntryDialogMakes)
 {
     // P1 was admitted on the round's day: the entry dialog opens on it.
-    window->Pager->setCurrentIndex(1);
+    Find<QTabWidget>("Pager")->setCurrentIndex(1);
     SetTreePeriod(day.addDays(-1), day.addDays(1));
-    QTest::mouseClick(window->BtnRefreshTree, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
     QTreeWidgetItem* leaf =
         Node({QStringLiteral("在院病人"), QStringLiteral("内科"), QStringLiteral("王一[P1]")});
     ASSERT_NE(leaf, nullptr);
@@ -224,7 +225,7 @@ TEST_P(WardRoundTest, ADayTypedHereIsTheDayTheEntryDialogMakes)
                           Qt::LeftButton);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     // The same values for P3 in the round.
     ASSERT_TRUE(db().Exec("update tblInPatientInfo set InHospitalDate=(select InHospitalDate "
                           "from tblInPatientInfo where SerialNumber='P1') where "
@@ -309,6 +310,49 @@ TEST_P(WardRoundTest, EscAsksBeforeTypedValuesAreLost)
         });
         EXPECT_EQ(Stored("P1").YB[3], QString::fromUtf8(c.stored));
     }
+}
+
+TEST_P(WardRoundTest, ADoubtfulValueIsMarkedAtOnceAndAskedAboutOnce)
+{
+    OpenRound(window.get(), [&](QDialog& dialog) {
+        ChooseSlot(dialog, QStringLiteral("14"));
+        QTableView* grid = Grid(dialog);
+        grid->setFocus();
+        Type(dialog, QStringLiteral("375")); // 王一's 体温
+        Press(&dialog, Qt::Key_Return);
+        const QModelIndex temperature = grid->model()->index(0, 4);
+        EXPECT_EQ(temperature.data(Qt::ToolTipRole).toString(),
+                  QStringLiteral("不在34.0～42.0℃之间，体温单上不绘制"));
+        EXPECT_EQ(temperature.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(170, 0, 0));
+        Type(dialog, QStringLiteral("72")); // 脉搏, plausible
+        Press(&dialog, Qt::Key_Return);
+        EXPECT_FALSE(grid->model()->index(0, 6).data(Qt::ToolTipRole).isValid());
+        Press(&dialog, Qt::Key_Down);
+        Type(dialog, QStringLiteral("300")); // 钱二's 心率
+        Press(&dialog, Qt::Key_Return);
+
+        MessageBox::SetNextAnswers({false});
+        Press(&dialog, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(MessageBox::ShownBoxes().size(), 1u);
+        const MessageBox::Shown question = MessageBox::ShownBoxes().front();
+        EXPECT_EQ(question.text,
+                  QStringLiteral("以下数值无法在体温单上绘制或超出常见范围，仍要保存吗?"));
+        EXPECT_EQ(question.byDefault, MessageBox::Default::No);
+        EXPECT_EQ(
+            question.informative,
+            QStringLiteral("1床 王一 14点 腋表：375（不在34.0～42.0℃之间，体温单上不绘制）\n"
+                           "2床 钱二 14点 心率：300（不在20～180次/分之间，体温单上不绘制）"));
+        EXPECT_EQ(grid->currentIndex(), temperature);
+        EXPECT_EQ(Stored("P1").YB[3], QString());
+
+        MessageBox::SetNextAnswers({true});
+        Press(&dialog, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Text(dialog, "LbSaved"), QStringLiteral("已保存 2 人"));
+        Press(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(Stored("P1").YB[3], QStringLiteral("375")); // as typed
+    EXPECT_EQ(Stored("P2").XL[3], QStringLiteral("300"));
 }
 
 TEST_P(WardRoundTest, OtherWorkstationsSavesShowInRowsNotTypedInto)

@@ -33,11 +33,11 @@ protected:
         ASSERT_TRUE(Ready());
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->Pager->setCurrentIndex(1);
+        Find<QTabWidget>("Pager")->setCurrentIndex(1);
         MessageBox::ClearShown();
     }
 
-    QTreeWidget* Tree() const { return window->PatientTreeView; }
+    QTreeWidget* Tree() const { return Find<QTreeWidget>("PatientTreeView"); }
 
     // The first node at `depth` under the root named `root`: 1 a ward, 2 a patient.
     QTreeWidgetItem* FirstNode(const QString& root, int depth) const
@@ -58,17 +58,17 @@ protected:
         return nullptr;
     }
 
-    bool MenuOpen() const { return window->AdvPopupMenu3->isVisible(); }
+    bool MenuOpen() const { return Find<QMenu>("AdvPopupMenu3")->isVisible(); }
 
     void CloseMenu()
     {
         if (MenuOpen())
-            QTest::keyClick(window->AdvPopupMenu3, Qt::Key_Escape);
+            QTest::keyClick(Find<QMenu>("AdvPopupMenu3"), Qt::Key_Escape);
     }
 
     void ClickMenuItem(QAction* item)
     {
-        QMenu* menu = window->AdvPopupMenu3;
+        QMenu* menu = Find<QMenu>("AdvPopupMenu3");
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 };
@@ -93,9 +93,9 @@ TEST_P(ClickedWindow, TheTreeMenuOpensOnEveryPatientWhateverWasClickedBefore)
         EXPECT_EQ(Tree()->currentItem(), node);
         EXPECT_EQ(MenuOpen(), menu);
         if (menu) {
-            EXPECT_TRUE(window->N8->isVisible());
-            EXPECT_TRUE(window->N12->isVisible());
-            EXPECT_TRUE(window->N13->isVisible());
+            EXPECT_TRUE(Find<QAction>("N8")->isVisible());
+            EXPECT_TRUE(Find<QAction>("N12")->isVisible());
+            EXPECT_TRUE(Find<QAction>("N13")->isVisible());
         }
         CloseMenu();
     }
@@ -109,9 +109,9 @@ TEST_P(ClickedWindow, ClearingFromTheTreeMenuAsksTwiceWithNoAsTheDefault)
     ASSERT_NE(patient, nullptr);
     RightClickNode(patient);
     ASSERT_TRUE(MenuOpen());
-    EXPECT_FALSE(window->N12->isVisible()); // import and export are the administrator's
+    EXPECT_FALSE(Find<QAction>("N12")->isVisible()); // import and export are the administrator's
     MessageBox::SetNextAnswers({true, false});
-    ClickMenuItem(window->N8);
+    ClickMenuItem(Find<QAction>("N8"));
     EXPECT_FALSE(MenuOpen());
     const auto& boxes = MessageBox::ShownBoxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -129,8 +129,8 @@ TEST_P(ClickedWindow, DoubleClickOpensTheChartAndTheEntryDialogStoresWhatIsTyped
     QTreeWidgetItem* patient = FirstNode(QStringLiteral("在院病人"), 2);
     ASSERT_NE(patient, nullptr);
     DoubleClickNode(patient);
-    ASSERT_FALSE(window->ChartData->PatientID.isEmpty());
-    EXPECT_TRUE(patient->text(0).contains(window->ChartData->SerialNumber));
+    ASSERT_FALSE(window->session().ChartData->PatientID.isEmpty());
+    EXPECT_TRUE(patient->text(0).contains(window->session().ChartData->SerialNumber));
 
     QString typedOn;
     screen.onModal = [&typedOn](QDialog& dialog) {
@@ -146,10 +146,10 @@ TEST_P(ClickedWindow, DoubleClickOpensTheChartAndTheEntryDialogStoresWhatIsTyped
         QTest::mouseClick(save, Qt::LeftButton);
         return int(QDialog::Rejected);
     };
-    QTest::mouseClick(window->BtnInputData, Qt::LeftButton);
+    QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
     EXPECT_TRUE(screen.modalDialogs.contains(QStringLiteral("F_EditData")));
-    ASSERT_TRUE(window->ChartData->Days().count(typedOn)) << typedOn.toStdString();
-    EXPECT_EQ(window->ChartData->Days().at(typedOn).YB[0], QStringLiteral("39.7"));
+    ASSERT_TRUE(window->session().ChartData->Days().count(typedOn)) << typedOn.toStdString();
+    EXPECT_EQ(window->session().ChartData->Days().at(typedOn).YB[0], QStringLiteral("39.7"));
 }
 
 // The admission number tells two patients of one name apart: the tree shows
@@ -165,8 +165,8 @@ TEST_P(ClickedWindow, TreeLeavesAndSectionNamesAreShownWhole)
     EXPECT_TRUE(tip.contains(patient->text(0).section(QLatin1Char('['), 0, 0)));
     EXPECT_TRUE(tip.contains(patient->parent()->text(0)));
 
-    window->Pager->setCurrentIndex(0);
-    QComboBox* sections = window->CBoxSectionList;
+    Find<QTabWidget>("Pager")->setCurrentIndex(0);
+    QComboBox* sections = Find<QComboBox>("CBoxSectionList");
     QStyleOptionComboBox option;
     option.initFrom(sections);
     const QRect field = sections->style()->subControlRect(QStyle::CC_ComboBox, &option,
@@ -175,13 +175,13 @@ TEST_P(ClickedWindow, TreeLeavesAndSectionNamesAreShownWhole)
               sections->fontMetrics().horizontalAdvance(QStringLiteral("重症监护病区")));
 
     // Choosing 出院 renames the date label; the pickers stay where they were.
-    const int pickerAt = window->DTBegin->x();
-    window->CBoxStatus->setFocus();
-    QTest::keyClick(window->CBoxStatus, Qt::Key_Down);
-    ASSERT_EQ(window->CBoxStatus->currentText(), QStringLiteral("出院"));
-    EXPECT_EQ(window->LbType->text(), QStringLiteral("出院日期"));
+    const int pickerAt = Find<QDateEdit>("DTBegin")->x();
+    Find<QComboBox>("CBoxStatus")->setFocus();
+    QTest::keyClick(Find<QComboBox>("CBoxStatus"), Qt::Key_Down);
+    ASSERT_EQ(Find<QComboBox>("CBoxStatus")->currentText(), QStringLiteral("出院"));
+    EXPECT_EQ(Find<QLabel>("LbType")->text(), QStringLiteral("出院日期"));
     QApplication::processEvents();
-    EXPECT_EQ(window->DTBegin->x(), pickerAt);
+    EXPECT_EQ(Find<QDateEdit>("DTBegin")->x(), pickerAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Local, ClickedWindow, testing::Values(Engine::SQLite), test::EngineName);

@@ -2,6 +2,7 @@
 #include "db/Engines.h"
 
 #include "chart/ChartRow.h"
+#include "chart/PatientBaseInfo.h"
 #include "db/Patients.h"
 #include "forms/U_EditData.h"
 #include "model/ChartDocument.h"
@@ -70,7 +71,7 @@ protected:
         chart = std::make_unique<_TemperatureData>(&db());
         chart->Operator = QStringLiteral("nurse1");
         chart->PatientID = Patient;
-        chart->SerialNumber = Admission;
+        EXPECT_TRUE(ReadPatientBaseInfo(db(), *chart)); // the header, as the window reads it
         chart->InHospitalDate = day;
         chart->LoadChart();
         auto dialog = std::make_unique<TF_EditData>(db(), *chart);

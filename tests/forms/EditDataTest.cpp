@@ -1,5 +1,7 @@
 #include "forms/EditDataFixture.h"
 
+#include "ui/SaveQuestion.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -226,7 +228,9 @@ TEST_P(EditDataTest, TheFirstMemoTakesTenChineseCharactersTheOthersMore)
     Type(second, typed);
     EXPECT_EQ(second->text(), typed);
 
-    // A longer stored memo shows whole and can be shortened.
+    // A longer stored memo shows whole and can be shortened; what was typed
+    // above is let go.
+    SetNextSaveAnswers({SaveAnswer::No});
     ShowDay(*dialog, Day);
     EXPECT_EQ(first->text(), recorded.Memo[0]);
     first->end(false);

@@ -1,4 +1,4 @@
-#include "render/VitalValue.h"
+#include "model/VitalValue.h"
 
 #include <QString>
 

@@ -1,0 +1,99 @@
+#pragma once
+#include <QWidget>
+
+#include <optional>
+
+class QBoxLayout;
+class QComboBox;
+class QDate;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSqlQueryModel;
+class QTableView;
+class QToolButton;
+
+namespace kelvaro
+{
+
+class Session;
+struct PatientListFilter;
+
+// The page "病人管理": its tool bar, the filters, the patient list, and the
+// actions on the list's current patient (registration and change, discharge
+// and its undoing, deletion). Its tool bar also drops down the
+// administrator's menu and closes the window.
+class PatientPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PatientPage(Session& session, QMenu* adminMenu, QWidget* parent);
+
+    // Start-up fills the section filter once, then refreshes the list.
+    void FillSectionFilter();
+    void RefreshPatientList();
+    // The list's period, set without refreshing it.
+    void SetPeriod(const QDate& begin, const QDate& end);
+    void ShowAdministratorControls();
+
+public Q_SLOTS:
+    // The list takes what is stored now without losing the nurse's place.
+    void RefreshPatientListInPlace();
+
+Q_SIGNALS:
+    // This nurse registered, changed, discharged, took back or deleted a patient.
+    void PatientsChanged();
+
+private Q_SLOTS:
+    void BtnExitClick();
+    void BtnRefreshPatientListClick();
+    void BtnRefreshListClick();
+    void BtnCheckAdviceClick();
+    void BtnCalcPriceClick();
+    void BtnOutHosClick();
+    void BtnOutHosReturnClick();
+    void CBoxStatusChange();
+    void CBoxSectionListChange();
+    void DTBeginChange();
+
+private:
+    void BuildToolBar(QMenu* adminMenu, QBoxLayout* column);
+    void BuildFilters(QBoxLayout* column);
+    void BuildList(QBoxLayout* column);
+    void ConnectHandlers();
+
+    // The list and the actions on its current row.
+    std::optional<QString> SelectedContentID() const;
+    // The selected patient once the nurse answered `question`, which names
+    // him, with Yes; the question defaults to No.
+    std::optional<QString> ConfirmSelectedPatient(const QString& question);
+    void OpenRegistration(const std::optional<QString>& contentID);
+    // After this nurse changed a patient: the list is read again from its
+    // first row, and the tree takes the change at once (a discharged
+    // patient's leaf must not stay open to entry).
+    void ShowPatientChange();
+    PatientListFilter ListFilter() const;
+
+    Session& session_;
+    QToolButton* BtnBaseInfo = nullptr;
+    QToolButton* BtnRefreshPatientList = nullptr;
+    QToolButton* BtnRefreshList = nullptr;
+    QToolButton* BtnCheckAdvice = nullptr;
+    QToolButton* BtnCalcPrice = nullptr;
+    QToolButton* BtnOutHos = nullptr;
+    QToolButton* BtnOutHosReturn = nullptr;
+    QToolButton* BtnExit = nullptr;
+    QLineEdit* TxtName = nullptr;
+    QLineEdit* TxtSN = nullptr;
+    QComboBox* CBoxStatus = nullptr;
+    QComboBox* CBoxSectionList = nullptr;
+    QLabel* LbType = nullptr;
+    QDateEdit* DTBegin = nullptr;
+    QDateEdit* DTEnd = nullptr;
+    QTableView* PatientList = nullptr;
+    QSqlQueryModel* PatientListModel = nullptr;
+};
+
+} // namespace kelvaro
