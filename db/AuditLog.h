@@ -56,6 +56,11 @@ inline const QString Compaction = QStringLiteral("压缩数据库");
 inline const QString AdtMessage = QStringLiteral("ADT消息");
 inline const QString ConnectionRefused = QStringLiteral("拒绝连接");
 inline const QString AuditExported = QStringLiteral("导出审计日志");
+inline const QString Logout = QStringLiteral("退出登录");
+inline const QString IdleLocked = QStringLiteral("空闲锁定");
+inline const QString IdleUnlocked = QStringLiteral("空闲解锁");
+inline const QString ChartPrinted = QStringLiteral("打印体温单");
+inline const QString PdfExported = QStringLiteral("导出PDF");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit
