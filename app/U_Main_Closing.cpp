@@ -1,6 +1,7 @@
 #include "app/U_Main.h"
 #include "app/U_Main_Backup.h"
 
+#include "db/AuditLog.h"
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,8 @@ void TF_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!programEnding_)
+        session_.Audit(audit::Logout, QStringLiteral("退出程序"));
     FormClose();
     QMainWindow::closeEvent(event);
 }

@@ -2,6 +2,9 @@
 #include "app/Session.h"
 #include "app/U_Main_Controls.h"
 
+#include "app/ChartPagesAudit.h"
+#include "db/AuditLog.h"
+
 #include "render/WriteChartPdf.h"
 #include "render/print/PrintChart.h"
 #include "render/print/PrintJob.h"
@@ -56,6 +59,12 @@ int WeeksToDraw(QWidget* window, const _TemperatureData* chart)
 QString JobTitle(const _TemperatureData& chart)
 {
     return QStringLiteral("体温单-%1").arg(chart.SerialNumber);
+}
+
+// Where printed pages went, as the audit reads it.
+QString OnPrinter(const QPrinter& printer)
+{
+    return QStringLiteral("打印机 ") + printer.printerName();
 }
 
 // A long run of pages shows how far it is, and 取消 stops it.
@@ -120,6 +129,8 @@ void PrintMenu::PrintCurrentPage()
     const ChartPrintOutcome outcome = PrintChartPages(
         *session_.ChartPrinter, *session_.ChartData,
         {week, week, true, session_.PageSettings(true), JobTitle(*session_.ChartData)});
+    AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
+                    audit::ChartPrinted, outcome.printed, OnPrinter(*session_.ChartPrinter));
     for (const ChartPageFailure& failure : outcome.failures)
         MessageBox::Information(parentWidget(),
                                 QStringLiteral("打印体温单出现错误，错误原因：") + failure.reason);
@@ -155,6 +166,8 @@ void PrintMenu::PrintAllPages()
                             JobTitle(*session_.ChartData)};
     const ChartPrintOutcome outcome =
         PrintChartPages(*session_.ChartPrinter, *session_.ChartData, run, ShownIn(progress));
+    AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
+                    audit::ChartPrinted, outcome.printed, OnPrinter(*session_.ChartPrinter));
     for (size_t i = 0; i < outcome.failures.size(); ++i)
         MessageBox::Information(parentWidget(), QStringLiteral("打印体温单出现错误，请重试!"));
 }
@@ -181,7 +194,11 @@ void PrintMenu::PreviewPages()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &run](QPrinter* printer) {
         PaintChartPages(*printer, *session_.ChartData, run);
     });
-    RunModal(preview);
+    // The preview ends accepted only when its pages were printed.
+    if (RunModal(preview) == QDialog::Accepted)
+        AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
+                        audit::ChartPrinted, Weeks(1, weeks),
+                        QStringLiteral("打印预览，") + OnPrinter(*session_.ChartPrinter));
 }
 
 void PrintMenu::ExportPdf(bool allWeeks)
@@ -208,9 +225,11 @@ void PrintMenu::ExportPdf(bool allWeeks)
                              last - first + 1, parentWidget());
     QString error;
     if (WriteChartPdf(*session_.ChartData, first, last, session_.PageSettings(true), file, &error,
-                      ShownIn(progress)))
+                      ShownIn(progress))) {
+        AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
+                        audit::PdfExported, Weeks(first, last), QStringLiteral("文件 ") + file);
         MessageBox::Information(parentWidget(), QStringLiteral("PDF导出成功!"));
-    else if (!progress.wasCanceled())
+    } else if (!progress.wasCanceled())
         MessageBox::Information(parentWidget(),
                                 QStringLiteral("导出PDF出现错误，错误原因：") + error);
 }

@@ -1,6 +1,6 @@
 #include "app/CommandAudit.h"
 #include "app/CommandLine.h"
-#include "app/U_Main.h"
+#include "app/WindowHost.h"
 #include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "ui/Application.h"
@@ -17,8 +17,8 @@ namespace
 
 int RunWindow(QApplication& app)
 {
-    TF_Main window;
-    window.show();
+    WindowHost host;
+    host.Open();
     return app.exec();
 }
 

@@ -69,6 +69,11 @@ inline const QString PatientDischarged = QStringLiteral("病人出院");
 inline const QString DischargeUndone = QStringLiteral("出院回退");
 inline const QString PatientDeleted = QStringLiteral("删除病人");
 inline const QString AdmissionCancelled = QStringLiteral("取消入院");
+inline const QString Logout = QStringLiteral("退出登录");
+inline const QString IdleLocked = QStringLiteral("空闲锁定");
+inline const QString IdleUnlocked = QStringLiteral("空闲解锁");
+inline const QString ChartPrinted = QStringLiteral("打印体温单");
+inline const QString PdfExported = QStringLiteral("导出PDF");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit

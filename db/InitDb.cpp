@@ -6,6 +6,7 @@
 #include "common/ReportError.h"
 #include "db/Connection.h"
 #include "db/DueParameters.h"
+#include "db/LockMinutes.h"
 #include "db/NewAppConfig.h"
 #include "db/PasswordHash.h"
 #include "db/Schema.h"
@@ -54,7 +55,7 @@ QStringList FirstRows(Engine engine, const QString& adminHash)
             "insert into tblSystemConfig (ItemName, ItemValue) values ('体温单打印模式', '1')"),
         QStringLiteral("insert into tblDBVersion (CurVer) values ('V4.0')"),
     };
-    statements << DueParameterRows();
+    statements << DueParameterRows() << LockMinutesRow();
     const QString yes = engine == Engine::PostgreSQL ? QStringLiteral("true") : QStringLiteral("1");
     for (const QString& name : EntryOptionNames())
         statements << QStringLiteral(

@@ -1,6 +1,8 @@
 #pragma once
 #include "db/AuditQuery.h"
 
+#include "ui/UnsavedInput.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -18,9 +20,11 @@ namespace kelvaro
 // user or of one admission number, newest first, and the entries shown
 // exported as CSV. `user` is the administrator, whom the audit names for the
 // export.
-class TF_AuditLog : public QDialog
+class TF_AuditLog : public QDialog, public UnsavedInput
 {
 public:
+    // It shows what is stored; closing it loses nothing.
+    bool HasUnsavedInput() const override { return false; }
     TF_AuditLog(Database& db, const QString& user, QWidget* parent = nullptr);
 
     void BtnQueryClick();

@@ -1,7 +1,9 @@
 #pragma once
 #include "model/HistoryLine.h"
 
+#include "ui/UnsavedInput.h"
 #include <QDate>
+
 #include <QDialog>
 #include <functional>
 
@@ -29,9 +31,11 @@ struct HistoryOutput {
 // changed item: when, who, what happened, the item, before and after. For
 // one day (RdoDay, DTDate) or the days of a period (RdoPeriod, DTBegin to
 // DTEnd); a change of either lists again at once.
-class TF_ChartHistory : public QDialog
+class TF_ChartHistory : public QDialog, public UnsavedInput
 {
 public:
+    // It shows what is stored; closing it loses nothing.
+    bool HasUnsavedInput() const override { return false; }
     TF_ChartHistory(Database& db, const ChartContent& chart, int startHour, HistoryOutput output,
                     QWidget* parent = nullptr);
     ~TF_ChartHistory() override;

@@ -2,6 +2,7 @@
 #include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 #include "db/OptionConfig.h"
+#include "ui/UnsavedInput.h"
 
 #include <QDate>
 #include <QDialog>
@@ -44,7 +45,7 @@ struct SlotPage {
 // page cannot plot are marked as they are typed and asked about before they
 // are stored, so is a day outside the stay; typed values are not left
 // behind unasked.
-class TF_EditData : public QDialog
+class TF_EditData : public QDialog, public UnsavedInput
 {
 public:
     TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent = nullptr);
@@ -67,6 +68,8 @@ public:
     void BtnSaveClick();
     void reject() override; // 退出, Esc and closing ask about typed values first
     void BtnHistoryClick();
+    // The controls differ from the day as it was loaded or last saved.
+    bool HasUnsavedInput() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,7 +89,6 @@ private:
     bool ConfirmDayInStay();
     bool ConfirmValues(const TemperatureData& typed);
     void FocusValue(const ImplausibleValue& value);
-    bool Modified() const;
     bool SettleTyped(); // false: the nurse stays with what she typed
     void ShowDate(const QDate& day);
     void ChainFields();

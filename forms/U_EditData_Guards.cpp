@@ -64,14 +64,14 @@ void TF_EditData::FocusValue(const ImplausibleValue& value)
     FocusField(pages_[size_t(value.slot)].edits[size_t(field - fields.begin())]);
 }
 
-bool TF_EditData::Modified() const
+bool TF_EditData::HasUnsavedInput() const
 {
     return DayFromControls(DayText) != loaded_;
 }
 
 bool TF_EditData::SettleTyped()
 {
-    return !Modified() || SaveBeforeLeaving(this, [this] { return SaveShownDay(); });
+    return !HasUnsavedInput() || SaveBeforeLeaving(this, [this] { return SaveShownDay(); });
 }
 
 void TF_EditData::reject()
@@ -91,7 +91,7 @@ void TF_EditData::ShowDate(const QDate& day)
 void TF_EditData::DTDateChange()
 {
     const QDate picked = DTDate->date();
-    if (Modified()) {
+    if (HasUnsavedInput()) {
         ShowDate(QDate::fromString(DayText, QStringLiteral("yyyy-MM-dd")));
         if (!SettleTyped())
             return;

@@ -3,6 +3,7 @@
 #include "common/ConfigStore.h"
 #include "db/AuditLog.h"
 #include "db/DueParameters.h"
+#include "db/LockMinutes.h"
 #include "db/SystemParameters.h"
 #include "forms/DueRulesBox.h"
 #include "ui/MessageBox.h"
@@ -39,6 +40,14 @@ QTime StoredTime(const QString& text)
     return time.isValid() ? time : QTime::fromString(text, QStringLiteral("H:mm:ss"));
 }
 
+// Says what `field` must hold and puts the administrator back there.
+void Refuse(QLineEdit* field, const QString& text)
+{
+    MessageBox::Information(field->window(), text);
+    field->setFocus();
+    field->selectAll();
+}
+
 bool Store(const QString& path, const QString& attribute, const QString& value, QString& error)
 {
     if (WriteConfig(path, attribute, value))
@@ -61,6 +70,8 @@ TF_SetParams::TF_SetParams(Database& db, const QString& user, QWidget* parent)
 void TF_SetParams::BuildControls()
 {
     TxtValue = Named(new QLineEdit(this), "TxtValue");
+    TxtLockTime = Named(new QLineEdit(this), "TxtLockTime");
+    TxtLockTime->setToolTip(QStringLiteral("无键盘和鼠标操作多少分钟后锁定窗口，0为不锁定"));
     TxtTitleOffset = Named(new QLineEdit(this), "TxtTitleOffset");
     TxtOffset = Named(new QLineEdit(this), "TxtOffset");
     CBoxPrinterList = Named(new QComboBox(this), "CBoxPrinterList");
@@ -68,6 +79,7 @@ void TF_SetParams::BuildControls()
 
     auto* top = new QFormLayout;
     top->addRow(QStringLiteral("体温单起始时间："), TxtValue);
+    top->addRow(QStringLiteral("自动锁定时间（分钟）："), TxtLockTime);
     auto* bottom = new QFormLayout;
     bottom->addRow(QStringLiteral("标题偏移量："), TxtTitleOffset);
     bottom->addRow(QStringLiteral("整体偏移量："), TxtOffset);
@@ -135,11 +147,15 @@ void TF_SetParams::LoadSharedParameters()
     TxtValue->clear();
     QString value, error;
     DueParameters rules;
-    const bool read = ReadStartTime(db_, value, &error) && ReadDueParameters(db_, rules, &error);
+    int minutes = DefaultLockMinutes;
+    const bool read = ReadStartTime(db_, value, &error) && ReadDueParameters(db_, rules, &error) &&
+                      ReadLockMinutes(db_, minutes, &error);
     // Nothing stored yet: the hour the charts use meanwhile.
     TxtValue->setText(value.isEmpty() ? QString::number(SystemParameters{}.StartHour) : value);
     shownStartTime_ = value;
     shownRules_ = rules;
+    shownLockMinutes_ = minutes;
+    TxtLockTime->setText(QString::number(minutes));
     dueRules_->Show(rules);
     if (!read)
         MessageBox::Warning(this, QStringLiteral("初始化系统参数失败，错误原因：") + error);
@@ -192,13 +208,17 @@ void TF_SetParams::RdoPromptClick()
     DTBackDBTime->setEnabled(false);
 }
 
-// A start hour outside the day stores nothing at all.
+// A start hour outside the day or lock minutes outside 0 to a day store
+// nothing at all.
 void TF_SetParams::BtnSaveClick()
 {
     if (!TypedStartHour(TxtValue->text())) {
-        MessageBox::Information(this, QStringLiteral("体温单起始时间必须是0到23之间的整数!"));
-        TxtValue->setFocus();
-        TxtValue->selectAll();
+        Refuse(TxtValue, QStringLiteral("体温单起始时间必须是0到23之间的整数!"));
+        return;
+    }
+    if (!TypedLockMinutes(TxtLockTime->text())) {
+        Refuse(TxtLockTime, QStringLiteral("自动锁定时间必须是0到%1之间的整数（分钟），0为不锁定!")
+                                .arg(LongestLockMinutes));
         return;
     }
     QString error;
@@ -220,7 +240,9 @@ bool TF_SetParams::Save(QString& error)
     const QString printer = CBoxPrinterList->currentText();
     int offset = 0, titleOffset = 0;
     DueParameters rules;
-    if (!dueRules_->Take(rules, error) || !StoreStartTime(error) || !StoreDueRules(rules, error) ||
+    if (!dueRules_->Take(rules, error) || !StoreStartTime(error) ||
+        !StoreLockMinutes(*TypedLockMinutes(TxtLockTime->text()), error) ||
+        !StoreDueRules(rules, error) ||
         !Store(BackupPath, QStringLiteral("BackupDBMode"), QString::number(mode), error) ||
         !Store(BackupPath, QStringLiteral("AutoBackupTime"),
                DTBackDBTime->time().toString(TimeFormat), error) ||
@@ -248,6 +270,19 @@ bool TF_SetParams::StoreStartTime(QString& error)
          QStringLiteral("体温单起始时间：%1 → %2")
              .arg(shownStartTime_.isEmpty() ? QStringLiteral("（无）") : shownStartTime_, typed)},
         [&](QString* reason) { return WriteStartTime(db_, typed, reason); }, &error);
+}
+
+// The lock's minutes, when the administrator changed them, with their entry
+// in the audit.
+bool TF_SetParams::StoreLockMinutes(int minutes, QString& error)
+{
+    if (minutes == shownLockMinutes_)
+        return true;
+    return AuditedChange(
+        db_,
+        {user_, audit::ParametersChanged,
+         QStringLiteral("自动锁定时间：%1 → %2").arg(shownLockMinutes_).arg(minutes)},
+        [&](QString* reason) { return WriteLockMinutes(db_, minutes, reason); }, &error);
 }
 
 // The due rules, when the administrator changed one, with the items changed

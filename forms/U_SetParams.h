@@ -15,7 +15,8 @@ namespace kelvaro
 
 class DueRulesBox;
 
-// The system parameters: the chart start time and the rules of who is due,
+// The system parameters: the chart start time, the idle lock's minutes and
+// the rules of who is due,
 // kept in the database for every workstation, and this workstation's backup
 // mode and time, chart printer and page offsets kept in its configuration
 // file. After a save (OK result) the opener takes over the values handed
@@ -49,6 +50,7 @@ private:
     void LoadBackup();
     bool Save(QString& error);
     bool StoreStartTime(QString& error);
+    bool StoreLockMinutes(int minutes, QString& error);
     bool StoreDueRules(const DueParameters& rules, QString& error);
     QString LocalSettingsText(int mode, const QString& printer) const;
     bool SaveOffset(QLineEdit* edit, const QString& attribute, const QString& label, int& offset,
@@ -58,11 +60,13 @@ private:
     const QString user_;
     QString shownStartTime_; // as the dialog found it
     DueParameters shownRules_;
+    int shownLockMinutes_ = 0;
     int startHour_ = 2;
     QString printerName_;
     int offset_ = 0;
     int titleOffset_ = 0;
     QLineEdit* TxtValue = nullptr;
+    QLineEdit* TxtLockTime = nullptr; // "自动锁定时间", minutes
     QRadioButton* RdoExitAppBackDB = nullptr;
     QRadioButton* RdoFixedTime = nullptr;
     QRadioButton* RdoPrompt = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "forms/WardRoundModel.h"
+#include "ui/UnsavedInput.h"
 
 #include <QDialog>
 
@@ -20,7 +21,7 @@ class WardRoundGrid;
 // typed row by row and stored one patient-day at a time through the same
 // day-level save as the entry dialog. Rows other workstations save meanwhile
 // follow them, unless the nurse has typed into them.
-class TF_WardRound : public QDialog
+class TF_WardRound : public QDialog, public UnsavedInput
 {
 public:
     // `section`: the nurse's own; empty lets her choose (the administrator).
@@ -35,6 +36,8 @@ public:
     void FormShow();
     void BtnSaveClick();
     void reject() override; // Esc, 退出 and the close box ask first
+    // Rows typed into and not stored, or a cell being typed.
+    bool HasUnsavedInput() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -35,6 +35,11 @@ void TF_WardRound::reject()
         QDialog::reject();
 }
 
+bool TF_WardRound::HasUnsavedInput() const
+{
+    return model_.AnyTouched() || Grid->Editing();
+}
+
 bool TF_WardRound::SettleTyped()
 {
     Grid->CommitEdit();

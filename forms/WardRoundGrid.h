@@ -16,6 +16,7 @@ public:
 
     // The text of an open editor into the model.
     void CommitEdit();
+    bool Editing() const { return state() == EditingState; }
     // The next (or, `back`, the previous) cell that takes typed text.
     QModelIndex NextStop(const QModelIndex& from, bool back) const;
 

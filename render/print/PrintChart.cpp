@@ -33,8 +33,12 @@ void PrintOneJob(QPrinter& printer, const ChartContent& chart, const ChartPrintR
         }
         DrawPrintedPage(job.Painter(), chart, page, run.settings);
     }
-    if (!job.End(&error))
+    if (!job.End(&error)) {
         outcome.failures.push_back({run.last, error});
+        return;
+    }
+    for (int page = run.first; page <= run.last; ++page)
+        outcome.printed.push_back(page);
 }
 
 void PrintJobPerPage(QPrinter& printer, const ChartContent& chart, const ChartPrintRun& run,
@@ -52,7 +56,9 @@ void PrintJobPerPage(QPrinter& printer, const ChartContent& chart, const ChartPr
             continue;
         }
         DrawPrintedPage(job.Painter(), chart, page, run.settings);
-        if (!job.End(&error))
+        if (job.End(&error))
+            outcome.printed.push_back(page);
+        else
             outcome.failures.push_back({page, error});
     }
 }

@@ -34,6 +34,7 @@ struct ChartPageFailure {
 
 struct ChartPrintOutcome {
     std::vector<ChartPageFailure> failures;
+    std::vector<int> printed; // the pages the printer took, in order
     bool cancelled = false;
 };
 

@@ -3,6 +3,7 @@
 #include "render/PrintSpool.h"
 
 #include "common/ConfigStore.h"
+#include "db/AuditQuery.h"
 #include "render/ChartLayout.h"
 #include "render/DrawChartPage.h"
 #include "ui/FileDialog.h"
@@ -331,6 +332,59 @@ TEST_P(Printing, WritesNoPdfWhenTheSaveDialogIsCancelled)
     ClickPrintMenu({"NPdf", "NPdfAll"});
     SetFileDialogHandler(previous);
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+// Pages that left the program are in the access audit with the patient and
+// the weeks: printed from the menu and from the preview, written as PDF. A
+// preview closed without printing is not.
+TEST_P(Printing, PrintedAndExportedPagesAreAudited)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    RecordThreeWeeks();
+    Find<QSpinBox>("TxtWeek")->setValue(2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("w.pdf"));
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&](const FileRequest&) { return file; });
+    ClickPrintMenu({"N1"});
+    ClickPrintMenu({"N2"});
+    ClickPrintMenu({"NPdf", "NPdfCurrent"});
+    SetFileDialogHandler(previous);
+    ClickPrintMenu({"NPreview"}); // closed unprinted
+    onModal = [](QDialog& dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        // The print dialog it opens is answered with its print button.
+        QTimer::singleShot(0, preview, [] {
+            auto* box = QApplication::activeModalWidget()->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        for (QAction* action : preview->findChildren<QAction*>()) {
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                action->trigger();
+        }
+        return preview->result();
+    };
+    ClickPrintMenu({"NPreview"});
+
+    std::vector<AuditRecord> records;
+    ASSERT_TRUE(ReadAuditLog(db(), {{}, {}, QStringLiteral("nurse1"), {}}, records));
+    QStringList lines;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (record->operation == QStringLiteral("打印体温单") ||
+            record->operation == QStringLiteral("导出PDF")) {
+            lines << record->operation + u' ' + record->detail;
+            EXPECT_EQ(record->serialNumber, QStringLiteral("A1"));
+            EXPECT_EQ(record->patientId, QStringLiteral("IDA1"));
+        }
+    }
+    const QString printer =
+        QStringLiteral("打印机 ") + window->session().ChartPrinter->printerName();
+    EXPECT_EQ(lines, QStringList({"打印体温单 第2周，" + printer, "打印体温单 第1至3周，" + printer,
+                                  "导出PDF 第2周，文件 " + file,
+                                  "打印体温单 第1至3周，打印预览，" + printer}));
 }
 
 // One engine is enough: printing reads the chart only through the manager.

@@ -2,6 +2,7 @@
 
 #include "common/ConfigStore.h"
 #include "db/InitDb.h"
+#include "db/LockMinutes.h"
 #include "db/Login.h"
 #include "db/PasswordHash.h"
 #include "db/Schema.h"
@@ -64,6 +65,9 @@ TEST_P(InitDbTest, NewDatabaseLetsAdminLogInInCapitals)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text(QStringLiteral("ItemValue")), QStringLiteral("2"));
     EXPECT_EQ(rows[1].text(QStringLiteral("ItemValue")), QStringLiteral("1"));
+    EXPECT_EQ(Count(db, QStringLiteral("select ItemValue from tblSystemConfig "
+                                       "where ItemName='自动锁定时间'")),
+              DefaultLockMinutes);
 
     ASSERT_TRUE(db.Select(QStringLiteral("select * from tblOptionConfig"), rows, &error));
     ASSERT_EQ(rows.size(), size_t(EntryOptionNames().size()));

@@ -3,6 +3,7 @@
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
 #include "db/DueParameters.h"
+#include "db/LockMinutes.h"
 #include "db/NewAppConfig.h"
 #include "db/SystemParameters.h"
 #include "forms/U_SetParams.h"
@@ -309,6 +310,40 @@ TEST_P(SetParamsTest, ExitClosesWithoutSaving)
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(StartTimeRows().isEmpty());
     EXPECT_EQ(ReadConfig(MarginPath, QStringLiteral("Offset")), QStringLiteral("0"));
+}
+
+// "自动锁定时间" shows the default where nothing is stored; what is typed is
+// stored, and audited, when it is whole minutes from 0 (never) to a day.
+TEST_P(SetParamsTest, TheLockTimeIsWholeMinutesFromNoneToADay)
+{
+    const struct {
+        const char* typed;
+        int stored; // -1: refused, nothing written
+    } cases[] = {{"5", 5}, {"x", -1}, {"1441", -1}, {"-1", -1}, {"", -1}, {"0", 0}, {"1440", 1440}};
+    int before = DefaultLockMinutes;
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        MessageBox::ClearShown();
+        auto dialog = Open();
+        QLineEdit* field = Edit(*dialog, "TxtLockTime");
+        EXPECT_EQ(field->text(), QString::number(before));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::mouseClick(Find<QPushButton>(*dialog, "BtnSave"), Qt::LeftButton);
+        int minutes = -2;
+        ASSERT_TRUE(ReadLockMinutes(db(), minutes));
+        EXPECT_EQ(minutes, stored < 0 ? before : stored);
+        EXPECT_EQ(MessageBox::ShownTexts().value(0),
+                  stored < 0
+                      ? QStringLiteral("自动锁定时间必须是0到1440之间的整数（分钟），0为不锁定!")
+                      : QStringLiteral("参数保存成功!"));
+        EXPECT_EQ(dialog->focusWidget() == field, stored < 0);
+        before = stored < 0 ? before : stored;
+    }
+    const QStringList audited = Audited().filter(QStringLiteral("自动锁定时间"));
+    EXPECT_EQ(audited, QStringList({"设置参数 自动锁定时间：10 → 5", "设置参数 自动锁定时间：5 → 0",
+                                    "设置参数 自动锁定时间：0 → 1440"}));
 }
 
 TEST_P(SetParamsTest, TheDueRulesShowTheirDefaultsAndStoreWhatIsTyped)
