@@ -43,9 +43,7 @@ int RunChartFileCommand(const QStringList& args, const QString& fileOption,
 
 int RunExportCommand(const QStringList& args)
 {
-    const auto exportFile = [](Database&, _TemperatureData& chart, const QString& path,
-                               QString* error) { return ExportChartFile(chart, path, error); };
-    return RunChartFileCommand(args, QStringLiteral("--out"), exportFile,
+    return RunChartFileCommand(args, QStringLiteral("--out"), ExportChartFile,
                                QStringLiteral("数据导出成功!"));
 }
 

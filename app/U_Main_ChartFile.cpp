@@ -82,7 +82,7 @@ void ChartPage::N13Click()
     QString error;
     const bool exported = WardService(session_.DBConnect, session_.UserNumber)
                               .OpenPatientChart(chart, patient->ContentID, &error) &&
-                          ExportChartFile(chart, file, &error);
+                          ExportChartFile(session_.DBConnect, chart, file, &error);
     MessageBox::Information(this, exported ? QStringLiteral("数据导出成功!") : error);
 }
 

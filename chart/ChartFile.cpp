@@ -4,6 +4,7 @@
 #include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
+#include "db/AuditLog.h"
 #include "model/ChartDocument.h"
 #include "model/DocumentIdentity.h"
 
@@ -108,11 +109,16 @@ bool WriteChartText(const QString& path, const QByteArray& text, QString* error)
 
 } // namespace
 
-bool ExportChartFile(const _TemperatureData& chart, const QString& path, QString* error)
+bool ExportChartFile(Database& db, const _TemperatureData& chart, const QString& path,
+                     QString* error)
 {
     if (chart.GetDocumentText().isEmpty())
         return ReportError(QStringLiteral("从数据库读取体温单数据失败，请重试!"), error);
-    return WriteChartText(path, chart.GetDocumentText(), error);
+    if (!WriteChartText(path, chart.GetDocumentText(), error))
+        return false;
+    AppendAuditOrLog(db, {chart.Operator, audit::ChartExported, QStringLiteral("文件 ") + path,
+                          chart.PatientID, chart.SerialNumber});
+    return true;
 }
 
 bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& path, QString* error)
@@ -125,8 +131,10 @@ bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& path,
         next = std::move(days);
         return true;
     };
-    const ChartStoreResult stored = UpdateStoredChart(
-        db, chart, NoteOf(chart, ChartChangeKind::Import), fileDays, UnreadableChart::Replace);
+    ChartHistoryNote note = NoteOf(chart, ChartChangeKind::Import);
+    note.file = path;
+    const ChartStoreResult stored =
+        UpdateStoredChart(db, chart, note, fileDays, UnreadableChart::Replace);
     if (stored.patientGone)
         return ReportError(stored.reason, error);
     if (!stored.stored)

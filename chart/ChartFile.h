@@ -9,8 +9,10 @@ class _TemperatureData;
 
 // Both work on a chart opened already (the ward's OpenPatientChart).
 
-// Writes the chart's document to `path`, exactly its bytes.
-bool ExportChartFile(const _TemperatureData& chart, const QString& path, QString* error = nullptr);
+// Writes the chart's document to `path`, exactly its bytes, and audits the
+// export under the chart's operator.
+bool ExportChartFile(Database& db, const _TemperatureData& chart, const QString& path,
+                     QString* error = nullptr);
 
 // Reads `path` up to its first zero byte and, when the reader accepts the
 // text for the chart's patient and admission, stores its days as a new

@@ -61,9 +61,9 @@ enum class UnreadableChart { Refuse, Replace };
 // the claim, so it builds on what was stored. The other workstations are told
 // of the save in the same transaction. On success `chart` holds the stored
 // document and its days. The chart's history gets a row for each day the
-// change made differ, in the same transaction, as `note` tells who made it,
-// when and how: when that row cannot be written, nothing is stored. Failures
-// go to the error log.
+// change made differ, and the access audit an entry for the change, in the
+// same transaction, as `note` tells who made it, when and how: when they
+// cannot be written, nothing is stored. Failures go to the error log.
 ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
                                    const ChartHistoryNote& note, const ChartChange& change,
                                    UnreadableChart unreadable = UnreadableChart::Refuse);

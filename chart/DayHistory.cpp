@@ -1,8 +1,10 @@
 #include "chart/DayHistory.h"
 
+#include "chart/ChartAudit.h"
 #include "chart/ChartRow.h"
 #include "chart/_temperaturedata.h"
 #include "db/ChartHistory.h"
+#include "db/Schema.h"
 #include "model/DayGroup.h"
 
 namespace kelvaro
@@ -58,31 +60,36 @@ bool RecordKeptDay(Database& db, const ChartHistoryNote& note, const QString& da
     return AppendChartHistory(db, entry, error);
 }
 
-} // namespace
-
-ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind, const QDateTime& when)
-{
-    return {chart.PatientID, chart.SerialNumber, chart.Operator, when, kind, {}};
-}
-
-bool PrepareChartHistory(Database& db, QString* error)
-{
-    return EnsureChartHistoryTable(db, error);
-}
-
+// One history row for the day of `date`, null for a day that was not or is
+// no more; `changed` gets the day as the row names it, "2015-03-07 修改".
 bool RecordDayChange(Database& db, const ChartHistoryNote& note, const QString& date,
-                     const TemperatureData* before, const TemperatureData* after, QString* error)
+                     const TemperatureData* before, const TemperatureData* after,
+                     QStringList& changed, QString* error)
 {
     ChartHistoryEntry entry = EntryOf(note, date, ActionText(note, before != nullptr));
     entry.DayBefore = GroupOf(date, before);
     entry.DayAfter = GroupOf(date, after);
+    changed << date + u' ' + entry.Action;
     return AppendChartHistory(db, entry, error);
+}
+
+} // namespace
+
+ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind, const QDateTime& when)
+{
+    return {chart.PatientID, chart.SerialNumber, chart.Operator, when, kind, {}, {}};
+}
+
+bool PrepareChartHistory(Database& db, QString* error)
+{
+    return EnsureFirstUseTables(db, error);
 }
 
 // Both maps are walked together in date order.
 bool RecordChartChange(Database& db, const ChartHistoryNote& note, const TemperatureDataMap& before,
                        const TemperatureDataMap& after, QString* error)
 {
+    QStringList changed;
     auto was = before.begin();
     auto is = after.begin();
     while (was != before.end() || is != after.end()) {
@@ -90,11 +97,12 @@ bool RecordChartChange(Database& db, const ChartHistoryNote& note, const Tempera
         const bool added = !gone && (was == before.end() || is->first < was->first);
         bool recorded = true;
         if (gone)
-            recorded = RecordDayChange(db, note, was->first, &was->second, nullptr, error);
+            recorded = RecordDayChange(db, note, was->first, &was->second, nullptr, changed, error);
         else if (added)
-            recorded = RecordDayChange(db, note, is->first, nullptr, &is->second, error);
+            recorded = RecordDayChange(db, note, is->first, nullptr, &is->second, changed, error);
         else if (was->second != is->second)
-            recorded = RecordDayChange(db, note, is->first, &was->second, &is->second, error);
+            recorded =
+                RecordDayChange(db, note, is->first, &was->second, &is->second, changed, error);
         else
             recorded = RecordKeptDay(db, note, is->first, is->second, error);
         if (!recorded)
@@ -104,7 +112,7 @@ bool RecordChartChange(Database& db, const ChartHistoryNote& note, const Tempera
         if (!gone)
             ++is;
     }
-    return true;
+    return AuditChartChange(db, note, changed, error);
 }
 
 bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& stored,

@@ -22,7 +22,8 @@ enum class ChartChangeKind {
 // One change of a patient's stored chart: who, when, what, and under which
 // admission number the chart is stored now. `formerSerialNumber` is the
 // number the stored chart named when the change carried it over to the
-// patient's present one; empty otherwise.
+// patient's present one; empty otherwise. `file` is the chart file an import
+// read, which the access audit names.
 struct ChartHistoryNote {
     QString patientId;
     QString serialNumber;
@@ -30,25 +31,22 @@ struct ChartHistoryNote {
     QDateTime when;
     ChartChangeKind kind = ChartChangeKind::Entry;
     QString formerSerialNumber;
+    QString file;
 };
 // The note of a change of the open chart by its operator, now.
 ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind,
                         const QDateTime& when = QDateTime::currentDateTime());
 
-// Makes the history's table in an older database; before the change's
-// transaction begins (see EnsureTable).
+// Makes the tables a change of a chart writes to (its history, the access
+// audit) in an older database; before the change's transaction begins (see
+// EnsureTable).
 bool PrepareChartHistory(Database& db, QString* error = nullptr);
-
-// Inside the change's transaction: one history row for the day of `date`,
-// null for a day that was not or is no more.
-bool RecordDayChange(Database& db, const ChartHistoryNote& note, const QString& date,
-                     const TemperatureData* before, const TemperatureData* after,
-                     QString* error = nullptr);
 
 // Inside the change's transaction: one row per day that differs between the
 // stored days `before` and `after`, written as they are found, so that a
 // long chart's rows are never held at once. A chart carried over to a new
 // admission number gets a row "住院号变更" for each day it keeps unchanged.
+// The access audit gets one entry for the change (chart/ChartAudit.h).
 bool RecordChartChange(Database& db, const ChartHistoryNote& note, const TemperatureDataMap& before,
                        const TemperatureDataMap& after, QString* error = nullptr);
 

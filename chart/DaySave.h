@@ -19,8 +19,9 @@ class _TemperatureData;
 // the result is written. On success `chart` holds the new document and its
 // days; otherwise it is left as it was (closed when the patient was deleted).
 // Days saved meanwhile by another workstation stay. The chart's history gets
-// the day before and after in the same transaction, as `kind` made it: the
-// entry dialog (录入 or 修改) or the ward round (批量录入).
+// the day before and after, and the access audit an entry naming the day, in
+// the same transaction, as `kind` made it: the entry dialog (录入 or 修改) or
+// the ward round (批量录入).
 ChartStoreResult SaveDay(Database& db, _TemperatureData& chart, TemperatureData day,
                          const QString& operatorName,
                          const QDateTime& now = QDateTime::currentDateTime(),

@@ -65,11 +65,6 @@ TableDefinition ChartHistoryTable(Engine engine)
     return {QStringLiteral("tblChartHistory"), statements};
 }
 
-bool EnsureChartHistoryTable(Database& db, QString* error)
-{
-    return EnsureTable(db, ChartHistoryTable(db.engine()), error);
-}
-
 // The days go apart from the statement: a day is neither quoted nor parsed
 // as part of it.
 bool AppendChartHistory(Database& db, const ChartHistoryEntry& entry, QString* error)

@@ -29,11 +29,8 @@ struct ChartHistoryEntry {
 using ChartHistoryEntryVec = std::vector<ChartHistoryEntry>;
 
 // The table, its indexes and the triggers that keep it append-only, as
-// init-db makes them.
+// init-db makes them, and EnsureTable in a database made before it.
 TableDefinition ChartHistoryTable(Engine engine);
-// Makes them in a database made before the history existed. Not inside a
-// transaction (see EnsureTable).
-bool EnsureChartHistoryTable(Database& db, QString* error = nullptr);
 
 // Appends one row; meant for the transaction of the change it records.
 bool AppendChartHistory(Database& db, const ChartHistoryEntry& entry, QString* error = nullptr);

@@ -1,5 +1,6 @@
 #include "interop/AdtApply.h"
 
+#include "db/AuditLog.h"
 #include "db/Sections.h"
 #include "interop/PatientTexts.h"
 #include "ward/WardService.h"
@@ -71,7 +72,8 @@ class EventApplier
 {
 public:
     EventApplier(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem)
-        : db_(db), ward_(db, AdtOperator()), event_(event), outcome_(outcome), problem_(problem)
+        : db_(db), ward_(db, AdtOperator(), audit::AdtUser), event_(event), outcome_(outcome),
+          problem_(problem)
     {
     }
 

@@ -18,7 +18,8 @@ struct AdtOutcome {
 // refuses it or the database fails; the caller then rolls back.
 bool ApplyAdtEvent(Database& db, const AdtEvent& event, AdtOutcome& outcome, Hl7Problem& problem);
 
-// Whom the ward service records for what the hospital system changes.
+// Whom the ward service records for what the hospital system changes; the
+// access audit names the interface itself, audit::AdtUser.
 QString AdtOperator();
 
 } // namespace kelvaro

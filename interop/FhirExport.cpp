@@ -2,6 +2,7 @@
 
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
+#include "db/AuditLog.h"
 #include "db/SystemParameters.h"
 #include "interop/FhirBundle.h"
 #include "ward/WardService.h"
@@ -49,8 +50,11 @@ bool WriteVitalSignsFile(WardService& ward, const QString& patientId, const QStr
         QJsonDocument(VitalSignsBundle(stay, days, ReadSystemParameters(ward.database()).StartHour))
             .toJson();
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit()) {
+        ward.AuditRead(audit::FhirExported, patientId, stay.serialNumber,
+                       QStringLiteral("文件 ") + path);
         return true;
+    }
     return ReportError(QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString()), error);
 }
 

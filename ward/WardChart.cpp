@@ -2,6 +2,7 @@
 
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
+#include "db/AuditLog.h"
 
 namespace kelvaro
 {
@@ -13,7 +14,8 @@ bool WardService::OpenPatientChart(_TemperatureData& chart, const QString& conte
     return OpenPatientChart(chart, contentID, opened, error);
 }
 
-// A patient who is not there gets no chart row made, and his chart is closed.
+// A patient who is not there gets no chart row made, and his chart is closed;
+// nothing was opened, so nothing is audited.
 bool WardService::OpenPatientChart(_TemperatureData& chart, const QString& contentID,
                                    OpenedChart& opened, QString* error)
 {
@@ -34,6 +36,8 @@ bool WardService::OpenPatientChart(_TemperatureData& chart, const QString& conte
     TakePatientHeader(chart, *found);
     opened.patient = *found;
     opened.whole = chart.LoadChart();
+    AuditRead(audit::ChartOpened, contentID, found->registration.SerialNumber,
+              opened.whole ? QString() : QStringLiteral("体温单数据无法完整读取"));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "chart/ChartRow.h"
 #include "chart/DayHistory.h"
+#include "db/AuditLog.h"
 #include "db/Charts.h"
 #include "db/PatientLifecycle.h"
 
@@ -20,7 +21,11 @@ bool WardService::Discharge(const QString& contentID, const QDateTime& when, QSt
             if (when < found->registration.InHospitalDate)
                 return Refuse(WardRefusal::DischargeBeforeAdmission,
                               QStringLiteral("出院时间早于入院时间"), failed);
-            return DischargePatient(db_, contentID, when, failed);
+            return DischargePatient(db_, contentID, when, failed) &&
+                   Audit(audit::PatientDischarged, contentID, found->registration.SerialNumber,
+                         QStringLiteral("出院时间：") +
+                             when.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                         failed);
         },
         error);
 }
@@ -32,14 +37,18 @@ bool WardService::UndoDischarge(const QString& contentID, QString* error)
             std::optional<Admission> found;
             return ClaimIn(contentID, kDischarged, QStringLiteral("病人没有出院，不能出院回退"),
                            found, failed) &&
-                   kelvaro::UndoDischarge(db_, contentID, failed);
+                   kelvaro::UndoDischarge(db_, contentID, failed) &&
+                   Audit(audit::DischargeUndone, contentID, found->registration.SerialNumber,
+                         Particulars(found->registration), failed);
         },
         error);
 }
 
 bool WardService::Delete(const QString& contentID, QString* error)
 {
-    return Guarded([&](QString* failed) { return DeleteRows(contentID, failed); }, error);
+    return Guarded(
+        [&](QString* failed) { return DeleteRows(contentID, audit::PatientDeleted, failed); },
+        error);
 }
 
 bool WardService::CancelAdmission(const QString& contentID, QString* error)
@@ -53,31 +62,34 @@ bool WardService::CancelAdmission(const QString& contentID, QString* error)
             if (!empty)
                 return Refuse(WardRefusal::ChartHasData,
                               QStringLiteral("病人已有体温单数据，不能取消入院"), failed);
-            return DeleteRows(contentID, failed);
+            return DeleteRows(contentID, audit::AdmissionCancelled, failed);
         },
         error);
 }
 
 // Each day his chart held stays in the chart's history as 删除病人, found by
-// his admission number. One deleted meanwhile is gone already: no failure.
-bool WardService::DeleteRows(const QString& contentID, QString* error)
+// his admission number. One deleted meanwhile is gone already: no failure,
+// and nothing to audit.
+bool WardService::DeleteRows(const QString& contentID, const QString& operation, QString* error)
 {
     std::optional<Admission> found;
     if (!ClaimAdmission(db_, contentID, found, error))
         return false;
-    if (found) {
-        const ChartHistoryNote note{contentID,
-                                    found->registration.SerialNumber,
-                                    operator_,
-                                    QDateTime::currentDateTime(),
-                                    ChartChangeKind::PatientDeleted,
-                                    {}};
-        std::optional<QByteArray> stored;
-        if (!ReadChartDocument(db_, contentID, stored, error) ||
-            !RecordReplacedChart(db_, note, stored.value_or(QByteArray()), {}, error))
-            return false;
-    }
-    return DeletePatient(db_, contentID, error);
+    if (!found)
+        return DeletePatient(db_, contentID, error);
+    const PatientRegistration& patient = found->registration;
+    const ChartHistoryNote note{contentID,
+                                patient.SerialNumber,
+                                operator_,
+                                QDateTime::currentDateTime(),
+                                ChartChangeKind::PatientDeleted,
+                                {},
+                                {}};
+    std::optional<QByteArray> stored;
+    return ReadChartDocument(db_, contentID, stored, error) &&
+           RecordReplacedChart(db_, note, stored.value_or(QByteArray()), {}, error) &&
+           DeletePatient(db_, contentID, error) &&
+           Audit(operation, contentID, patient.SerialNumber, Particulars(patient), error);
 }
 
 // No row, an empty document, or a document of this patient without days. One

@@ -2,6 +2,7 @@
 
 #include "common/ContentId.h"
 #include "common/ReportError.h"
+#include "db/AuditLog.h"
 
 namespace kelvaro
 {
@@ -18,7 +19,9 @@ bool WardService::Register(const PatientRegistration& patient, QString& contentI
                 return false;
             if (taken)
                 return Refuse(WardRefusal::NumberTaken, NumberTakenText(), failed);
-            return Stored(InsertPatient(db_, contentID, patient, failed), failed);
+            return Stored(InsertPatient(db_, contentID, patient, failed), failed) &&
+                   Audit(audit::PatientRegistered, contentID, patient.SerialNumber,
+                         Particulars(patient), failed);
         },
         error);
 }
@@ -35,7 +38,9 @@ bool WardService::Change(const QString& contentID, const PatientRegistration& pa
                 return false;
             if (taken)
                 return Refuse(WardRefusal::NumberTaken, NumberTakenText(), failed);
-            return Stored(UpdatePatient(db_, contentID, patient, failed), failed);
+            return Stored(UpdatePatient(db_, contentID, patient, failed), failed) &&
+                   Audit(audit::PatientChanged, contentID, patient.SerialNumber,
+                         Particulars(patient), failed);
         },
         error);
 }
@@ -53,7 +58,9 @@ bool WardService::Transfer(const QString& contentID, const QString& section, con
             if (!section.isEmpty())
                 moved.InHospitalSection = section;
             moved.BedNo = bed;
-            return UpdatePatient(db_, contentID, moved, failed);
+            return UpdatePatient(db_, contentID, moved, failed) &&
+                   Audit(audit::PatientTransferred, contentID, moved.SerialNumber,
+                         Particulars(moved), failed);
         },
         error);
 }

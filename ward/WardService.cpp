@@ -4,6 +4,7 @@
 #include "common/ErrorLog.h"
 #include "common/ReportError.h"
 #include "db/AdmissionNumbers.h"
+#include "db/AuditLog.h"
 #include "db/InTransaction.h"
 
 namespace kelvaro
@@ -33,8 +34,9 @@ QString NumberTakenText()
     return QStringLiteral("住院号已经占用，不能重复使用，请确认!");
 }
 
-WardService::WardService(Database& db, QString operatorCode)
-    : db_(db), operator_(std::move(operatorCode))
+WardService::WardService(Database& db, QString operatorCode, QString auditUser)
+    : db_(db), operator_(std::move(operatorCode)),
+      auditUser_(auditUser.isEmpty() ? operator_ : std::move(auditUser))
 {
 }
 
@@ -80,6 +82,24 @@ bool WardService::ClaimIn(const QString& contentID, int status, const QString& o
         return true;
     return Refuse(status == kInHospital ? WardRefusal::NotInHospital : WardRefusal::NotDischarged,
                   otherwise, error);
+}
+
+QString WardService::Particulars(const PatientRegistration& patient)
+{
+    return QStringLiteral("姓名：%1，科室：%2，床号：%3")
+        .arg(patient.Name, patient.InHospitalSection, patient.BedNo);
+}
+
+bool WardService::Audit(const QString& operation, const QString& contentID,
+                        const QString& serialNumber, const QString& detail, QString* error)
+{
+    return AppendAudit(db_, {auditUser_, operation, detail, contentID, serialNumber}, error);
+}
+
+void WardService::AuditRead(const QString& operation, const QString& contentID,
+                            const QString& serialNumber, const QString& detail) const
+{
+    AppendAuditOrLog(db_, {auditUser_, operation, detail, contentID, serialNumber});
 }
 
 // The check of the number found it free, yet the unique index refused it: a

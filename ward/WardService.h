@@ -36,14 +36,16 @@ struct OpenedChart {
 // caller's when one is open (the caller then commits or rolls back after a
 // refusal), checks what it needs under that transaction and tells the other
 // workstations. A refusal returns false with the reason in *error and its
-// kind in refusal().
+// kind in refusal(). Each change done, and each chart opened, is an entry of
+// the access audit under `auditUser` (the operator unless given), a change's
+// in its transaction.
 //
 //   WardService ward(db, userNumber);
 //   if (!ward.Discharge(contentID, QDateTime::currentDateTime(), &reason)) …
 class WardService
 {
 public:
-    WardService(Database& db, QString operatorCode);
+    WardService(Database& db, QString operatorCode, QString auditUser = {});
 
     // Once per start of a program that changes patients: makes the chart
     // history's table and the unique index of admission numbers in a database
@@ -78,6 +80,11 @@ public:
     bool OpenPatientChart(_TemperatureData& chart, const QString& contentID, OpenedChart& opened,
                           QString* error = nullptr);
 
+    // An entry of the access audit for what was read of the patient (a
+    // chart exported, say), written at once; a failure goes to the error log.
+    void AuditRead(const QString& operation, const QString& contentID, const QString& serialNumber,
+                   const QString& detail = {}) const;
+
     // Why the last call returned false; None after one that succeeded.
     WardRefusal refusal() const { return refusal_; }
     Database& database() const { return db_; }
@@ -94,14 +101,20 @@ private:
     // discharged); `otherwise` is the refusal's reason when he has not.
     bool ClaimIn(const QString& contentID, int status, const QString& otherwise,
                  std::optional<Admission>& found, QString* error);
-    // Every deletion of a patient goes through here.
-    bool DeleteRows(const QString& contentID, QString* error);
+    // Who and where the patient is, as the audit names him.
+    static QString Particulars(const PatientRegistration& patient);
+    // The audit's entry of a change, in its transaction.
+    bool Audit(const QString& operation, const QString& contentID, const QString& serialNumber,
+               const QString& detail, QString* error);
+    // Every deletion of a patient goes through here; audited as `operation`.
+    bool DeleteRows(const QString& contentID, const QString& operation, QString* error);
     // A write that met the unique index: another took the number meanwhile.
     bool Stored(bool written, QString* error);
     bool ChartIsEmpty(const Admission& admission, bool& empty, QString* error);
 
     Database& db_;
     QString operator_;
+    QString auditUser_;
     WardRefusal refusal_ = WardRefusal::None;
 };
 

@@ -134,7 +134,7 @@ TEST_F(AuditCommandTest, AdtMessagesAreAuditedWithTheirSender)
     file.close();
     EXPECT_EQ(InHome({"adt", "--in", "in.hl7"}).exitCode, 1);
     const QStringList lines = Lines({"--user", "ADT"});
-    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
     const QString from = QStringLiteral("；来自 文件 ") + Path(QStringLiteral("in.hl7"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral(",ADT,"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(QStringLiteral(",ADT消息,Z7,A01 C1 AA ")))
@@ -145,6 +145,50 @@ TEST_F(AuditCommandTest, AdtMessagesAreAuditedWithTheirSender)
         << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("；发送方 LAB/HOSP2") + from))
         << lines[0].toStdString();
+    // What the message did to the ward, in its transaction, also under "ADT".
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(",ADT,"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",添加病人,Z7,姓名：张三，科室：内科，床号：12")))
+        << lines[2].toStdString();
+}
+
+// A chart file and a FHIR Bundle written or read by a command are audited
+// with the patient besides the command itself: the chart opened, then what
+// was done with it.
+TEST_F(AuditCommandTest, ChartFilesAndBundlesAreAuditedWithThePatient)
+{
+    test::TestAdt admission;
+    admission.serial = QStringLiteral("Z7");
+    QFile file(Path(QStringLiteral("in.hl7")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(admission.Bytes());
+    file.close();
+    ASSERT_EQ(InHome({"adt", "--in", "in.hl7"}).exitCode, 0);
+    for (const QStringList& command : {QStringList{"export", "--serial", "Z7", "--out", "z7.QDB"},
+                                       QStringList{"import", "--serial", "Z7", "--in", "z7.QDB"},
+                                       QStringList{"fhir", "--serial", "Z7", "--out", "z7.json"}}) {
+        const Outcome done = InHome(command);
+        EXPECT_EQ(done.exitCode, 0) << done;
+    }
+
+    QStringList done;  // oldest first: who did what (a command by its name)
+    QStringList files; // the details that name a file, oldest first
+    for (const QString& line : Lines({"--serial", "Z7"})) {
+        const QStringList fields = line.split(u',');
+        ASSERT_GE(fields.size(), 6) << line.toStdString();
+        const bool command = fields[1] == CommandUser();
+        done.prepend(command ? QStringLiteral("命令行 ") + fields[3].section(u' ', 0, 0)
+                             : fields[1] + u' ' + fields[3]);
+        if (!command && fields[5].startsWith(QStringLiteral("文件 ")))
+            files.prepend(fields[5]);
+    }
+    EXPECT_EQ(done, QStringList({"ADT 添加病人", "ADT ADT消息", "admin 打开体温单",
+                                 "admin 导出体温单数据", "命令行 export", "admin 打开体温单",
+                                 "admin 导入体温单数据", "命令行 import", "admin 打开体温单",
+                                 "admin 导出FHIR数据", "命令行 fhir"}))
+        << done.join(u'\n').toStdString();
+    const QString qdb = QStringLiteral("文件 ") + Path(QStringLiteral("z7.QDB"));
+    EXPECT_EQ(files, QStringList({qdb, qdb + QStringLiteral("，0天有变化"),
+                                  QStringLiteral("文件 ") + Path(QStringLiteral("z7.json"))}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "OpenChartFixture.h"
+#include "support/AuditRecords.h"
 
 #include "chart/ChartRow.h"
 #include "db/Dialect.h"
@@ -85,6 +86,26 @@ TEST_P(Entry, TheChartHoldsWhatTheDialogStoredAndShowsItOnceItCloses)
     ASSERT_TRUE(ReadChartRow(window->session().DBConnect, QStringLiteral("IDA1"), row, nullptr));
     EXPECT_EQ(window->session().ChartData->GetDocumentText(), row.document);
     EXPECT_NE(Find<QLabel>("Image")->pixmap().toImage(), emptyWeek); // the week was drawn again
+}
+
+// The audit keeps, under the nurse and with the patient, that she opened his
+// chart and saved a day in it.
+TEST_P(Entry, TheAuditKeepsTheChartOpenedAndTheDaySaved)
+{
+    Open(Leaf("A1"));
+    onModal = [](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1")),
+                         QStringLiteral("38.5"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnSave")),
+                          Qt::LeftButton);
+        return int(QDialog::Rejected);
+    };
+    ClickEntry();
+
+    EXPECT_EQ(
+        test::AuditRecords(db()).mid(1), // after the login
+        QStringList({"nurse1|打开体温单|IDA1|A1|", "nurse1|保存体温数据|IDA1|A1|2015-03-07 录入"}));
 }
 
 // Another workstation deleted the patient while his chart was on view. The

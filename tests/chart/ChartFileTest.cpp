@@ -41,10 +41,10 @@ TEST_P(ChartFileTest, ExportImportExportGivesTheSameFile)
 
     const QString first = fresh.dir() + QStringLiteral("/first.QDB");
     const QString second = fresh.dir() + QStringLiteral("/second.QDB");
-    EXPECT_TRUE(ExportChartFile(*chart, first));
+    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, first));
     QString error;
     EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, first, &error)) << error.toStdString();
-    EXPECT_TRUE(ExportChartFile(*chart, second));
+    EXPECT_TRUE(ExportChartFile(fresh.db(), *chart, second));
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_EQ(ReadFile(first), DocumentWriter(patient, QStringLiteral("A100"), days));
     EXPECT_EQ(chart->Days(), days);
@@ -55,7 +55,7 @@ TEST_P(ChartFileTest, ExportWithoutChartRowWritesTheEmptyDocument)
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
     const QString path = fresh.dir() + QStringLiteral("/empty.QDB");
-    ASSERT_TRUE(ExportChartFile(*chart, path));
+    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, path));
     EXPECT_EQ(ReadFile(path), EmptyDocument(patient, QStringLiteral("A100")));
     EXPECT_EQ(ChartRows(patient).size(), 1u);
 }
@@ -154,7 +154,7 @@ TEST_P(ChartFileTest, FileBeyondAnyStayIsRefusedAndChangesNothing)
     }
 
     const QString limit = fresh.dir() + QStringLiteral("/limit.QDB");
-    ASSERT_TRUE(ExportChartFile(*chart, limit));
+    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, limit));
     ASSERT_TRUE(QFile::resize(limit, 64 * 1024 * 1024));
     QString error;
     EXPECT_TRUE(ImportChartFile(fresh.db(), *chart, limit, &error)) << error.toStdString();
@@ -166,7 +166,7 @@ TEST_P(ChartFileTest, ImportRepairsAChartThatCannotBeRead)
     auto chart = Open(fresh.db(), patient);
     ASSERT_TRUE(chart->LoadChart());
     const QString path = fresh.dir() + QStringLiteral("/repair.QDB");
-    ASSERT_TRUE(ExportChartFile(*chart, path));
+    ASSERT_TRUE(ExportChartFile(fresh.db(), *chart, path));
     Store(patient, "broken");
 
     EXPECT_FALSE(chart->LoadChart());

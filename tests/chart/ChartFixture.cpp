@@ -20,6 +20,22 @@ void ChartTest::SetUp()
     patient = Register(QStringLiteral("A100"));
 }
 
+void OpenChartTest::SetUp()
+{
+    ChartTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    chart = Open(fresh.db(), patient);
+    ASSERT_TRUE(chart->LoadChart());
+}
+
+ChartStoreResult OpenChartTest::Save(const QString& date, const QString& memo, ChartChangeKind kind,
+                                     const QString& nurse)
+{
+    return SaveDay(fresh.db(), *chart, SampleDay(date, memo, 0), nurse,
+                   QDateTime::currentDateTime(), kind);
+}
+
 QString ChartTest::Register(const QString& serialNumber, const QString& name)
 {
     const QString id = NewContentID();

@@ -2,6 +2,7 @@
 // A fresh database with one registered patient whose chart the tests open.
 #include "db/Engines.h"
 
+#include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
 
 #include <QStringList>
@@ -27,6 +28,25 @@ protected:
 
     FreshDatabase fresh;
     QString patient; // registered by SetUp, admission number "A100"
+};
+
+// The same with the patient's chart opened by nurse1 and loaded.
+class OpenChartTest : public ChartTest
+{
+protected:
+    void SetUp() override;
+
+    // Stores SampleDay(date, memo) without log entries as `nurse` saves it
+    // from the entry dialog or the ward round.
+    ChartStoreResult Save(const QString& date, const QString& memo,
+                          ChartChangeKind kind = ChartChangeKind::Entry,
+                          const QString& nurse = QStringLiteral("nurse1"));
+
+    static inline const QString March7 = QStringLiteral("2015-03-07");
+    static inline const QString March8 = QStringLiteral("2015-03-08");
+    static inline const QString March9 = QStringLiteral("2015-03-09");
+
+    std::unique_ptr<_TemperatureData> chart;
 };
 
 // Chart files beyond any stay, for the patient registered as "A100": one of

@@ -12,35 +12,15 @@
 #include <QFile>
 
 using namespace kelvaro;
-using kelvaro::test::ChartTest;
+using kelvaro::test::OpenChartTest;
 using kelvaro::test::SampleDay;
 
 namespace
 {
 
-const QString March7 = QStringLiteral("2015-03-07");
-const QString March8 = QStringLiteral("2015-03-08");
-const QString March9 = QStringLiteral("2015-03-09");
-
-class HistoryTest : public ChartTest
+class HistoryTest : public OpenChartTest
 {
 protected:
-    void SetUp() override
-    {
-        ChartTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        chart = Open(fresh.db(), patient);
-        ASSERT_TRUE(chart->LoadChart());
-    }
-
-    ChartStoreResult Save(const QString& date, const QString& memo,
-                          ChartChangeKind kind = ChartChangeKind::Entry)
-    {
-        return SaveDay(fresh.db(), *chart, SampleDay(date, memo, 0), QStringLiteral("nurse1"),
-                       QDateTime::currentDateTime(), kind);
-    }
-
     // Imports a file of the patient's chart holding `days`.
     void Import(const TemperatureDataMap& days)
     {
@@ -76,8 +56,6 @@ protected:
         TemperatureData day;
         return ReadDayGroup(group, day) ? day.Memo[0] : QStringLiteral("-");
     }
-
-    std::unique_ptr<_TemperatureData> chart;
 };
 
 TEST_P(HistoryTest, EveryChangeOfAStoredDayLeavesOneRowPerChangedDay)

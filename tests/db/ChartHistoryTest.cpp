@@ -115,8 +115,10 @@ TEST_P(ChartHistoryTest, AnOlderDatabaseGetsItOnFirstUse)
 {
     ASSERT_TRUE(fresh.db().Exec(QStringLiteral("drop table tblChartHistory")));
     QString error;
-    ASSERT_TRUE(EnsureChartHistoryTable(fresh.db(), &error)) << error.toStdString();
-    ASSERT_TRUE(EnsureChartHistoryTable(fresh.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(EnsureTable(fresh.db(), ChartHistoryTable(GetParam()), &error))
+        << error.toStdString();
+    ASSERT_TRUE(EnsureTable(fresh.db(), ChartHistoryTable(GetParam()), &error))
+        << error.toStdString();
     Append(Entry("P1", "2015-03-02", "2015-03-02 08:00:00"));
     EXPECT_FALSE(fresh.db().Exec(QStringLiteral("delete from tblChartHistory")));
     EXPECT_EQ(Rows(), 1);

@@ -1,4 +1,5 @@
 #include "db/Engines.h"
+#include "support/AuditRecords.h"
 #include "support/RivalRegistration.h"
 
 #include "chart/DaySave.h"
@@ -6,6 +7,7 @@
 #include "common/CodePage.h"
 #include "common/ProgramHome.h"
 #include "db/AdmissionNumbers.h"
+#include "db/AuditLog.h"
 #include "db/ChartHistory.h"
 #include "db/TableOnFirstUse.h"
 #include "ward/WardService.h"
@@ -316,6 +318,98 @@ TEST_P(WardServiceTest, ADatabaseWhosePatientsShareANumberIsReportedAndWorksOn)
     EXPECT_FALSE(ward.Register(Registration(QStringLiteral("D1")), id, &reason));
     EXPECT_EQ(reason, NumberTakenText());
     EXPECT_FALSE(Register(QStringLiteral("D3")).isEmpty());
+}
+
+// Each change done and each chart opened is one entry of the audit, under the
+// ward's user and with the patient; what is refused or fails leaves none.
+TEST_P(WardServiceTest, WhatTheWardDoesIsAuditedWithItsPatient)
+{
+    QString id;
+    const auto entry = [&id](const char* operation, const char* detail) {
+        return QStringList{QStringLiteral("nurse1"), QString::fromUtf8(operation), id,
+                           QStringLiteral("A100"), QString::fromUtf8(detail)}
+            .join(u'|');
+    };
+    _TemperatureData chart(&db());
+    const struct {
+        const char* what;
+        std::function<bool(QString*)> action;
+        const char* operation;
+        const char* detail;
+    } cases[] = {
+        {"registered", [&](QString* e) { return ward.Register(Registration("A100"), id, e); },
+         "添加病人", "姓名：张三，科室：内科，床号：12"},
+        {"changed", [&](QString* e) { return ward.Change(id, Registration("A100", "李四"), e); },
+         "修改病人", "姓名：李四，科室：内科，床号：12"},
+        {"transferred", [&](QString* e) { return ward.Transfer(id, "外科", "3", e); }, "转科转床",
+         "姓名：李四，科室：外科，床号：3"},
+        {"discharged", [&](QString* e) { return ward.Discharge(id, March9, e); }, "病人出院",
+         "出院时间：2015-03-09 10:00"},
+        {"discharge undone", [&](QString* e) { return ward.UndoDischarge(id, e); }, "出院回退",
+         "姓名：李四，科室：外科，床号：3"},
+        {"chart opened", [&](QString* e) { return ward.OpenPatientChart(chart, id, e); },
+         "打开体温单", ""},
+        {"deleted", [&](QString* e) { return ward.Delete(id, e); }, "删除病人",
+         "姓名：李四，科室：外科，床号：3"},
+        {"registered again", [&](QString* e) { return ward.Register(Registration("A100"), id, e); },
+         "添加病人", "姓名：张三，科室：内科，床号：12"},
+        {"admission cancelled", [&](QString* e) { return ward.CancelAdmission(id, e); }, "取消入院",
+         "姓名：张三，科室：内科，床号：12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        ASSERT_TRUE(c.action(&error)) << error.toStdString();
+        EXPECT_EQ(test::AuditRecords(db()).last(), entry(c.operation, c.detail));
+    }
+    EXPECT_EQ(test::AuditRecords(db()).size(), 9);
+
+    const QString other = Register(QStringLiteral("B200"));
+    const QStringList audited = test::AuditRecords(db());
+    const std::function<bool()> refused[] = {
+        [&] { return ward.Register(Registration("B200"), id); },
+        [&] { return ward.Discharge(other, March7.addSecs(-60)); },
+        [&] { return ward.UndoDischarge(other); },
+        [&] { return ward.CancelAdmission(QStringLiteral("NOBODY")); },
+        [&] { return ward.OpenPatientChart(chart, QStringLiteral("NOBODY")); },
+    };
+    for (const auto& action : refused)
+        EXPECT_FALSE(action());
+    EXPECT_TRUE(ward.Delete(QStringLiteral("NOBODY"))); // gone already: nothing done
+    EXPECT_EQ(test::AuditRecords(db()), audited);
+
+    // A change whose entry cannot be written is not done.
+    test::RefuseAuditEntries(db());
+    QString reason;
+    EXPECT_FALSE(ward.Discharge(other, March9, &reason));
+    EXPECT_EQ(ward.refusal(), WardRefusal::Failed);
+    EXPECT_EQ(Stored(other).CurrentStatus, kInHospital);
+}
+
+// The hospital system's changes are the ward's under its operator code, kept
+// in the patients' history as it always was, while the audit names the
+// interface.
+TEST_P(WardServiceTest, TheAuditNamesItsOwnUserWhereGiven)
+{
+    WardService adt(db(), QStringLiteral("HL7"), audit::AdtUser);
+    QString id;
+    ASSERT_TRUE(adt.Register(Registration(QStringLiteral("A100")), id));
+    _TemperatureData chart(&db());
+    ASSERT_TRUE(ward.OpenPatientChart(chart, id));
+    TemperatureData day;
+    day.Date = QStringLiteral("2015-03-07");
+    ASSERT_TRUE(SaveDay(db(), chart, day, QStringLiteral("nurse1")).stored);
+    ASSERT_TRUE(adt.Delete(id));
+
+    QStringList users;
+    for (const QString& line : test::AuditRecords(db()))
+        users << line.section(u'|', 0, 1);
+    EXPECT_EQ(users, QStringList({"ADT|添加病人", "nurse1|打开体温单", "nurse1|保存体温数据",
+                                  "ADT|删除病人"}));
+    ChartHistoryEntryVec entries;
+    ASSERT_TRUE(ReadChartHistory(db(), {{id}, {}, {}}, entries));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().Operator, QStringLiteral("HL7"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WardServiceTest, test::AllEngines(), test::EngineName);
