@@ -1,9 +1,9 @@
+#include "app/AdminMenu.h"
+#include "app/ChartPage.h"
+#include "app/PatientPage.h"
+#include "app/PatientTree.h"
 #include "app/U_Login.h"
 #include "app/U_Main.h"
-#include "app/U_Main_AdminMenu.h"
-#include "app/U_Main_ChartPage.h"
-#include "app/U_Main_PatientPage.h"
-#include "app/U_Main_Tree.h"
 
 #include "common/DaysBefore.h"
 #include "common/ErrorLog.h"

@@ -1,6 +1,6 @@
-#include "app/CommandAudit.h"
-#include "app/CommandLine.h"
 #include "app/WindowHost.h"
+#include "cli/CommandAudit.h"
+#include "cli/CommandLine.h"
 #include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "ui/Application.h"

@@ -1,4 +1,4 @@
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {
@@ -6,7 +6,7 @@ namespace kelvaro
 namespace
 {
 
-void DrawDayLines(ChartPage& page)
+void DrawDayLines(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     for (int day = 0; day <= 6; ++day)
@@ -14,7 +14,7 @@ void DrawDayLines(ChartPage& page)
 }
 
 // Scale rows of 0.2 °C and 4 beats; whole degrees in red, with their labels.
-void DrawScale(ChartPage& page)
+void DrawScale(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     const ChartLayout& l = page.Layout;
@@ -37,7 +37,7 @@ void DrawScale(ChartPage& page)
 
 // The hours of the six slots of each day, and the slot lines below them; the
 // middle line also splits the blood pressure row into its two halves.
-void DrawSlots(ChartPage& page)
+void DrawSlots(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     const ChartLayout& l = page.Layout;
@@ -59,7 +59,7 @@ void DrawSlots(ChartPage& page)
 
 } // namespace
 
-void DrawChartGrid(ChartPage& page)
+void DrawChartGrid(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     DrawDayLines(page);

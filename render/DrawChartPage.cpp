@@ -1,7 +1,7 @@
 #include "render/DrawChartPage.h"
 
 #include "model/ChartContent.h"
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {
@@ -9,7 +9,7 @@ namespace kelvaro
 namespace
 {
 
-void DrawBlankPage(ChartPage& page)
+void DrawBlankPage(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     const ChartLayout& l = page.Layout;
@@ -25,7 +25,7 @@ void DrawBlankPage(ChartPage& page)
 void DrawPage(Canvas& canvas, const ChartContent& chart, int week,
               const ChartPageSettings& settings)
 {
-    ChartPage page(canvas, chart, week, settings);
+    PageDrawing page(canvas, chart, week, settings);
     DrawBlankPage(page);
     DrawPageTitle(page);
     DrawRowLabels(page);

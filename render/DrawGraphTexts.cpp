@@ -1,4 +1,4 @@
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {
@@ -8,7 +8,7 @@ namespace
 
 // Events stand from the top of the graph in the column of their time; one
 // without a readable time stands in the first column of its day.
-void DrawEvents(ChartPage& page, int day, const TemperatureData& record)
+void DrawEvents(PageDrawing& page, int day, const TemperatureData& record)
 {
     _ConvertCoord& coord = page.Coord;
     const ChartLayout& l = page.Layout;
@@ -31,7 +31,7 @@ void DrawEvents(ChartPage& page, int day, const TemperatureData& record)
 }
 
 // Remarks stand from just below the 35 °C line in their own slot.
-void DrawMemos(ChartPage& page, int day, const TemperatureData& record)
+void DrawMemos(PageDrawing& page, int day, const TemperatureData& record)
 {
     _ConvertCoord& coord = page.Coord;
     const ChartLayout& l = page.Layout;
@@ -43,7 +43,7 @@ void DrawMemos(ChartPage& page, int day, const TemperatureData& record)
 }
 
 // A circled R half a row below the 34 °C line marks a slot on the ventilator.
-void DrawVentilatorMarks(ChartPage& page, int day, const TemperatureData& record)
+void DrawVentilatorMarks(PageDrawing& page, int day, const TemperatureData& record)
 {
     Canvas& canvas = page.Paint;
     const ChartLayout& l = page.Layout;
@@ -57,7 +57,7 @@ void DrawVentilatorMarks(ChartPage& page, int day, const TemperatureData& record
     }
 }
 
-template <typename Step> void ForEachDay(ChartPage& page, Step step)
+template <typename Step> void ForEachDay(PageDrawing& page, Step step)
 {
     for (int day = 0; day < 7; ++day)
         if (const TemperatureData* record = page.Day(day))
@@ -66,7 +66,7 @@ template <typename Step> void ForEachDay(ChartPage& page, Step step)
 
 } // namespace
 
-void DrawGraphTexts(ChartPage& page)
+void DrawGraphTexts(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     const Canvas::BrushStyle brush = canvas.Brush();

@@ -1,4 +1,4 @@
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {
@@ -6,7 +6,7 @@ namespace kelvaro
 namespace
 {
 
-void DrawRowLines(ChartPage& page)
+void DrawRowLines(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     // Without the line of k = 8 the respiration row is two rows high.
@@ -17,7 +17,7 @@ void DrawRowLines(ChartPage& page)
 
 // Respiration values take turns in the upper and lower half of their row, across
 // the whole page, so that neighbouring values do not touch.
-void DrawRespiration(ChartPage& page, int day, const TemperatureData& record)
+void DrawRespiration(PageDrawing& page, int day, const TemperatureData& record)
 {
     Canvas& canvas = page.Paint;
     const ChartLayout& l = page.Layout;
@@ -35,7 +35,7 @@ void DrawRespiration(ChartPage& page, int day, const TemperatureData& record)
     canvas.SetFontColor(colour);
 }
 
-void DrawDailyValues(ChartPage& page, int day, const TemperatureData& record)
+void DrawDailyValues(PageDrawing& page, int day, const TemperatureData& record)
 {
     const ChartLayout& l = page.Layout;
     const int left = l.DayLeft(day);
@@ -60,7 +60,7 @@ void DrawDailyValues(ChartPage& page, int day, const TemperatureData& record)
             page.Paint.TextOut(item.x, Tenths(l.Yb() - item.rowsUp * l.RH, -13, l.TH), item.value);
 }
 
-void DrawLegend(ChartPage& page)
+void DrawLegend(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     const ChartLayout& l = page.Layout;
@@ -98,7 +98,7 @@ void DrawLegend(ChartPage& page)
 
 } // namespace
 
-void DrawLowerRows(ChartPage& page)
+void DrawLowerRows(PageDrawing& page)
 {
     DrawRowLines(page);
     for (int day = 0; day < 7; ++day) {

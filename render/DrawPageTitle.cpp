@@ -1,7 +1,7 @@
 #include "common/CodePage.h"
 #include "common/Scramble.h"
 #include "model/ChartContent.h"
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {
@@ -9,13 +9,13 @@ namespace kelvaro
 namespace
 {
 
-void MeasureFont(ChartPage& page)
+void MeasureFont(PageDrawing& page)
 {
     page.Layout.AW = page.Paint.AverageCharWidth();
     page.Layout.TH = page.Paint.CellHeight();
 }
 
-void DrawTitle(ChartPage& page)
+void DrawTitle(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     const QString title = Unscramble(page.Chart.Title);
@@ -36,7 +36,7 @@ struct HeaderField {
     int valueChars; // value step in average character widths
 };
 
-void DrawPatientHeader(ChartPage& page)
+void DrawPatientHeader(PageDrawing& page)
 {
     const ChartContent& c = page.Chart;
     const HeaderField fields[] = {
@@ -61,7 +61,7 @@ void DrawPatientHeader(ChartPage& page)
     }
 }
 
-void DrawHeaderLines(ChartPage& page)
+void DrawHeaderLines(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     for (int k = 1; k <= 5; ++k)
@@ -70,7 +70,7 @@ void DrawHeaderLines(ChartPage& page)
 
 // The date of a column: in full on the first day and at a new year, month and
 // day at a new month, else the day alone.
-void DrawDate(ChartPage& page, int column, QDate date, QDate previous)
+void DrawDate(PageDrawing& page, int column, QDate date, QDate previous)
 {
     const ChartLayout& l = page.Layout;
     const QString text = date.toString(QStringLiteral("yy-MM-dd"));
@@ -84,7 +84,7 @@ void DrawDate(ChartPage& page, int column, QDate date, QDate previous)
         page.Paint.TextOut(centre - l.AW, y, text.mid(6));
 }
 
-void DrawDayRows(ChartPage& page)
+void DrawDayRows(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     int stay = (page.Week - 1) * 7 + 1;
@@ -101,7 +101,7 @@ void DrawDayRows(ChartPage& page)
 
 } // namespace
 
-void DrawPageTitle(ChartPage& page)
+void DrawPageTitle(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     const QString textFace = canvas.FontFace();

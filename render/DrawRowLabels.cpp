@@ -1,9 +1,9 @@
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {
 
-void DrawRowLabels(ChartPage& page)
+void DrawRowLabels(PageDrawing& page)
 {
     const ChartLayout& l = page.Layout;
     const int aw = l.AW;

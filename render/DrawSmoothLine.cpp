@@ -1,4 +1,4 @@
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,5 +1,5 @@
 #include "model/VitalValue.h"
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 #include <optional>
 
@@ -46,7 +46,7 @@ std::optional<int> AcceptedValue(int kind, const QString& text)
     return v && TemperatureTenthsPlotted.Holds(*v) ? v : std::nullopt;
 }
 
-void CollectDay(ChartPage& page, int day, const TemperatureData& record)
+void CollectDay(PageDrawing& page, int day, const TemperatureData& record)
 {
     _ConvertCoord& coord = page.Coord;
     const ChartLayout& l = page.Layout;
@@ -68,7 +68,7 @@ void CollectDay(ChartPage& page, int day, const TemperatureData& record)
     }
 }
 
-void Collect(ChartPage& page)
+void Collect(PageDrawing& page)
 {
     page.Points.clear();
     page.Coord.StartHour = page.Settings.StartHour;
@@ -97,7 +97,7 @@ void LineFrom(Canvas& canvas, const TWDLineInfo* previous, const TWDLineInfo& p,
 
 // Joins the points of one kind; `symbol` marks each point after its incoming line.
 template <typename Symbol>
-void DrawJoined(ChartPage& page, int kind, const QColor& colour, Symbol symbol)
+void DrawJoined(PageDrawing& page, int kind, const QColor& colour, Symbol symbol)
 {
     const TWDLineInfo* previous = nullptr;
     for (const TWDLineInfo& p : page.Points) {
@@ -110,7 +110,7 @@ void DrawJoined(ChartPage& page, int kind, const QColor& colour, Symbol symbol)
 }
 
 // A white circle over each point that covers the ends of both of its lines.
-void DrawRinged(ChartPage& page, int kind, const QColor& colour)
+void DrawRinged(PageDrawing& page, int kind, const QColor& colour)
 {
     Canvas& canvas = page.Paint;
     const TWDLineInfo* previous = nullptr;
@@ -137,7 +137,7 @@ void SetPen(Canvas& canvas, const QColor& colour, int width)
     canvas.SetPenWidth(width);
 }
 
-void DrawPulseSymbol(ChartPage& page, const TWDLineInfo& p)
+void DrawPulseSymbol(PageDrawing& page, const TWDLineInfo& p)
 {
     Canvas& canvas = page.Paint;
     switch (FindTemperatureAt(page.Points, p.X, p.Y)) {
@@ -168,7 +168,7 @@ void DrawPulseSymbol(ChartPage& page, const TWDLineInfo& p)
 
 // Cooling hangs from the axillary temperature of its slot by a dashed line;
 // equal to it, it is two short lines above the cross.
-void DrawCooling(ChartPage& page, const TWDLineInfo& p)
+void DrawCooling(PageDrawing& page, const TWDLineInfo& p)
 {
     Canvas& canvas = page.Paint;
     if (p.X <= 0 || p.Y <= 0)
@@ -185,7 +185,7 @@ void DrawCooling(ChartPage& page, const TWDLineInfo& p)
     Circle(canvas, p, 5);
 }
 
-void DrawPasses(ChartPage& page)
+void DrawPasses(PageDrawing& page)
 {
     Canvas& canvas = page.Paint;
     SetPen(canvas, Qt::blue, 1);
@@ -215,7 +215,7 @@ void DrawPasses(ChartPage& page)
 
 } // namespace
 
-void DrawVitalSigns(ChartPage& page)
+void DrawVitalSigns(PageDrawing& page)
 {
     Collect(page);
     DrawPasses(page);

@@ -1,5 +1,5 @@
-#include "render/ChartPage.h"
 #include "render/ClockNumber.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro
 {

@@ -1,5 +1,5 @@
 #include "common/CodePage.h"
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 #include <QStringEncoder>
 
@@ -44,7 +44,7 @@ QString NextLine(const QString& text, qsizetype at, qsizetype* bytes, QStringEnc
 
 } // namespace
 
-void WriteVertical(ChartPage& page, int x, int y, const QString& text)
+void WriteVertical(PageDrawing& page, int x, int y, const QString& text)
 {
     // Stateless, so one serves every text; making it costs more than using it.
     static thread_local QStringEncoder encoder(CodePageName, QStringEncoder::Flag::Stateless);

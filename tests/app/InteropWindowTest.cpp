@@ -1,5 +1,5 @@
-#include "InteropTools.h"
 #include "OpenChartFixture.h"
+#include "support/InteropTools.h"
 
 #include "ScriptedFileDialog.h"
 

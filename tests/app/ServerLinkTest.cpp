@@ -1,6 +1,6 @@
-#include "InteropTools.h"
 #include "db/Engines.h"
 #include "db/PrivateServer.h"
+#include "support/InteropTools.h"
 
 #include "db/Admissions.h"
 

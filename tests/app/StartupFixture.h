@@ -1,9 +1,9 @@
 #pragma once
 #include "db/Engines.h"
 
+#include "app/PatientPage.h"
+#include "app/PatientTree.h"
 #include "app/U_Main.h"
-#include "app/U_Main_PatientPage.h"
-#include "app/U_Main_Tree.h"
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
 #include "common/Scramble.h"

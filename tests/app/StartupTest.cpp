@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
 
-#include "app/DemoData.h"
+#include "cli/DemoData.h"
 #include "common/DaysBefore.h"
 #include "common/Scramble.h"
 #include "db/Dialect.h"

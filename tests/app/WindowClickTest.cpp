@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
 
-#include "app/DemoData.h"
+#include "cli/DemoData.h"
 #include "db/Dialect.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "model/VitalValue.h"
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "PageFixture.h"
-#include "render/ChartPage.h"
+#include "render/PageDrawing.h"
 
 namespace kelvaro::test
 {

@@ -1,0 +1,92 @@
+#include "cli/Commands.h"
+
+#include "cli/AdtListenOptions.h"
+#include "cli/CommandReceiver.h"
+#include "cli/QuitOnSignals.h"
+#include "db/AuditLog.h"
+
+#include <QCoreApplication>
+#include <QSslSocket>
+#include <QTextStream>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+// Every connection is a file: take all the process may have, so that the
+// connection limit, not the system's, decides.
+void RaiseOpenFileLimit()
+{
+    struct rlimit files = {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
+void WarnWithoutTls(const CommandReceiver& target, const AdtListenOptions& options)
+{
+    if (options.server.tls || options.address.isLoopback())
+        return;
+    target.Tell(QStringLiteral("warning: %1 is open to the network without TLS: whoever reaches "
+                               "it can admit, transfer and discharge patients, and the messages "
+                               "travel readable (give --tls-cert and --tls-key, and --allow)")
+                    .arg(options.address.toString()));
+}
+
+QString ListeningLine(const AdtListenOptions& options, quint16 port)
+{
+    const QSslConfiguration* tls = options.server.tls ? &*options.server.tls : nullptr;
+    QString line = QStringLiteral("listening on %1:%2").arg(options.address.toString()).arg(port);
+    if (tls)
+        line += tls->peerVerifyMode() == QSslSocket::VerifyPeer
+                    ? QStringLiteral(" (TLS, client certificates required)")
+                    : QStringLiteral(" (TLS)");
+    return line;
+}
+
+} // namespace
+
+int RunAdtListenCommand(const QStringList& args)
+{
+    CommandReceiver target(QStringLiteral("adt-listen"));
+    AdtListenOptions options;
+    QString error;
+    if (!ReadAdtListenOptions(args, options, error) || !target.Open(error))
+        return target.Fail(error);
+    RaiseOpenFileLimit();
+    MllpServer server(
+        [&target](const MllpFrame& frame, const QString& peer) {
+            const AdtReceipt receipt = target.receiver().Receive(frame, peer);
+            return MllpReply{AckBytes(receipt.header, receipt.answer, AckForm::Wire),
+                             receipt.summary};
+        },
+        [&target](const QString& line) { target.Tell(line); }, options.server);
+    QObject::connect(
+        &server, &MllpServer::Refused, [&target](const QString& peer, const QString& reason) {
+            AppendAuditOrLog(target.db(), {audit::AdtUser, audit::ConnectionRefused,
+                                           QStringLiteral("%1：%2").arg(peer, reason)});
+        });
+    const QuitOnSignals quitOnSignals;
+    if (!quitOnSignals.Armed())
+        return target.Fail(QStringLiteral("cannot watch for SIGTERM"));
+    if (!server.Listen(options.address, options.port, &error))
+        return target.Fail(QStringLiteral("cannot listen on %1:%2: %3")
+                               .arg(options.address.toString())
+                               .arg(options.port)
+                               .arg(error));
+    WarnWithoutTls(target, options);
+    QTextStream(stdout) << ListeningLine(options, server.Port()) << "\n";
+    std::fflush(stdout);
+    QCoreApplication::exec();
+    server.Close();
+    target.Tell(QStringLiteral("stopped"));
+    return 0;
+}
+
+} // namespace kelvaro

@@ -1,0 +1,80 @@
+#include "cli/Commands.h"
+
+#include "cli/CommandOptions.h"
+#include "common/CsvText.h"
+#include "db/AuditQuery.h"
+#include "db/HomeDatabase.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+bool ReadDay(const std::map<QString, QString>& values, const QString& option, QDate& day,
+             QString& error)
+{
+    const auto given = values.find(option);
+    if (given == values.end())
+        return true;
+    day = QDate::fromString(given->second, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        error =
+            QStringLiteral("%1 %2 is no date of the form yyyy-MM-dd").arg(option, given->second);
+    return day.isValid();
+}
+
+bool ReadFilter(const QStringList& args, AuditFilter& filter, QString& out, QString& error)
+{
+    std::map<QString, QString> values;
+    if (!ParseOptions(args, {}, values, error,
+                      {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--user"),
+                       QStringLiteral("--serial"), QStringLiteral("--out")}) ||
+        !ReadDay(values, QStringLiteral("--from"), filter.from, error) ||
+        !ReadDay(values, QStringLiteral("--to"), filter.to, error))
+        return false;
+    if (filter.from.isValid() && filter.to.isValid() && filter.from > filter.to) {
+        error = QStringLiteral("--from %1 is after --to %2")
+                    .arg(values[QStringLiteral("--from")], values[QStringLiteral("--to")]);
+        return false;
+    }
+    filter.user = values[QStringLiteral("--user")];
+    filter.serialNumber = values[QStringLiteral("--serial")];
+    out = values[QStringLiteral("--out")];
+    return true;
+}
+
+bool ReadRecords(const AuditFilter& filter, std::vector<AuditRecord>& records, QString& error)
+{
+    Database db;
+    if (!OpenHomeDatabase(db, &error)) {
+        error = QStringLiteral("连接数据库失败：") + error;
+        return false;
+    }
+    return ReadAuditLog(db, filter, records, &error);
+}
+
+} // namespace
+
+int RunAuditCommand(const QStringList& args)
+{
+    AuditFilter filter;
+    QString out, error;
+    std::vector<AuditRecord> records;
+    if (!ReadFilter(args, filter, out, error) || !ReadRecords(filter, records, error) ||
+        (!out.isEmpty() && !WriteCsvFile(out, AuditCsv(records), &error))) {
+        QTextStream(stderr) << "kelvaro: audit: " << error << "\n";
+        return 1;
+    }
+    if (out.isEmpty()) {
+        const QByteArray csv = AuditCsv(records);
+        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+    }
+    return 0;
+}
+
+} // namespace kelvaro

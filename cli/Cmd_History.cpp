@@ -1,0 +1,88 @@
+#include "cli/Commands.h"
+
+#include "chart/DayHistory.h"
+#include "chart/HistoryLines.h"
+#include "cli/CommandOptions.h"
+#include "common/CsvText.h"
+#include "db/HomeDatabase.h"
+#include "db/SystemParameters.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTextStream>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+int Fail(const QString& message)
+{
+    QTextStream(stderr) << "kelvaro: history: " << message << "\n";
+    return 1;
+}
+
+QByteArray HistoryCsv(const HistoryLineVec& lines)
+{
+    std::vector<QStringList> rows{HistoryColumns()};
+    rows.reserve(lines.size() + 1);
+    for (const HistoryLine& line : lines)
+        rows.push_back(HistoryCells(line));
+    return CsvDocument(rows);
+}
+
+// Without --out the table goes to the standard output.
+bool WriteCsv(const QString& path, const QByteArray& csv, QString& error)
+{
+    if (!path.isEmpty())
+        return WriteCsvFile(path, csv, &error);
+    QFile out;
+    if (out.open(stdout, QIODevice::WriteOnly) && out.write(csv) == csv.size() && out.flush())
+        return true;
+    error = QStringLiteral("cannot write to the standard output");
+    return false;
+}
+
+// The days asked for: one, or every day of the chart.
+bool DayFilter(const std::map<QString, QString>& values, ChartHistoryFilter& filter, QString& error)
+{
+    const auto date = values.find(QStringLiteral("--date"));
+    if (date == values.end())
+        return true;
+    if (!QDate::fromString(date->second, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        error = QStringLiteral("--date needs a date written yyyy-MM-dd, not %1").arg(date->second);
+        return false;
+    }
+    filter.firstDate = filter.lastDate = date->second;
+    return true;
+}
+
+} // namespace
+
+int RunHistoryCommand(const QStringList& args)
+{
+    std::map<QString, QString> values;
+    QString error;
+    ChartHistoryFilter filter;
+    if (!ParseOptions(args, {QStringLiteral("--serial")}, values, error,
+                      {QStringLiteral("--date"), QStringLiteral("--out")}) ||
+        !DayFilter(values, filter, error))
+        return Fail(error);
+    const QString serial = values[QStringLiteral("--serial")];
+    Database db;
+    if (!OpenHomeDatabase(db, &error))
+        return Fail(QStringLiteral("连接数据库失败：") + error);
+    if (!PrepareChartHistory(db, &error) ||
+        !FindHistoryPatients(db, serial, filter.patientIds, &error))
+        return Fail(error);
+    if (filter.patientIds.isEmpty())
+        return Fail(QStringLiteral("没有住院号为 %1 的病人").arg(serial));
+    HistoryLineVec lines;
+    if (!ReadHistoryLines(db, filter, ReadSystemParameters(db).StartHour, lines, &error) ||
+        !WriteCsv(values[QStringLiteral("--out")], HistoryCsv(lines), error))
+        return Fail(error);
+    return 0;
+}
+
+} // namespace kelvaro

@@ -1,0 +1,68 @@
+#include "cli/CommandAudit.h"
+
+#include "db/AuditLog.h"
+#include "db/HomeDatabase.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+// Options whose value is a password: --password, --admin-password, and
+// their misspellings, which fail but are audited all the same.
+bool IsSecret(const QString& option)
+{
+    return option.startsWith(QLatin1String("--")) &&
+           (option.contains(QLatin1String("pas"), Qt::CaseInsensitive) ||
+            option.contains(QLatin1String("pw"), Qt::CaseInsensitive));
+}
+
+QString SerialNumberOf(const QStringList& args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--serial"));
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+} // namespace
+
+QString AuditedCommandLine(const QString& name, const QStringList& args)
+{
+    QStringList words{name};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        words << args.at(i);
+        if (IsSecret(args.at(i)) && i + 1 < args.size()) {
+            words << QStringLiteral("***");
+            ++i;
+        }
+    }
+    return words.join(u' ');
+}
+
+QString CommandLineUser()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    return QStringLiteral("命令行:") +
+           (user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid()));
+}
+
+int RunAuditedCommand(const QString& name, const std::function<int(const QStringList&)>& run,
+                      const QStringList& args)
+{
+    const int exitCode = run(args);
+    Database db;
+    if (!OpenHomeDatabase(db))
+        return exitCode;
+    AppendAuditOrLog(db, {CommandLineUser(),
+                          AuditedCommandLine(name, args),
+                          exitCode == 0 ? QStringLiteral("完成")
+                                        : QStringLiteral("失败（退出码 %1）").arg(exitCode),
+                          {},
+                          SerialNumberOf(args)});
+    return exitCode;
+}
+
+} // namespace kelvaro

@@ -1,0 +1,93 @@
+#include "interop/TestAdt.h"
+#include "support/InteropTools.h"
+#include "support/MllpClient.h"
+
+#include "interop/MllpFramer.h"
+
+namespace kelvaro
+{
+namespace
+{
+
+using test::AdtListener;
+using test::MllpClient;
+
+// The listener against clients that hold it without using it: whatever they
+// do, it stays bounded and a well-behaved client is answered.
+class ListenerLimitsTest : public test::ShellTest
+{
+protected:
+    void SetUp() override { InitHome(); }
+
+    static QByteArray Admission(const QString& control)
+    {
+        test::TestAdt adt;
+        adt.control = control;
+        adt.serial = control;
+        return MllpFramed(adt.Bytes());
+    }
+
+    // The client's admission is answered AA.
+    static void Admitted(MllpClient& client, const QString& control)
+    {
+        client.Send(Admission(control));
+        const QByteArray answer = client.Answers();
+        EXPECT_TRUE(answer.contains("\rMSA|AA|" + control.toUtf8() + '|')) << answer.data();
+    }
+
+    AdtListener listener;
+};
+
+TEST_F(ListenerLimitsTest, ANewClientTakesThePlaceOfTheConnectionQuietLongest)
+{
+    ASSERT_TRUE(listener.Start("h", {"--max-connections", "2"}, shell.path()));
+    MllpClient quiet, later, newcomer;
+    ASSERT_TRUE(quiet.Connect(listener.port));
+    ASSERT_TRUE(later.Connect(listener.port));
+    ASSERT_TRUE(newcomer.Connect(listener.port));
+    Admitted(newcomer, QStringLiteral("N1"));
+    EXPECT_TRUE(quiet.Closed());
+    EXPECT_TRUE(quiet.received.isEmpty());
+    Admitted(later, QStringLiteral("L1"));
+    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("L1 AA"))
+                    .contains(QStringLiteral("closed to make room for a new client")));
+}
+
+TEST_F(ListenerLimitsTest, AConnectionIdleTooLongIsClosed)
+{
+    ASSERT_TRUE(listener.Start("h", {"--idle-timeout", "1"}, shell.path()));
+    MllpClient idle, busy;
+    ASSERT_TRUE(idle.Connect(listener.port));
+    ASSERT_TRUE(busy.Connect(listener.port));
+    Admitted(busy, QStringLiteral("B1"));
+    EXPECT_TRUE(idle.Closed());
+    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("closed: idle for 1 s"))
+                    .contains(QStringLiteral("closed: idle for 1 s")));
+}
+
+// A client sends empty frames without reading the answers: the listener
+// stops reading while they are not taken, goes on once they are, and logs
+// the fault once with its count.
+TEST_F(ListenerLimitsTest, AClientThatTakesNoAnswersIsNotReadUntilItDoes)
+{
+    ASSERT_TRUE(listener.Start("h", {}, shell.path()));
+    constexpr int Frames = 200000;
+    MllpClient flood;
+    ASSERT_TRUE(flood.Connect(listener.port));
+    flood.Send(MllpFramed({}).repeated(Frames));
+    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("does not take its answers"))
+                    .contains(QStringLiteral("reading waits until it does")));
+
+    qsizetype answered = 0;
+    while (answered < Frames && flood.socket.waitForReadyRead(30000))
+        answered += flood.socket.readAll().count("\x1c\r");
+    EXPECT_EQ(answered, Frames);
+    flood.socket.disconnectFromHost();
+    const QString log = listener.WaitForLog(QStringLiteral("more times)"));
+    EXPECT_EQ(log.count(QStringLiteral(" AR ")), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(the same %1 more times)").arg(Frames - 1)))
+        << log.toStdString();
+}
+
+} // namespace
+} // namespace kelvaro
