@@ -1,5 +1,6 @@
 #include "app/ChartPage.h"
 #include "app/Session.h"
+#include "db/Patients.h"
 
 #include "forms/U_EditData.h"
 #include "ui/DialogRunner.h"
@@ -14,7 +15,7 @@ void ChartPage::BtnInputDataClick()
         MessageBox::Information(this, QStringLiteral("没有发现病人信息，不能录入体温单数据!"));
         return;
     }
-    if (session_.PatientStatus == 2) {
+    if (session_.PatientStatus == kDischarged) {
         MessageBox::Information(this, QStringLiteral("出院病人的体温单信息不允许修改!"));
         return;
     }

@@ -5,8 +5,9 @@
 #include "db/ChangeNotices.h"
 #include "db/Charts.h"
 #include "db/Database.h"
-#include "model/CarriedDay.h"
+#include "db/Schema.h"
 #include "model/ChartDocument.h"
+#include "model/XmlSafeDay.h"
 
 namespace kelvaro
 {
@@ -86,7 +87,7 @@ bool _TemperatureData::SaveChart()
     if (PatientID.isEmpty())
         return false;
     const auto held = [this](const TemperatureDataMap&, TemperatureDataMap& next, QString*) {
-        next = CarriedDays(Days());
+        next = XmlSafeDays(Days());
         return true;
     };
     return UpdateStoredChart(*db_, *this, NoteOf(*this, ChartChangeKind::Entry), held).stored;
@@ -101,7 +102,7 @@ bool _TemperatureData::ClearChart()
     const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
     std::optional<QByteArray> stored;
     const bool cleared =
-        PrepareChartHistory(*db_, &error) && db_->Transaction(&error) &&
+        EnsureFirstUseTables(*db_, &error) && db_->Transaction(&error) &&
         ClaimPatient(*db_, *this, gone, &error) &&
         ReadChartDocument(*db_, PatientID, stored, &error) &&
         RecordReplacedChart(*db_, NoteOf(*this, ChartChangeKind::Clear, notice.when),

@@ -6,6 +6,7 @@
 #include "common/ReportError.h"
 #include "db/ChangeNotices.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "model/ChartDocument.h"
 #include "model/DocumentIdentity.h"
 
@@ -131,7 +132,7 @@ ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
     QString error;
     ChartRow row;
     bool gone = false;
-    if (!PrepareChartHistory(db, &error)) {
+    if (!EnsureFirstUseTables(db, &error)) {
         LogError(saveFailed + error);
         ChartStoreResult failed;
         failed.reason = error;

@@ -46,8 +46,8 @@ struct ChartStoreResult {
     QString reason;           // for the user when nothing was stored
     QByteArray document;      // what was stored
 };
-// Computes the days to store from the stored ones, as the document will carry
-// them (model/CarriedDay). False leaves the row as it is: with a reason in
+// Computes the days to store from the stored ones, made safe for the document
+// (model/XmlSafeDay). False leaves the row as it is: with a reason in
 // *reason refused, without one declined by the caller for a reason of its own.
 using ChartChange = std::function<bool(const TemperatureDataMap& stored, TemperatureDataMap& next,
                                        QString* reason)>;

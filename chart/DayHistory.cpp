@@ -4,7 +4,6 @@
 #include "chart/ChartRow.h"
 #include "chart/_temperaturedata.h"
 #include "db/ChartHistory.h"
-#include "db/Schema.h"
 #include "model/DayGroup.h"
 
 namespace kelvaro
@@ -78,11 +77,6 @@ bool RecordDayChange(Database& db, const ChartHistoryNote& note, const QString& 
 ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind, const QDateTime& when)
 {
     return {chart.PatientID, chart.SerialNumber, chart.Operator, when, kind, {}, {}};
-}
-
-bool PrepareChartHistory(Database& db, QString* error)
-{
-    return EnsureFirstUseTables(db, error);
 }
 
 // Both maps are walked together in date order.

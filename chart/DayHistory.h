@@ -37,11 +37,6 @@ struct ChartHistoryNote {
 ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind,
                         const QDateTime& when = QDateTime::currentDateTime());
 
-// Makes the tables a change of a chart writes to (its history, the access
-// audit) in an older database; before the change's transaction begins (see
-// EnsureTable).
-bool PrepareChartHistory(Database& db, QString* error = nullptr);
-
 // Inside the change's transaction: one row per day that differs between the
 // stored days `before` and `after`, written as they are found, so that a
 // long chart's rows are never held at once. A chart carried over to a new

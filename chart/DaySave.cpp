@@ -2,8 +2,8 @@
 
 #include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
-#include "common/CarriableText.h"
-#include "model/CarriedDay.h"
+#include "common/XmlSafeText.h"
+#include "model/XmlSafeDay.h"
 
 namespace kelvaro
 {
@@ -16,7 +16,7 @@ namespace
 void PutDay(TemperatureDataMap& days, TemperatureData typed, const QString& operatorName,
             const QDateTime& now)
 {
-    TemperatureData day = CarriedDay(std::move(typed));
+    TemperatureData day = XmlSafeDay(std::move(typed));
     QString type = QStringLiteral("1");
     const auto stored = days.find(day.Date);
     if (stored != days.end()) {
@@ -25,7 +25,7 @@ void PutDay(TemperatureDataMap& days, TemperatureData typed, const QString& oper
         days.erase(stored);
     }
     day.OperationLog.push_back(
-        {type, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CarriableText(operatorName)});
+        {type, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), XmlSafeText(operatorName)});
     days.emplace(day.Date, std::move(day));
 }
 

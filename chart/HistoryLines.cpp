@@ -1,6 +1,7 @@
 #include "chart/HistoryLines.h"
 
 #include "chart/DayHistory.h"
+#include "db/Schema.h"
 #include "model/DayDifferences.h"
 #include "model/DayGroup.h"
 
@@ -54,7 +55,7 @@ bool ReadHistoryLines(Database& db, const ChartHistoryFilter& filter, int startH
                       HistoryLineVec& lines, QString* error)
 {
     ChartHistoryEntryVec entries;
-    if (!PrepareChartHistory(db, error) || !ReadChartHistory(db, filter, entries, error))
+    if (!EnsureFirstUseTables(db, error) || !ReadChartHistory(db, filter, entries, error))
         return false;
     lines.clear();
     for (const ChartHistoryEntry& entry : entries) {

@@ -15,7 +15,7 @@ struct PatientInfo {
     QString SerialNumber;
     QString Name;
     QString InHospitalSection;
-    int Status = 0; // 1 in hospital, 2 discharged
+    int Status = 0; // kInHospital or kDischarged
     bool operator==(const PatientInfo&) const = default;
 };
 using PatientInfoVec = std::vector<PatientInfo>;

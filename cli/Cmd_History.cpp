@@ -5,6 +5,7 @@
 #include "cli/CommandOptions.h"
 #include "common/CsvText.h"
 #include "db/HomeDatabase.h"
+#include "db/Schema.h"
 #include "db/SystemParameters.h"
 
 #include <QDate>
@@ -73,7 +74,7 @@ int RunHistoryCommand(const QStringList& args)
     Database db;
     if (!OpenHomeDatabase(db, &error))
         return Fail(QStringLiteral("连接数据库失败：") + error);
-    if (!PrepareChartHistory(db, &error) ||
+    if (!EnsureFirstUseTables(db, &error) ||
         !FindHistoryPatients(db, serial, filter.patientIds, &error))
         return Fail(error);
     if (filter.patientIds.isEmpty())

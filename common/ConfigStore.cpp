@@ -1,7 +1,7 @@
 #include "common/ConfigStore.h"
 
-#include "common/CarriableText.h"
 #include "common/CodePage.h"
+#include "common/XmlSafeText.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -75,7 +75,7 @@ xmlNode* FindElement(xmlDoc* doc, const QString& path)
 // Characters XML 1.0 forbids would make the saved file unreadable; they are left out.
 QByteArray XmlValue(const QString& value)
 {
-    return CarriableText(value).toUtf8();
+    return XmlSafeText(value).toUtf8();
 }
 
 QByteArray Dumped(xmlDoc* doc, const char* encoding)

@@ -1,8 +1,8 @@
 #include "db/Database.h"
 
-#include "common/CarriableText.h"
 #include "common/CodePage.h"
 #include "common/ReportError.h"
+#include "common/XmlSafeText.h"
 #include "db/Connection.h"
 #include "db/StatementText.h"
 
@@ -36,7 +36,7 @@ bool IsServerKind(const QString& databaseKind)
 
 QString Quoted(const QString& typed)
 {
-    return CarriableText(typed).replace(u'\'', QStringLiteral("''"));
+    return XmlSafeText(typed).replace(u'\'', QStringLiteral("''"));
 }
 
 // ---------------------------------------------------------------- Row
@@ -278,6 +278,7 @@ void Database::Close()
     if (db_.isValid() && db_.isOpen())
         db_.close();
     inTransaction_ = false;
+    firstUseTablesReady_ = false;
 }
 
 bool Database::IsOpen() const
@@ -354,7 +355,7 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
         done = query.exec(Rewrite(sql));
     } else if (query.prepare(Rewrite(sql))) {
         for (const QString& value : values)
-            query.addBindValue(CarriableText(value));
+            query.addBindValue(XmlSafeText(value));
         done = query.exec();
     }
     if (!done) {

@@ -99,6 +99,10 @@ public:
     bool Commit(QString* error = nullptr);
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    // Whether the tables made on first use were found or made on this
+    // connection (db/Schema), so that the catalog is asked once per connection.
+    bool firstUseTablesReady() const { return firstUseTablesReady_; }
+    void SetFirstUseTablesReady() { firstUseTablesReady_ = true; }
 
     // Only for a Qt model that writes rows itself (the option grid's table
     // model) and for the server's notifications (DatabaseWatch); every
@@ -129,6 +133,7 @@ private:
     bool suspect_ = false;       // the last statement failed; the link may be gone
     bool inTransaction_ = false; // never reconnect inside a transaction
     bool duplicateKey_ = false;  // the last statement met a unique index
+    bool firstUseTablesReady_ = false;
 };
 
 } // namespace kelvaro

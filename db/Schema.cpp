@@ -68,6 +68,8 @@ std::vector<TableDefinition> FirstUseTables(Engine engine)
 
 bool EnsureFirstUseTables(Database& db, QString* error)
 {
+    if (db.firstUseTablesReady())
+        return true;
     const std::vector<TableDefinition> tables = FirstUseTables(db.engine());
     QStringList names;
     for (const TableDefinition& table : tables)
@@ -75,12 +77,11 @@ bool EnsureFirstUseTables(Database& db, QString* error)
     int count = 0;
     if (!CountTables(db, names, count, error))
         return false;
-    if (count == names.size())
-        return true;
     for (const TableDefinition& table : tables) {
-        if (!EnsureTable(db, table, error))
+        if (count != names.size() && !EnsureTable(db, table, error))
             return false;
     }
+    db.SetFirstUseTablesReady();
     return true;
 }
 

@@ -15,8 +15,8 @@ QStringList SchemaTableNames();
 // gets on first use (EnsureTable). Another such table goes here.
 std::vector<TableDefinition> FirstUseTables(Engine engine);
 // Makes those the database lacks (EnsureTable); one read when it has them
-// all. Run on every connection to the program's database before anything
-// else, so that no later statement, inside a transaction or not, misses one.
+// all, and nothing more on the same connection. Run on every connection to the program's database
+// before anything else, so that no later statement, inside a transaction or not, misses one.
 bool EnsureFirstUseTables(Database& db, QString* error = nullptr);
 
 // The statements that make the tables (those of FirstUseTables too), the

@@ -1,7 +1,7 @@
 #include "model/ChartDocument.h"
 
-#include "common/CarriableText.h"
 #include "common/CodePage.h"
+#include "common/XmlSafeText.h"
 #include "model/DayGroup.h"
 #include "model/DocumentFields.h"
 
@@ -22,7 +22,7 @@ QString Escaped(const QString& value)
 {
     QString out;
     out.reserve(value.size());
-    for (const QChar c : CarriableText(value)) {
+    for (const QChar c : XmlSafeText(value)) {
         if (c == u'&')
             out += QStringLiteral("&amp;");
         else if (c == u'<')

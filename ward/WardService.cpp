@@ -6,6 +6,7 @@
 #include "db/AdmissionNumbers.h"
 #include "db/AuditLog.h"
 #include "db/InTransaction.h"
+#include "db/Schema.h"
 
 namespace kelvaro
 {
@@ -43,7 +44,7 @@ WardService::WardService(Database& db, QString operatorCode, QString auditUser)
 bool WardService::Prepare(QString* error)
 {
     QStringList shared;
-    if (!PrepareChartHistory(db_, error) || !EnsureUniqueAdmissionNumbers(db_, shared, error))
+    if (!EnsureFirstUseTables(db_, error) || !EnsureUniqueAdmissionNumbers(db_, shared, error))
         return false;
     if (!shared.isEmpty())
         LogSharedNumbers(shared);

@@ -1,6 +1,6 @@
-#include "model/CarriedDay.h"
+#include "model/XmlSafeDay.h"
 
-#include "common/CarriableText.h"
+#include "common/XmlSafeText.h"
 #include "model/DocumentFields.h"
 
 namespace kelvaro
@@ -9,37 +9,37 @@ namespace kelvaro
 namespace
 {
 
-void Carry(QString& text)
+void MakeXmlSafe(QString& text)
 {
-    text = CarriableText(text);
+    text = XmlSafeText(text);
 }
 
 } // namespace
 
-TemperatureData CarriedDay(TemperatureData day)
+TemperatureData XmlSafeDay(TemperatureData day)
 {
-    Carry(day.Date);
+    MakeXmlSafe(day.Date);
     for (const SlotField& field : SlotFields) {
         for (QString& text : day.*field.texts)
-            Carry(text);
+            MakeXmlSafe(text);
     }
     for (const DailyField& field : DailyFields)
-        Carry(day.*field.text);
+        MakeXmlSafe(day.*field.text);
     for (OperationLogInfo& entry : day.OperationLog) {
-        Carry(entry.Type);
-        Carry(entry.Date);
-        Carry(entry.Operator);
+        MakeXmlSafe(entry.Type);
+        MakeXmlSafe(entry.Date);
+        MakeXmlSafe(entry.Operator);
     }
     return day;
 }
 
-TemperatureDataMap CarriedDays(const TemperatureDataMap& days)
+TemperatureDataMap XmlSafeDays(const TemperatureDataMap& days)
 {
     TemperatureDataMap carried;
     for (const auto& [key, day] : days) {
         TemperatureData copy = day;
         copy.Date = key;
-        copy = CarriedDay(std::move(copy));
+        copy = XmlSafeDay(std::move(copy));
         carried.emplace(copy.Date, std::move(copy));
     }
     return carried;

@@ -1,4 +1,4 @@
-#include "common/CarriableText.h"
+#include "common/XmlSafeText.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace kelvaro
 namespace
 {
 
-bool Carriable(char32_t c)
+bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -16,12 +16,12 @@ bool Carriable(char32_t c)
 
 // How many code units the character at `i` takes when it can be carried (two
 // for a surrogate pair); 0 when it cannot.
-qsizetype CarriedUnits(QStringView text, qsizetype i)
+qsizetype XmlCharUnits(QStringView text, qsizetype i)
 {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
         return 2;
-    return Carriable(c.unicode()) ? 1 : 0;
+    return IsXmlChar(c.unicode()) ? 1 : 0;
 }
 
 // Whether a block holds only characters below the surrogates and no control
@@ -47,7 +47,7 @@ qsizetype FirstUncarriable(QStringView text)
             continue;
         }
         for (const qsizetype end = i + count; i < end;) {
-            const qsizetype units = CarriedUnits(text, i);
+            const qsizetype units = XmlCharUnits(text, i);
             if (units == 0)
                 return i;
             i += units;
@@ -59,7 +59,7 @@ qsizetype FirstUncarriable(QStringView text)
 } // namespace
 
 // Nearly every text can be carried whole: it is handed back as it is, shared.
-QString CarriableText(const QString& text)
+QString XmlSafeText(const QString& text)
 {
     qsizetype i = FirstUncarriable(text);
     if (i == text.size())
@@ -67,7 +67,7 @@ QString CarriableText(const QString& text)
     QString kept = text.left(i);
     kept.reserve(text.size());
     while (i < text.size()) {
-        const qsizetype units = CarriedUnits(text, i);
+        const qsizetype units = XmlCharUnits(text, i);
         kept += QStringView(text).sliced(i, units);
         i += units > 0 ? units : 1;
     }
