@@ -126,7 +126,7 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
     if (!db_.Transaction(&error))
         return DatabaseFailed(header, error);
     AdtReceipt receipt;
-    if (Repeated(header, digest, receipt)) {
+    if (FindPrecedent(header, digest, receipt) != Precedent::None) {
         db_.Rollback();
         return receipt;
     }
@@ -136,7 +136,8 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
         db_.Rollback();
         // What the refusal saw may be this very message, applied meanwhile by
         // another listener: it committed the record of its control ID with it.
-        return Repeated(header, digest, receipt) ? receipt : Refused(header, problem);
+        return FindPrecedent(header, digest, receipt) == Precedent::None ? Refused(header, problem)
+                                                                         : receipt;
     }
     const AppliedAdtMessage applied{KeyOf(header),
                                     QStringLiteral("ADT^") + event.event,
@@ -148,7 +149,9 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
     if (!RecordAppliedAdtMessage(db_, applied, &error)) {
         // Another workstation may have applied the same message meanwhile.
         db_.Rollback();
-        return Repeated(header, digest, receipt) ? receipt : DatabaseFailed(header, error);
+        return FindPrecedent(header, digest, receipt) == Precedent::None
+                   ? DatabaseFailed(header, error)
+                   : receipt;
     }
     receipt = Answered(header, QStringLiteral("AA"), outcome.text);
     AuditEntry entry = AuditOf(receipt, source);
@@ -164,29 +167,29 @@ AdtReceipt AdtReceiver::Apply(const Hl7AckHeader& header, const Hl7Message& mess
     return receipt;
 }
 
-// True when the control ID was applied before, with the answer in `receipt`:
-// AA for the same message again, AE for another message under that ID, AE
-// when the record cannot be read.
-bool AdtReceiver::Repeated(const Hl7AckHeader& header, const QString& digest, AdtReceipt& receipt)
+// An applied control ID answers AA for the same message again, AE for another
+// message under that ID.
+AdtReceiver::Precedent AdtReceiver::FindPrecedent(const Hl7AckHeader& header, const QString& digest,
+                                                  AdtReceipt& answer)
 {
     std::optional<AppliedAdtMessage> found;
     QString error;
     if (!FindAppliedAdtMessage(db_, KeyOf(header), found, &error)) {
-        receipt = DatabaseFailed(header, error);
-        return true;
+        answer = DatabaseFailed(header, error);
+        return Precedent::Unreadable;
     }
     if (!found)
-        return false;
+        return Precedent::None;
     const QString when = found->ReceivedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (found->Digest != digest) {
-        receipt = Refused(
+        answer = Refused(
             header, {QStringLiteral("AE"), hl7error::DuplicateKey, QStringLiteral("MSH^1^10"),
                      QStringLiteral("控制号%1已于%2用于另一条消息").arg(header.controlId, when)});
-        return true;
+        return Precedent::Applied;
     }
-    receipt = Answered(header, found->AckCode,
-                       QStringLiteral("重复消息，已于%1处理：").arg(when) + found->AckText);
-    return true;
+    answer = Answered(header, found->AckCode,
+                      QStringLiteral("重复消息，已于%1处理：").arg(when) + found->AckText);
+    return Precedent::Applied;
 }
 
 } // namespace kelvaro

@@ -51,7 +51,13 @@ private:
     AdtReceipt Read(const QByteArray& bytes, const QString& source);
     AdtReceipt Apply(const Hl7AckHeader& header, const Hl7Message& message, const AdtEvent& event,
                      const QString& source);
-    bool Repeated(const Hl7AckHeader& header, const QString& digest, AdtReceipt& receipt);
+    // What the record of applied messages says of a control ID.
+    enum class Precedent {
+        None,      // not applied before
+        Applied,   // applied before: `answer` is the answer it has now
+        Unreadable // the record cannot be read: `answer` says so (AE)
+    };
+    Precedent FindPrecedent(const Hl7AckHeader& header, const QString& digest, AdtReceipt& answer);
 
     Database& db_;
     AdtSettings settings_;
