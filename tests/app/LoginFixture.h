@@ -17,12 +17,11 @@ namespace kelvaro::test
 // A fresh database with the accounts the login cases need, their passwords
 // scrambled as an older installation stored them; message boxes scripted and
 // modal dialogs counted instead of run.
-class LoginFixture : public testing::TestWithParam<Engine>
+class LoginFixture : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
         AddUser(QStringLiteral("admin"), QStringLiteral("admin"), {});
         AddUser(QStringLiteral("n01"), QStringLiteral("pw  "), QStringLiteral("内科"));
         AddUser(QStringLiteral("n02"), QStringLiteral("pw"), {});
@@ -68,10 +67,7 @@ protected:
         button->click();
     }
 
-    Database& db() { return fresh.db(); }
-
     ScriptedMessages messages;
-    FreshDatabase fresh;
     std::vector<QDialog*> modalDialogs; // only valid while each runs
     ModalHandler onModal;
 

@@ -11,19 +11,10 @@ namespace kelvaro
 namespace
 {
 
-using test::FreshDatabase;
-
 // The access audit on a fresh database of each engine.
-class AuditLogTest : public testing::TestWithParam<Engine>
+class AuditLogTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
-
-    Database& db() { return fresh.db(); }
-
     void Append(const AuditEntry& entry)
     {
         QString error;
@@ -58,8 +49,6 @@ protected:
             operations << record.operation;
         return operations;
     }
-
-    FreshDatabase fresh;
 };
 
 TEST_P(AuditLogTest, AnEntryKeepsWhatItSaysWithTheDatabasesTimeAndTheHost)

@@ -9,8 +9,6 @@ namespace kelvaro
 namespace
 {
 
-using test::FreshDatabase;
-
 ChartHistoryEntry Entry(const QString& patient, const QString& date, const QString& when)
 {
     ChartHistoryEntry entry;
@@ -25,14 +23,9 @@ ChartHistoryEntry Entry(const QString& patient, const QString& date, const QStri
     return entry;
 }
 
-class ChartHistoryTest : public testing::TestWithParam<Engine>
+class ChartHistoryTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
-
     void Append(const ChartHistoryEntry& entry)
     {
         QString error;
@@ -57,8 +50,6 @@ protected:
             fresh.db().Select(QStringLiteral("select count(*) as N from tblChartHistory"), rows));
         return rows.empty() ? -1 : rows.front().value(QStringLiteral("N")).toInt();
     }
-
-    FreshDatabase fresh;
 };
 
 TEST_P(ChartHistoryTest, KeepsEveryRowAsWrittenAndListsTheNewestFirst)

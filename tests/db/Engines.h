@@ -2,14 +2,9 @@
 // Fresh databases on every engine the tests can reach, so that one test body
 // runs against SQLite and PostgreSQL alike:
 //
-//   class MyTest : public testing::TestWithParam<kelvaro::Engine> {
+//   class MyTest : public kelvaro::test::EngineTest<> {
 //   protected:
-//       void SetUp() override
-//       {
-//           KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(),
-//                                          kelvaro::test::FreshDatabase::Contents::Schema);
-//       }
-//       kelvaro::test::FreshDatabase fresh;
+//       void SetUpFixture() override { /* what the fixture adds to fresh.db() */ }
 //   };
 //   INSTANTIATE_TEST_SUITE_P(Engines, MyTest, kelvaro::test::AllEngines(),
 //                            kelvaro::test::EngineName);
@@ -113,3 +108,26 @@ inline void PrintTo(Engine engine, std::ostream* out)
             FAIL() << reason_.toStdString();                                                       \
         }                                                                                          \
     } while (false)
+
+namespace kelvaro::test
+{
+
+// A test whose body runs once per engine, each time on a fresh database: with
+// the program's tables, or none with Contents::Nothing. SetUpFixture() adds what
+// the fixture needs once the database is there.
+template <FreshDatabase::Contents contents = FreshDatabase::Contents::Schema>
+class EngineTest : public testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() final
+    {
+        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), contents);
+        SetUpFixture();
+    }
+    virtual void SetUpFixture() {}
+    Database& db() { return fresh.db(); }
+
+    FreshDatabase fresh;
+};
+
+} // namespace kelvaro::test

@@ -6,24 +6,17 @@
 #include <thread>
 
 using namespace kelvaro;
-using kelvaro::test::FreshDatabase;
 
 // A database made before the program kept an index gets it when a program
 // starts on it, also when two start at the same moment.
-class MissingIndexes : public testing::TestWithParam<Engine>
+class MissingIndexes : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
     void DropIndexes()
     {
         for (const QString& name : test::ProgramIndexNames())
             ASSERT_TRUE(fresh.db().Exec(QStringLiteral("drop index ") + name));
     }
-
-    FreshDatabase fresh;
 };
 
 TEST_P(MissingIndexes, TwoProgramsAddThemAtOnce)

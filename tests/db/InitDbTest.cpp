@@ -13,12 +13,11 @@
 using namespace kelvaro;
 using kelvaro::test::FreshDatabase;
 
-class InitDbTest : public testing::TestWithParam<Engine>
+class InitDbTest : public kelvaro::test::EngineTest<FreshDatabase::Contents::Nothing>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Nothing);
         QDir::setCurrent(fresh.dir());
         options.databaseKind = fresh.kind();
         options.server = fresh.settings();
@@ -35,7 +34,6 @@ protected:
     }
 
     const QString previousDirectory = QDir::currentPath();
-    FreshDatabase fresh;
     InitDbOptions options;
 };
 

@@ -3,19 +3,12 @@
 #include "db/LockMinutes.h"
 
 using namespace kelvaro;
-using kelvaro::test::FreshDatabase;
 
 namespace
 {
 
-class LockMinutesTest : public testing::TestWithParam<Engine>
+class LockMinutesTest : public kelvaro::test::EngineTest<>
 {
-protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
-    FreshDatabase fresh;
 };
 
 // What a lock cannot use, stored by hand, reads as the default; a failed

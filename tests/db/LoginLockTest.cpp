@@ -17,17 +17,15 @@ void PrintTo(LoginOutcome::Result result, std::ostream* os)
 namespace
 {
 
-using test::FreshDatabase;
 using Result = LoginOutcome::Result;
 
 // Two workstations on one database of each engine, and a nurse whose
 // password is "123456".
-class LoginLockTest : public testing::TestWithParam<Engine>
+class LoginLockTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
         QString hash, error;
         ASSERT_TRUE(HashPassword(QStringLiteral("123456"), hash, &error));
         ASSERT_TRUE(first().Exec("insert into tblUserInfo([Number],Pwd,SectionName) "
@@ -58,7 +56,6 @@ protected:
 
     QStringList Audited(const QString& user) { return test::AuditLines(first(), user); }
 
-    FreshDatabase fresh;
     Database second;
 };
 

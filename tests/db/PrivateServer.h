@@ -86,7 +86,7 @@ private:
         QProcess services;
         services.start(QStringLiteral("bash"),
                        {QStringLiteral(KELVARO_SERVICES), action, dir_.path()});
-        const bool done = services.waitForFinished(120000) &&
+        const bool done = services.waitForFinished(400000) &&
                           services.exitStatus() == QProcess::NormalExit && services.exitCode() == 0;
         if (out)
             *out = QString::fromUtf8(services.readAllStandardOutput());

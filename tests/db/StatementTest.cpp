@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 using namespace kelvaro;
-using kelvaro::test::FreshDatabase;
 
 namespace
 {
@@ -67,13 +66,9 @@ TEST(Dialect, AccessExampleReachesTheEngineWithSingleColons)
 
 // ------------------------------------------------------------ both engines
 
-class StatementEngineTest : public testing::TestWithParam<Engine>
+class StatementEngineTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
     QString KindOfEngine() const { return fresh.kind(); }
 
     // Stores `typed` as a section name and finds it again by the same text.
@@ -94,8 +89,6 @@ protected:
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].text(QStringLiteral("sectionname")), stored);
     }
-
-    FreshDatabase fresh;
 };
 
 TEST_P(StatementEngineTest, TraceShowsTheStatementAfterTheColonRule)

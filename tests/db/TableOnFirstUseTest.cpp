@@ -19,12 +19,11 @@ const TableDefinition Table{
 
 // An empty database of each engine, as an older installation meets a table
 // that came after it.
-class TableOnFirstUseTest : public testing::TestWithParam<Engine>
+class TableOnFirstUseTest : public kelvaro::test::EngineTest<FreshDatabase::Contents::Nothing>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Nothing);
         ConnectionSettings create = fresh.settings();
         create.createFile = true;
         QString error;
@@ -39,7 +38,6 @@ protected:
         return count;
     }
 
-    FreshDatabase fresh;
     Database db;
 };
 

@@ -5,19 +5,13 @@
 #include "db/WardPatients.h"
 
 using namespace kelvaro;
-using kelvaro::test::FreshDatabase;
 
 namespace
 {
 
-class WardListTest : public testing::TestWithParam<Engine>
+class WardListTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
-
     void Exec(const QString& sql)
     {
         QString error;
@@ -34,8 +28,6 @@ protected:
                       DateTimeLiteral(fresh.db().dialect(), QDateTime(admitted, QTime(9, 0))))
                  .arg(status));
     }
-
-    FreshDatabase fresh;
 };
 
 TEST_P(WardListTest, InHospitalPatientsOfTheSectionInBedOrder)

@@ -28,19 +28,16 @@ struct Patient {
 const Patient Zhang{"1001", "张三", "女", "45", "岁", "外科", "12"};
 const Patient Li{"2002", "李四", "男", "30", "岁", "内科", "3"};
 
-class AddPatientTest : public testing::TestWithParam<Engine>
+class AddPatientTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), test::FreshDatabase::Contents::Schema);
         for (const char* section : {"内科", "外科"})
             ASSERT_TRUE(db().Exec(QStringLiteral("insert into tblSectionInfo(SectionName) "
                                                  "values('%1')")
                                       .arg(QString::fromUtf8(section))));
     }
-
-    Database& db() { return fresh.db(); }
 
     std::unique_ptr<TF_AddPatientInfo> Open(const QString& contentID = {})
     {
@@ -96,7 +93,6 @@ protected:
     }
 
     test::ScriptedMessages messages;
-    test::FreshDatabase fresh;
 };
 
 bool operator==(const Patient& a, const Patient& b)
@@ -239,7 +235,7 @@ TEST_P(AddPatientTest, ANumberHeldByAnotherPatientIsRefused)
     EXPECT_EQ(Read(Stored()[1]).SerialNumber, QStringLiteral("2002"));
 
     MessageBox::ClearShown();
-    test::RivalRegistration rival(fresh.settings(), QStringLiteral("R100"));
+    test::RivalRegistration rival(fresh.settings(), QStringLiteral("R100"), db());
     ASSERT_TRUE(rival.Holding());
     Fill(*adding, {"", "王五", "男", "50", "岁", "内科", "5"});
     QTest::keyClicks(Find<QLineEdit>(*adding, "TxtSN"), QStringLiteral("r100"));

@@ -15,16 +15,9 @@
 namespace kelvaro::test
 {
 
-class AdminDialogTest : public testing::TestWithParam<Engine>
+class AdminDialogTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
-    }
-
-    Database& db() { return fresh.db(); }
-
     void Exec(const QString& sql) { ASSERT_TRUE(db().Exec(sql)) << sql.toStdString(); }
 
     // The first column of every row `sql` returns.
@@ -112,7 +105,6 @@ protected:
     }
 
     ScriptedMessages messages;
-    FreshDatabase fresh;
 };
 
 } // namespace kelvaro::test

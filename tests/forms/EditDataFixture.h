@@ -17,15 +17,14 @@ namespace kelvaro::test
 {
 
 // A patient with a chart row, and the entry dialog opened on his chart.
-class EditDataTest : public testing::TestWithParam<Engine>
+class EditDataTest : public kelvaro::test::EngineTest<>
 {
 protected:
     static inline const QString Patient = QStringLiteral("0A1B2C3D4E5F60718293A4B5C6D7E8F9");
     static inline const QString Admission = QStringLiteral("1001");
 
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
         const PatientRegistration patient{Admission,
                                           QStringLiteral("张三"),
                                           QStringLiteral("男"),
@@ -36,8 +35,6 @@ protected:
                                           QDateTime(QDate(2015, 3, 2), QTime(8, 5))};
         ASSERT_TRUE(InsertPatient(db(), Patient, patient));
     }
-
-    Database& db() { return fresh.db(); }
 
     // Stores `days` as the patient's chart, as an import would.
     void StoreChart(const TemperatureDataMap& days, const QString& serial = Admission)
@@ -97,7 +94,6 @@ protected:
     }
 
     ScriptedMessages messages;
-    FreshDatabase fresh;
     std::unique_ptr<_TemperatureData> chart; // the main window's, which the dialog works on
 };
 

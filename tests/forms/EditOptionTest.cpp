@@ -17,12 +17,11 @@ namespace kelvaro::test
 namespace
 {
 
-class EditOptionTest : public testing::TestWithParam<Engine>
+class EditOptionTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), FreshDatabase::Contents::Schema);
         const QString yes = GetParam() == Engine::PostgreSQL ? "true" : "1";
         for (const QString& name : EntryOptionNames())
             ASSERT_TRUE(fresh.db().Exec(
@@ -70,7 +69,6 @@ protected:
     }
 
     ScriptedMessages messages;
-    FreshDatabase fresh;
 };
 
 TEST_P(EditOptionTest, LeavingWithCancelDropsTheChange)

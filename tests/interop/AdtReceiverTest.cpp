@@ -25,12 +25,11 @@ using test::TestAdt;
 const QString Source = QStringLiteral("10.0.0.7:40001");
 
 // A fresh database of each engine that ADT messages are applied to.
-class AdtReceiverTest : public testing::TestWithParam<Engine>
+class AdtReceiverTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
+    void SetUpFixture() override
     {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), test::FreshDatabase::Contents::Schema);
         ASSERT_TRUE(AddSection(fresh.db(), QStringLiteral("外科")));
         Prepare();
     }
@@ -77,7 +76,6 @@ protected:
         return names;
     }
 
-    test::FreshDatabase fresh;
     std::unique_ptr<AdtReceiver> receiver;
 };
 

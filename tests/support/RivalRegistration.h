@@ -7,9 +7,13 @@
 #include "db/Database.h"
 #include "db/Patients.h"
 
+#include <QSqlDriver>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -19,8 +23,14 @@ namespace kelvaro::test
 class RivalRegistration
 {
 public:
-    RivalRegistration(const ConnectionSettings& settings, const QString& serialNumber)
+    // `waiting` is the test's connection, whose registration has to wait for
+    // the rival's lock.
+    RivalRegistration(const ConnectionSettings& settings, const QString& serialNumber,
+                      Database& waiting)
+        : waiting_(SqliteHandle(waiting))
     {
+        if (waiting_)
+            sqlite3_busy_handler(waiting_, &MetTheLock, this);
         std::promise<bool> registered;
         ready_ = registered.get_future();
         thread_ =
@@ -28,7 +38,12 @@ public:
                 Run(settings, serialNumber, done);
             });
     }
-    ~RivalRegistration() { Finish(); }
+    ~RivalRegistration()
+    {
+        Finish();
+        if (waiting_) // the connection's own timeout back (db/Database.cpp)
+            sqlite3_busy_timeout(waiting_, 10000);
+    }
     RivalRegistration(const RivalRegistration&) = delete;
     RivalRegistration& operator=(const RivalRegistration&) = delete;
 
@@ -60,14 +75,33 @@ private:
         committed_ = db.Commit();
     }
 
+    static sqlite3* SqliteHandle(Database& db)
+    {
+        const QVariant handle = db.handle().driver()->handle();
+        if (db.engine() != Engine::SQLite || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return nullptr;
+        return *static_cast<sqlite3* const*>(handle.data());
+    }
+
+    // SQLite calls this on the test's connection when it meets the rival's
+    // lock: the moment the rival was waiting for. It keeps waiting for the
+    // lock as its own timeout would.
+    static int MetTheLock(void* self, int calls)
+    {
+        auto* rival = static_cast<RivalRegistration*>(self);
+        if (calls == 0 && !rival->lockMet_.exchange(true))
+            rival->met_.set_value();
+        sqlite3_sleep(10);
+        return calls < 1000 ? 1 : 0;
+    }
+
     // PostgreSQL shows a lock asked for and not yet granted (the test's
-    // insert on the unique index waits for this transaction). SQLite cannot be
-    // watched: the test's transaction waits for the file, which a moment's
-    // pause gives it time to reach.
-    static void WaitForTheOther(Database& db)
+    // insert on the unique index waits for this transaction); on SQLite the
+    // test's connection says when it meets the lock.
+    void WaitForTheOther(Database& db)
     {
         if (db.engine() != Engine::PostgreSQL) {
-            QThread::msleep(300);
+            met_.get_future().wait_for(std::chrono::seconds(60));
             return;
         }
         for (int look = 0; look < 1000; ++look) {
@@ -80,6 +114,9 @@ private:
         }
     }
 
+    sqlite3* waiting_;
+    std::atomic<bool> lockMet_ = false;
+    std::promise<void> met_;
     std::future<bool> ready_;
     std::thread thread_;
     bool committed_ = false;

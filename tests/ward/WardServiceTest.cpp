@@ -32,16 +32,10 @@ PatientRegistration Registration(const QString& serialNumber,
 }
 
 // The ward service on a fresh database of each engine.
-class WardServiceTest : public testing::TestWithParam<Engine>
+class WardServiceTest : public kelvaro::test::EngineTest<>
 {
 protected:
-    void SetUp() override
-    {
-        KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), test::FreshDatabase::Contents::Schema);
-        ASSERT_TRUE(EnterProgramHome(fresh.dir()));
-    }
-
-    Database& db() { return fresh.db(); }
+    void SetUpFixture() override { ASSERT_TRUE(EnterProgramHome(fresh.dir())); }
 
     QString Register(const QString& serialNumber, const QString& name = QStringLiteral("张三"))
     {
@@ -78,7 +72,6 @@ protected:
         return text;
     }
 
-    test::FreshDatabase fresh;
     WardService ward{fresh.db(), QStringLiteral("nurse1")};
 };
 
@@ -265,7 +258,7 @@ TEST_P(WardServiceTest, ADeletedPatientsDaysStayInTheHistory)
 // check finds it free, the stored number's guard refuses the second.
 TEST_P(WardServiceTest, TheSameNumberRegisteredAtTheSameMomentIsRefusedOnce)
 {
-    test::RivalRegistration rival(fresh.settings(), QStringLiteral("R100"));
+    test::RivalRegistration rival(fresh.settings(), QStringLiteral("R100"), db());
     ASSERT_TRUE(rival.Holding());
     QString id, reason;
     EXPECT_FALSE(ward.Register(Registration(QStringLiteral("R100")), id, &reason));
