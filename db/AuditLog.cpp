@@ -73,10 +73,26 @@ void AppendAuditOrLog(Database& db, const AuditEntry& entry)
                      .arg(entry.user, entry.operation, entry.serialNumber, entry.detail, error));
 }
 
+namespace
+{
+thread_local QString scopedWorkstation;
+}
+
 QString AuditWorkstation()
 {
     static const QString name = QSysInfo::machineHostName();
-    return name;
+    return scopedWorkstation.isEmpty() ? name : scopedWorkstation;
+}
+
+ScopedAuditWorkstation::ScopedAuditWorkstation(const QString& workstation)
+    : previous_(scopedWorkstation)
+{
+    scopedWorkstation = workstation;
+}
+
+ScopedAuditWorkstation::~ScopedAuditWorkstation()
+{
+    scopedWorkstation = previous_;
 }
 
 } // namespace kelvaro
