@@ -23,6 +23,10 @@ TemperatureData CarriedDay(TemperatureData day)
         for (QString& text : day.*field.texts)
             Carry(text);
     }
+    for (const SlotField& field : WarningSlotFields) {
+        for (QString& text : day.*field.texts)
+            Carry(text);
+    }
     for (const DailyField& field : DailyFields)
         Carry(day.*field.text);
     for (OperationLogInfo& entry : day.OperationLog) {
