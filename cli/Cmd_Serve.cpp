@@ -30,22 +30,19 @@ int RunServeCommand(const QStringList& args)
     QString error;
     if (!ReadServeOptions(args, options, error))
         return Fail(error);
-    {
-        // The database is tried once here, so that a wrong home fails at once
-        // rather than at the first nurse's login.
-        Database db;
-        if (!OpenHomeDatabase(db, &error))
-            return Fail(QStringLiteral("连接数据库失败：") + error);
-    }
+    // The database is tried here, so that a wrong home fails at once rather
+    // than at the first nurse's login; the server's thread opens its own.
+    Database db;
+    if (!OpenHomeDatabase(db, &error))
+        return Fail(QStringLiteral("连接数据库失败：") + error);
     BedsideService service(HomeConnectionSettings());
     const AllowedPeers& allowed = options.allowed;
-    WebServer server([&service](const WebRequest& request) { return service.Handle(request); },
-                     [&allowed](const QString& address) {
-                         return allowed.Allows(QHostAddress(address));
-                     },
-                     [&service](const QString& address, const QString& reason) {
-                         service.Refused(address, reason);
-                     });
+    WebServer server(
+        [&service](const WebRequest& request) { return service.Handle(request); },
+        [&allowed](const QString& address) { return allowed.Allows(QHostAddress(address)); },
+        [&service](const QString& address, const QString& reason) {
+            service.Refused(address, reason);
+        });
     const QuitOnSignals quitOnSignals;
     if (!quitOnSignals.Armed())
         return Fail(QStringLiteral("cannot watch for SIGTERM"));
@@ -59,7 +56,7 @@ int RunServeCommand(const QStringList& args)
     std::fflush(stdout);
     QCoreApplication::exec();
     server.Stop();
-    service.FlushRefusals(true);
+    service.FlushRefusals(db);
     QTextStream(stderr) << "kelvaro: serve: stopped\n";
     return 0;
 }

@@ -29,8 +29,8 @@ bool ReadBind(const OptionValues& values, QHostAddress& address, QString& error)
     return true;
 }
 
-bool ReadNumber(const OptionValues& values, const QString& name, int lowest, int highest, int& number,
-                QString& error)
+bool ReadNumber(const OptionValues& values, const QString& name, int lowest, int highest,
+                int& number, QString& error)
 {
     const auto given = values.find(name);
     if (given == values.end())

@@ -4,6 +4,7 @@
 #include "db/AppendOnly.h"
 #include "db/ColumnTypes.h"
 #include "db/InTransaction.h"
+#include "db/ScopedAuditWorkstation.h"
 
 #include <QSysInfo>
 
@@ -73,26 +74,12 @@ void AppendAuditOrLog(Database& db, const AuditEntry& entry)
                      .arg(entry.user, entry.operation, entry.serialNumber, entry.detail, error));
 }
 
-namespace
-{
-thread_local QString scopedWorkstation;
-}
-
+// A request of the bedside server names the device that sent it.
 QString AuditWorkstation()
 {
     static const QString name = QSysInfo::machineHostName();
-    return scopedWorkstation.isEmpty() ? name : scopedWorkstation;
-}
-
-ScopedAuditWorkstation::ScopedAuditWorkstation(const QString& workstation)
-    : previous_(scopedWorkstation)
-{
-    scopedWorkstation = workstation;
-}
-
-ScopedAuditWorkstation::~ScopedAuditWorkstation()
-{
-    scopedWorkstation = previous_;
+    const QString scoped = ScopedAuditWorkstation::Current();
+    return scoped.isEmpty() ? name : scoped;
 }
 
 } // namespace kelvaro

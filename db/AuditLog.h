@@ -93,23 +93,7 @@ bool AuditedChange(Database& db, const AuditEntry& entry,
 // cannot be written the error log keeps it, with the reason.
 void AppendAuditOrLog(Database& db, const AuditEntry& entry);
 
-// The name this workstation has in the audit: its host name, or the name a
-// ScopedAuditWorkstation of this thread gives.
+// The name this workstation has in the audit: its host name.
 QString AuditWorkstation();
-
-// While one lives, what this thread writes to the audit names `workstation`
-// instead of the host name: the bedside server answers for the device that
-// sent the request ("床旁:<address>").
-class ScopedAuditWorkstation
-{
-public:
-    explicit ScopedAuditWorkstation(const QString& workstation);
-    ~ScopedAuditWorkstation();
-    ScopedAuditWorkstation(const ScopedAuditWorkstation&) = delete;
-    ScopedAuditWorkstation& operator=(const ScopedAuditWorkstation&) = delete;
-
-private:
-    QString previous_;
-};
 
 } // namespace kelvaro

@@ -42,9 +42,9 @@ bool FindBedsideSession(Database& db, const QString& tokenHash,
 
 bool TouchBedsideSession(Database& db, const QString& tokenHash, qint64 now, QString* error)
 {
-    return db.Exec(QStringLiteral("update tblBedsideSession set LastSeen=%1 where TokenHash=?")
-                       .arg(now),
-                   {tokenHash}, error);
+    return db.Exec(
+        QStringLiteral("update tblBedsideSession set LastSeen=%1 where TokenHash=?").arg(now),
+        {tokenHash}, error);
 }
 
 bool EndBedsideSession(Database& db, const QString& tokenHash, QString* error)
@@ -55,8 +55,8 @@ bool EndBedsideSession(Database& db, const QString& tokenHash, QString* error)
 
 bool EndIdleBedsideSessions(Database& db, qint64 before, QString* error)
 {
-    return db.Exec(
-        QStringLiteral("delete from tblBedsideSession where LastSeen<%1").arg(before), error);
+    return db.Exec(QStringLiteral("delete from tblBedsideSession where LastSeen<%1").arg(before),
+                   error);
 }
 
 } // namespace kelvaro

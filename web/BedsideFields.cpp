@@ -38,17 +38,10 @@ SlotTexts T::*RouteOf(const QString& name)
     return nullptr;
 }
 
-// 上午血压 for a slot before noon; midnight ("24") ends the day.
-QString T::*BloodPressureOf(int startHour, int slot)
-{
-    const int hour = SlotHour(startHour, slot);
-    return hour != 0 && hour < 12 ? &T::XY1 : &T::XY2;
-}
-
 QString BloodPressureItem(int startHour, int slot)
 {
-    return BloodPressureOf(startHour, slot) == &T::XY1 ? QStringLiteral("上午血压")
-                                                       : QStringLiteral("下午血压");
+    return SlotBloodPressure(startHour, slot) == &T::XY1 ? QStringLiteral("上午血压")
+                                                         : QStringLiteral("下午血压");
 }
 
 // Each typed value that is checked, with its item as a nurse names it.
@@ -72,7 +65,7 @@ std::vector<Checked> Check(const QJsonObject& values, int startHour, int slot)
     }
     const QString pressure = values.value(QStringLiteral("bloodPressure")).toString();
     found.push_back({QStringLiteral("bloodPressure"), BloodPressureItem(startHour, slot), pressure,
-                     ImplausibleReason(BloodPressureOf(startHour, slot), pressure)});
+                     ImplausibleReason(SlotBloodPressure(startHour, slot), pressure)});
     return found;
 }
 
@@ -85,6 +78,10 @@ const std::vector<BedsideField>& BedsideSlotFields()
         {QStringLiteral("heart"), QStringLiteral("心率"), &T::XL},
         {QStringLiteral("respiration"), QStringLiteral("呼吸"), &T::HX},
         {QStringLiteral("cooling"), QStringLiteral("物理降温"), &T::WLJW},
+        {QStringLiteral("spo2"), QStringLiteral("血氧"), &T::SPO2},
+        {QStringLiteral("oxygen"), QStringLiteral("吸氧"), &T::XYL},
+        {QStringLiteral("consciousness"), QStringLiteral("意识"), &T::YS},
+        {QStringLiteral("pain"), QStringLiteral("疼痛"), &T::TT},
     };
     return fields;
 }
@@ -112,7 +109,7 @@ QJsonObject SlotValues(const TemperatureData& day, int startHour, int slot)
     }
     for (const BedsideField& field : BedsideSlotFields())
         values[field.key] = (day.*field.slotValue)[i];
-    values[QStringLiteral("bloodPressure")] = day.*BloodPressureOf(startHour, slot);
+    values[QStringLiteral("bloodPressure")] = day.*SlotBloodPressure(startHour, slot);
     return values;
 }
 
@@ -133,7 +130,7 @@ TemperatureData WithSlotValues(TemperatureData day, int startHour, int slot,
             (day.*field.slotValue)[i] = values.value(field.key).toString().trimmed();
     }
     if (values.contains(QStringLiteral("bloodPressure")))
-        day.*BloodPressureOf(startHour, slot) =
+        day.*SlotBloodPressure(startHour, slot) =
             values.value(QStringLiteral("bloodPressure")).toString().trimmed();
     return day;
 }

@@ -4,6 +4,7 @@
 #include "db/BedsideSessions.h"
 #include "db/LockMinutes.h"
 #include "db/Schema.h"
+#include "db/ScopedAuditWorkstation.h"
 #include "web/SessionToken.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ WebResponse BedsideService::Handle(const WebRequest& request)
     Database* db = Db(error);
     if (!db)
         return ErrorAnswer(503, QStringLiteral("数据库无法连接：") + error);
-    FlushRefusals();
+    refusals_.Flush(clock_().toSecsSinceEpoch() / 60, RefusalWriter(db));
     return Route(*db, request);
 }
 
@@ -181,10 +182,8 @@ WebResponse BedsideService::SessionAnswer(const Caller& caller) const
 }
 
 // One audit row per address and minute, in the name of the device refused.
-RefusalTally::Writer BedsideService::RefusalWriter()
+RefusalTally::Writer BedsideService::RefusalWriter(Database* db)
 {
-    QString error;
-    Database* db = Db(error);
     return [db](const QString& address, const QString& line) {
         const ScopedAuditWorkstation workstation(QStringLiteral("床旁:") + address);
         if (db)
@@ -194,13 +193,13 @@ RefusalTally::Writer BedsideService::RefusalWriter()
 
 void BedsideService::Refused(const QString& address, const QString& reason)
 {
-    refusals_.Count(address, reason, clock_().toSecsSinceEpoch() / 60, RefusalWriter());
+    QString error;
+    refusals_.Count(address, reason, clock_().toSecsSinceEpoch() / 60, RefusalWriter(Db(error)));
 }
 
-void BedsideService::FlushRefusals(bool all)
+void BedsideService::FlushRefusals(Database& db)
 {
-    refusals_.Flush(all ? std::numeric_limits<qint64>::max() : clock_().toSecsSinceEpoch() / 60,
-                    RefusalWriter());
+    refusals_.Flush(std::numeric_limits<qint64>::max(), RefusalWriter(&db));
 }
 
 } // namespace kelvaro

@@ -23,16 +23,16 @@ class BedsideService
 {
 public:
     using Clock = std::function<QDateTime()>;
-    explicit BedsideService(ConnectionSettings connection,
-                            Clock clock = [] { return QDateTime::currentDateTime(); });
+    explicit BedsideService(
+        ConnectionSettings connection, Clock clock = [] { return QDateTime::currentDateTime(); });
 
     WebResponse Handle(const WebRequest& request);
     // A client turned away or a request refused for its form, counted for the
     // audit per address and minute.
     void Refused(const QString& address, const QString& reason);
-    // Writes the counts of the minutes gone by (`all`: every count) to the
-    // audit; on the server's thread.
-    void FlushRefusals(bool all = false);
+    // Writes every count not yet in the audit to `db`, once the server has
+    // stopped.
+    void FlushRefusals(Database& db);
 
     // The cookie that carries the session.
     static constexpr char CookieName[] = "kelvaro_session";
@@ -44,7 +44,7 @@ private:
     };
 
     Database* Db(QString& error);
-    RefusalTally::Writer RefusalWriter();
+    static RefusalTally::Writer RefusalWriter(Database* db);
     WebResponse Route(Database& db, const WebRequest& request);
     WebResponse Page(const QString& path) const;
     std::optional<WebResponse> Authenticate(Database& db, const WebRequest& request,
@@ -72,8 +72,7 @@ private:
 
 // The slot a request names ("date" yyyy-MM-dd, "slot" 0 to 5), else the slot
 // of `now`; false for one that is no slot.
-bool RequestedSlot(const WebRequest& request, int startHour, const QDateTime& now,
-                   ChartSlot& slot);
+bool RequestedSlot(const WebRequest& request, int startHour, const QDateTime& now, ChartSlot& slot);
 // What the page saw of a day, handed back with its save.
 QJsonObject MarkJson(const DayMark& mark);
 

@@ -4,6 +4,7 @@
 #include "chart/WardRound.h"
 #include "db/Sections.h"
 #include "db/SystemParameters.h"
+#include "model/EarlyWarning.h"
 #include "model/EntryValues.h"
 #include "ward/WardService.h"
 #include "web/BedsideFields.h"
@@ -15,8 +16,7 @@ namespace kelvaro
 
 // The slot a request names ("date" yyyy-MM-dd, "slot" 0 to 5), else the slot
 // of now; false for one that is no slot.
-bool RequestedSlot(const WebRequest& request, int startHour, const QDateTime& now,
-                   ChartSlot& slot)
+bool RequestedSlot(const WebRequest& request, int startHour, const QDateTime& now, ChartSlot& slot)
 {
     slot = SlotHolding(startHour, now);
     const QString date = request.query.value(QStringLiteral("date"));
@@ -43,6 +43,23 @@ QJsonObject MarkJson(const DayMark& mark)
 namespace
 {
 
+// The score the round shows until the hospital's choice of method is a
+// setting: NEWS2.
+constexpr WarningMethod RoundWarningMethod = WarningMethod::NEWS2;
+
+// The slot's early warning score: the brief text, and the level of a
+// complete one (-1 for an incomplete score).
+QJsonObject ScoreJson(const TemperatureDataMap& days, const QDate& day, int slot, int startHour)
+{
+    const auto stored = days.find(day.toString(Qt::ISODate));
+    if (stored == days.end() || !SlotHoldsObservations(stored->second, slot))
+        return {{QStringLiteral("brief"), QString()}, {QStringLiteral("level"), -1}};
+    const EarlyWarningScore score = ScoreSlot(stored->second, slot, startHour, RoundWarningMethod);
+    return {{QStringLiteral("brief"), score.Brief()},
+            {QStringLiteral("summary"), score.Summary()},
+            {QStringLiteral("level"), score.Complete() ? int(score.level) : -1}};
+}
+
 QJsonArray SlotCaptions(int startHour)
 {
     QJsonArray slots;
@@ -55,9 +72,8 @@ QJsonArray SlotCaptions(int startHour)
 
 // The section the caller's round shows: a nurse's own; the administrator's
 // choice ("section"), else the first.
-QString BedsideService::RoundSection(Database& db, const WebRequest& request,
-                                     const Caller& caller, QStringList& sections,
-                                     QString& error)
+QString BedsideService::RoundSection(Database& db, const WebRequest& request, const Caller& caller,
+                                     QStringList& sections, QString& error)
 {
     if (!caller.administrator)
         return caller.section;
@@ -90,14 +106,15 @@ WebResponse BedsideService::Round(Database& db, const WebRequest& request, const
         const bool recorded = SlotHasTemperature(p.chart.Days(), slot.day, slot.slot);
         if (due && !recorded && next.isEmpty())
             next = p.patient.SerialNumber;
-        // The early-warning score's column is left empty until the score is built.
-        rows.append(QJsonObject{{QStringLiteral("bed"), p.patient.BedNo},
-                                {QStringLiteral("name"), p.patient.Name},
-                                {QStringLiteral("serial"), p.patient.SerialNumber},
-                                {QStringLiteral("times"), p.due.times},
-                                {QStringLiteral("reason"), p.due.reason},
-                                {QStringLiteral("due"), due},
-                                {QStringLiteral("recorded"), recorded}});
+        rows.append(QJsonObject{
+            {QStringLiteral("bed"), p.patient.BedNo},
+            {QStringLiteral("name"), p.patient.Name},
+            {QStringLiteral("serial"), p.patient.SerialNumber},
+            {QStringLiteral("times"), p.due.times},
+            {QStringLiteral("reason"), p.due.reason},
+            {QStringLiteral("due"), due},
+            {QStringLiteral("recorded"), recorded},
+            {QStringLiteral("score"), ScoreJson(p.chart.Days(), slot.day, slot.slot, startHour)}});
     }
     return JsonAnswer(200, {{QStringLiteral("section"), section},
                             {QStringLiteral("sections"), QJsonArray::fromStringList(sections)},
@@ -153,16 +170,19 @@ QJsonObject BedsideService::PatientSlotJson(const _TemperatureData& chart, int s
     const auto stored = chart.Days().find(date);
     const TemperatureData shown =
         stored != chart.Days().end() ? stored->second : NewEntryDay(date, startHour);
-    return {{QStringLiteral("name"), chart.Name},
-            {QStringLiteral("bed"), chart.BedNo},
-            {QStringLiteral("serial"), chart.SerialNumber},
-            {QStringLiteral("age"), chart.Age + chart.AgeUnit},
-            {QStringLiteral("date"), date},
-            {QStringLiteral("slot"), slot},
-            {QStringLiteral("caption"), SlotCaption(startHour, slot)},
-            {QStringLiteral("routes"), QJsonArray::fromStringList(TemperatureRouteNames())},
-            {QStringLiteral("values"), SlotValues(shown, startHour, slot)},
-            {QStringLiteral("seen"), MarkJson(MarkOf(chart.Days(), date))}};
+    return {
+        {QStringLiteral("name"), chart.Name},
+        {QStringLiteral("bed"), chart.BedNo},
+        {QStringLiteral("serial"), chart.SerialNumber},
+        {QStringLiteral("age"), chart.Age + chart.AgeUnit},
+        {QStringLiteral("date"), date},
+        {QStringLiteral("slot"), slot},
+        {QStringLiteral("caption"), SlotCaption(startHour, slot)},
+        {QStringLiteral("routes"), QJsonArray::fromStringList(TemperatureRouteNames())},
+        {QStringLiteral("consciousnessLevels"), QJsonArray::fromStringList(ConsciousnessLevels())},
+        {QStringLiteral("score"), ScoreJson(chart.Days(), day, slot, startHour)},
+        {QStringLiteral("values"), SlotValues(shown, startHour, slot)},
+        {QStringLiteral("seen"), MarkJson(MarkOf(chart.Days(), date))}};
 }
 
 } // namespace kelvaro

@@ -63,7 +63,8 @@ WebResponse BedsideService::Save(Database& db, const WebRequest& request, const 
     const QJsonObject values = body.value(QStringLiteral("values")).toObject();
     const QStringList doubtful = DoubtfulLines(values, startHour, slot.slot);
     if (!doubtful.isEmpty() && !body.value(QStringLiteral("confirm")).toBool())
-        return JsonAnswer(422, {{QStringLiteral("doubtful"), QJsonArray::fromStringList(doubtful)}});
+        return JsonAnswer(422,
+                          {{QStringLiteral("doubtful"), QJsonArray::fromStringList(doubtful)}});
     WardPatient patient;
     QString error;
     if (!FindPatient(db, request, caller, request.query.value(QStringLiteral("serial")), patient,
@@ -76,13 +77,13 @@ WebResponse BedsideService::Save(Database& db, const WebRequest& request, const 
         return ErrorAnswer(503, error.isEmpty() ? QStringLiteral("体温单无法读取") : error);
     const QString date = slot.day.toString(Qt::ISODate);
     const auto stored = chart.Days().find(date);
-    const TemperatureData day = WithSlotValues(
-        stored != chart.Days().end() ? stored->second : NewEntryDay(date, startHour), startHour,
-        slot.slot, values);
+    const TemperatureData day =
+        WithSlotValues(stored != chart.Days().end() ? stored->second : NewEntryDay(date, startHour),
+                       startHour, slot.slot, values);
     std::optional<DayConflict> conflict;
-    const ChartStoreResult result =
-        SaveSeenDay(db, chart, day, caller.user, MarkOfJson(body.value(QStringLiteral("seen")).toObject()),
-                    conflict, clock_(), ChartChangeKind::Bedside);
+    const ChartStoreResult result = SaveSeenDay(
+        db, chart, day, caller.user, MarkOfJson(body.value(QStringLiteral("seen")).toObject()),
+        conflict, clock_(), ChartChangeKind::Bedside);
     if (conflict)
         return JsonAnswer(
             409, {{QStringLiteral("error"), QStringLiteral("此时间点的数据已被他人修改")},

@@ -75,10 +75,11 @@ MHD_Result TakeValue(void* into, MHD_ValueKind kind, const char* key, const char
 void AddCommonHeaders(WebResponse& response, bool secure)
 {
     response.headers.emplace_back("Cache-Control", "no-store");
-    response.headers.emplace_back("Content-Security-Policy",
-         "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
-         "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
-         "frame-ancestors 'none'");
+    response.headers.emplace_back(
+        "Content-Security-Policy",
+        "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
+        "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+        "frame-ancestors 'none'");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
     response.headers.emplace_back("X-Frame-Options", "DENY");
     response.headers.emplace_back("Referrer-Policy", "no-referrer");
@@ -94,8 +95,7 @@ WebResponse Refusal(int status, const QString& text)
     return response;
 }
 
-bool SocketAddress(const QString& text, quint16 port, sockaddr_in& v4, sockaddr_in6& v6,
-                   bool& ipv6)
+bool SocketAddress(const QString& text, quint16 port, sockaddr_in& v4, sockaddr_in6& v6, bool& ipv6)
 {
     const QByteArray address = text.toLatin1();
     v4 = {};
@@ -137,8 +137,8 @@ bool WebServer::Start(const WebServerSettings& settings, QString* error)
         flags |= MHD_USE_TLS;
     if (ipv6)
         flags |= MHD_USE_IPv6;
-    const auto* bind = ipv6 ? reinterpret_cast<const sockaddr*>(&v6)
-                            : reinterpret_cast<const sockaddr*>(&v4);
+    const auto* bind =
+        ipv6 ? reinterpret_cast<const sockaddr*>(&v6) : reinterpret_cast<const sockaddr*>(&v4);
     // Room for the request line and headers at their limit, with the
     // library's own bookkeeping; the body is copied out as it comes.
     const size_t memory = size_t(settings.limits.headerBytes) * 2 + 16 * 1024;
@@ -154,16 +154,17 @@ bool WebServer::Start(const WebServerSettings& settings, QString* error)
         MHD_OPTION_CONNECTION_LIMIT, unsigned(settings.limits.maxConnections),
         MHD_OPTION_CONNECTION_TIMEOUT, unsigned(settings.limits.idleSeconds),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, Completed, this,
-        MHD_OPTION_ARRAY, tls ? tlsOptions : plain, MHD_OPTION_END);
+        // Held to the letter of HTTP/1.1 (a Host header, no stray spaces).
+        MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_ARRAY, tls ? tlsOptions : plain,
+        MHD_OPTION_END);
     if (!daemon_)
-        return ReportError(tls ? QStringLiteral("cannot listen on %1:%2 with this certificate "
-                                                "and key (or the address is taken)")
-                                     .arg(settings.address)
-                                     .arg(settings.port)
-                               : QStringLiteral("cannot listen on %1:%2")
-                                     .arg(settings.address)
-                                     .arg(settings.port),
-                           error);
+        return ReportError(
+            tls ? QStringLiteral("cannot listen on %1:%2 with this certificate "
+                                 "and key (or the address is taken)")
+                      .arg(settings.address)
+                      .arg(settings.port)
+                : QStringLiteral("cannot listen on %1:%2").arg(settings.address).arg(settings.port),
+            error);
     return true;
 }
 

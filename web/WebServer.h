@@ -23,7 +23,7 @@ struct WebServerLimits {
 
 struct WebServerSettings {
     QString address = QStringLiteral("127.0.0.1");
-    quint16 port = 0;                // 0 takes a free one
+    quint16 port = 0;                  // 0 takes a free one
     QByteArray certificatePem, keyPem; // both empty: plain HTTP
     WebServerLimits limits;
 };

@@ -29,25 +29,25 @@ void BedsideTest::SetUp()
     QString error;
     ASSERT_TRUE(AddSection(db, QStringLiteral("内科"), &error)) << error.toStdString();
     for (const char* nurse : {"nurse1", "nurse2"})
-        ASSERT_TRUE(AddUser(db, QLatin1String(nurse), QStringLiteral("pw"), QStringLiteral("内科"),
-                            &error))
+        ASSERT_TRUE(
+            AddUser(db, QLatin1String(nurse), QStringLiteral("pw"), QStringLiteral("内科"), &error))
             << error.toStdString();
     WardService ward(db, QStringLiteral("admin"));
     const PatientRegistration registration{
-        QStringLiteral("A100"), QStringLiteral("张三"),   QStringLiteral("男"),
-        QStringLiteral("45"),   QStringLiteral("岁"),     QStringLiteral("内科"),
+        QStringLiteral("A100"), QStringLiteral("张三"),
+        QStringLiteral("男"),   QStringLiteral("45"),
+        QStringLiteral("岁"),   QStringLiteral("内科"),
         QStringLiteral("12"),   QDateTime::currentDateTime().addDays(-3)};
     ASSERT_TRUE(ward.Register(registration, patient, &error)) << error.toStdString();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
-                                {QStringLiteral("req"), QStringLiteral("-x509"),
-                                 QStringLiteral("-newkey"), QStringLiteral("ec"),
-                                 QStringLiteral("-pkeyopt"),
-                                 QStringLiteral("ec_paramgen_curve:prime256v1"),
-                                 QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                 QStringLiteral("2"), QStringLiteral("-subj"),
-                                 QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"),
-                                 tls.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                                 tls.filePath(QStringLiteral("cert.pem"))}),
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"),
+                   tls.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                   tls.filePath(QStringLiteral("cert.pem"))}),
               0);
     Restart({});
 }

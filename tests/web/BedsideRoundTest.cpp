@@ -16,16 +16,22 @@ namespace
 
 QJsonObject Values(const QString& temperature, const QString& pulse = QStringLiteral("80"))
 {
-    return {{QStringLiteral("temperature"), temperature}, {QStringLiteral("route"), QStringLiteral("口表")},
-            {QStringLiteral("pulse"), pulse},             {QStringLiteral("heart"), QString()},
+    return {{QStringLiteral("temperature"), temperature},
+            {QStringLiteral("route"), QStringLiteral("口表")},
+            {QStringLiteral("pulse"), pulse},
+            {QStringLiteral("heart"), QString()},
             {QStringLiteral("respiration"), QStringLiteral("18")},
             {QStringLiteral("bloodPressure"), QStringLiteral("120/80")},
-            {QStringLiteral("cooling"), QString()}};
+            {QStringLiteral("cooling"), QString()},
+            {QStringLiteral("spo2"), QStringLiteral("97")},
+            {QStringLiteral("oxygen"), QStringLiteral("0")},
+            {QStringLiteral("pain"), QStringLiteral("2")}};
 }
 
 QJsonObject SaveBody(const QJsonObject& values, const QJsonObject& seen, bool confirm = false)
 {
-    return {{QStringLiteral("values"), values}, {QStringLiteral("seen"), seen},
+    return {{QStringLiteral("values"), values},
+            {QStringLiteral("seen"), seen},
             {QStringLiteral("confirm"), confirm}};
 }
 
@@ -48,8 +54,8 @@ protected:
 TEST_P(BedsideRoundTest, RoundListsTheSectionsPatientsWithWhoIsDue)
 {
     const HttpClient client = LoggedIn();
-    const HttpAnswer answer =
-        client.Get("/api/round?slot=3&date=" + QDate::currentDate().toString(Qt::ISODate).toLatin1());
+    const HttpAnswer answer = client.Get("/api/round?slot=3&date=" +
+                                         QDate::currentDate().toString(Qt::ISODate).toLatin1());
     ASSERT_EQ(answer.status, 200) << answer.body.toStdString();
     const QJsonObject round = answer.Json();
     EXPECT_EQ(round.value(QStringLiteral("section")), QStringLiteral("内科"));
@@ -75,13 +81,16 @@ TEST_P(BedsideRoundTest, SlotIsReadAuditedAndSavedThroughTheOneStore)
               QStringList{QStringLiteral("床旁:127.0.0.1")});
 
     const QJsonObject seen = opened.Json().value(QStringLiteral("seen")).toObject();
-    const HttpAnswer saved = client.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("37.2")), seen));
+    const HttpAnswer saved =
+        client.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("37.2")), seen));
     ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
     const TemperatureData day = StoredToday();
     EXPECT_EQ(day.KB[3], QStringLiteral("37.2"));
     EXPECT_EQ(day.MB[3], QStringLiteral("80"));
     EXPECT_EQ(day.HX[3], QStringLiteral("18"));
     EXPECT_EQ(day.XY2, QStringLiteral("120/80"));
+    EXPECT_EQ(day.SPO2[3], QStringLiteral("97"));
+    EXPECT_EQ(day.TT[3], QStringLiteral("2"));
     ASSERT_EQ(day.OperationLog.size(), 1u);
     EXPECT_EQ(day.OperationLog.front().Operator, QStringLiteral("nurse1"));
 
@@ -99,28 +108,42 @@ TEST_P(BedsideRoundTest, SlotIsReadAuditedAndSavedThroughTheOneStore)
                                 .at(0)
                                 .toObject();
     EXPECT_TRUE(row.value(QStringLiteral("recorded")).toBool());
+    // Without 意识 the score is incomplete, and says what it lacks.
+    EXPECT_TRUE(row.value(QStringLiteral("score"))
+                    .toObject()
+                    .value(QStringLiteral("brief"))
+                    .toString()
+                    .contains(QStringLiteral("意识")));
 }
 
 TEST_P(BedsideRoundTest, DoubtfulValuesAreStoredOnlyOnceConfirmed)
 {
     const HttpClient client = LoggedIn();
-    const QJsonObject check = client.Post("/api/check?slot=3", {{QStringLiteral("values"), Values(QStringLiteral("45"), QStringLiteral("300"))}})
-                                  .Json()
-                                  .value(QStringLiteral("doubtful"))
-                                  .toObject();
+    const QJsonObject check =
+        client
+            .Post("/api/check?slot=3",
+                  {{QStringLiteral("values"), Values(QStringLiteral("45"), QStringLiteral("300"))}})
+            .Json()
+            .value(QStringLiteral("doubtful"))
+            .toObject();
     EXPECT_TRUE(check.contains(QStringLiteral("temperature")));
     EXPECT_TRUE(check.contains(QStringLiteral("pulse")));
     EXPECT_FALSE(check.contains(QStringLiteral("respiration")));
 
-    const QJsonObject seen = client.Get("/api/patient?" + SlotQuery()).Json().value(QStringLiteral("seen")).toObject();
-    const HttpAnswer asked = client.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("45")), seen));
+    const QJsonObject seen =
+        client.Get("/api/patient?" + SlotQuery()).Json().value(QStringLiteral("seen")).toObject();
+    const HttpAnswer asked =
+        client.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("45")), seen));
     EXPECT_EQ(asked.status, 422);
     const QJsonArray lines = asked.Json().value(QStringLiteral("doubtful")).toArray();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.at(0).toString().startsWith(QStringLiteral("14点 口表：45（")))
         << lines.at(0).toString().toStdString();
     EXPECT_TRUE(StoredToday().Date.isEmpty());
-    EXPECT_EQ(client.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("45")), seen, true)).status, 200);
+    EXPECT_EQ(
+        client.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("45")), seen, true))
+            .status,
+        200);
     EXPECT_EQ(StoredToday().KB[3], QStringLiteral("45"));
 }
 
@@ -131,20 +154,29 @@ TEST_P(BedsideRoundTest, SecondNurseMeetsTheFirstNursesSave)
     const HttpClient first = LoggedIn(QStringLiteral("nurse1"));
     const HttpClient second = LoggedIn(QStringLiteral("nurse2"));
     const auto seenBy = [this](const HttpClient& client) {
-        return client.Get("/api/patient?" + SlotQuery()).Json().value(QStringLiteral("seen")).toObject();
+        return client.Get("/api/patient?" + SlotQuery())
+            .Json()
+            .value(QStringLiteral("seen"))
+            .toObject();
     };
     const QJsonObject firstSeen = seenBy(first), secondSeen = seenBy(second);
-    ASSERT_EQ(first.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("37.0")), firstSeen)).status, 200);
-    const HttpAnswer conflict = second.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("38.5")), secondSeen));
+    ASSERT_EQ(
+        first.Post("/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("37.0")), firstSeen))
+            .status,
+        200);
+    const HttpAnswer conflict = second.Post("/api/save?" + SlotQuery(),
+                                            SaveBody(Values(QStringLiteral("38.5")), secondSeen));
     ASSERT_EQ(conflict.status, 409);
     const QJsonObject stored = conflict.Json();
-    EXPECT_EQ(stored.value(QStringLiteral("values")).toObject().value(QStringLiteral("temperature")),
-              QStringLiteral("37.0"));
+    EXPECT_EQ(
+        stored.value(QStringLiteral("values")).toObject().value(QStringLiteral("temperature")),
+        QStringLiteral("37.0"));
     EXPECT_EQ(stored.value(QStringLiteral("seen")).toObject().value(QStringLiteral("operator")),
               QStringLiteral("nurse1"));
     EXPECT_EQ(StoredToday().KB[3], QStringLiteral("37.0"));
     const HttpAnswer again = second.Post(
-        "/api/save?" + SlotQuery(), SaveBody(Values(QStringLiteral("38.5")), stored.value(QStringLiteral("seen")).toObject()));
+        "/api/save?" + SlotQuery(),
+        SaveBody(Values(QStringLiteral("38.5")), stored.value(QStringLiteral("seen")).toObject()));
     EXPECT_EQ(again.status, 200);
     const TemperatureData day = StoredToday();
     EXPECT_EQ(day.KB[3], QStringLiteral("38.5"));
@@ -157,7 +189,8 @@ TEST_P(BedsideRoundTest, PatientsOfOtherSectionsAndBadRequestsAreRefused)
     EXPECT_EQ(client.Get("/api/patient?serial=NOPE&slot=3").status, 404);
     EXPECT_EQ(client.Get("/api/patient?serial=A100&date=2026-13-40").status, 400);
     HttpClient raw = client;
-    EXPECT_EQ(raw.SendRaw(raw.Request("POST", "/api/save?" + SlotQuery(), "{not json")).status, 400);
+    EXPECT_EQ(raw.SendRaw(raw.Request("POST", "/api/save?" + SlotQuery(), "{not json")).status,
+              400);
     EXPECT_TRUE(StoredToday().Date.isEmpty());
 }
 

@@ -17,8 +17,8 @@ Rows Sessions(Database& db)
 {
     Rows rows;
     QString error;
-    EXPECT_TRUE(db.Select(QStringLiteral("select TokenHash,Operator from tblBedsideSession"), rows,
-                          &error))
+    EXPECT_TRUE(
+        db.Select(QStringLiteral("select TokenHash,Operator from tblBedsideSession"), rows, &error))
         << error.toStdString();
     return rows;
 }
@@ -42,7 +42,8 @@ TEST_P(BedsideTest, LoginGivesAStrictCookieWhoseTokenIsNotStored)
     EXPECT_EQ(sessions.front().text(QStringLiteral("Operator")), QStringLiteral("nurse1"));
     EXPECT_EQ(client.Get("/api/session").Json().value(QStringLiteral("section")),
               QStringLiteral("内科"));
-    EXPECT_EQ(AuditWorkstations(QStringLiteral("登录")), QStringList{QStringLiteral("床旁:127.0.0.1")});
+    EXPECT_EQ(AuditWorkstations(QStringLiteral("登录")),
+              QStringList{QStringLiteral("床旁:127.0.0.1")});
     EXPECT_TRUE(AuditRecords(fresh.db()).contains(QStringLiteral("nurse1|登录|||科室：内科")));
 }
 
@@ -62,7 +63,8 @@ TEST_P(BedsideTest, EveryAnswerCarriesThePolicyHeaders)
     }
     // The page itself runs no script of its own text.
     const QByteArray page = client.Get("/").body;
-    EXPECT_FALSE(QString::fromUtf8(page).contains(QRegularExpression(QStringLiteral("<script>|\\son[a-z]+=\""))));
+    EXPECT_FALSE(QString::fromUtf8(page).contains(
+        QRegularExpression(QStringLiteral("<script>|\\son[a-z]+=\""))));
 }
 
 // A guess through the page counts as one at a workstation: the fifth wrong
@@ -94,7 +96,8 @@ TEST_P(BedsideTest, GuessesAtOnceAreCountedTowardsTheWorkstationLock)
     EXPECT_TRUE(lockedNow);
     HttpClient right = Client();
     EXPECT_EQ(right.Login(QStringLiteral("nurse1"), QStringLiteral("pw")).status, 403);
-    EXPECT_TRUE(AuditWorkstations(QStringLiteral("登录失败")).contains(QStringLiteral("床旁:127.0.0.1")));
+    EXPECT_TRUE(
+        AuditWorkstations(QStringLiteral("登录失败")).contains(QStringLiteral("床旁:127.0.0.1")));
 }
 
 TEST_P(BedsideTest, ChangesNeedTheSessionAndItsCrossSiteToken)
@@ -109,16 +112,16 @@ TEST_P(BedsideTest, ChangesNeedTheSessionAndItsCrossSiteToken)
         {"no cookie", "", client.csrf, "application/json", 401},
         {"no token", client.cookie, "", "application/json", 403},
         {"another token", client.cookie, "x" + client.csrf, "application/json", 403},
-        {"a form of another site", client.cookie, client.csrf,
-         "application/x-www-form-urlencoded", 400},
+        {"a form of another site", client.cookie, client.csrf, "application/x-www-form-urlencoded",
+         400},
         {"both", client.cookie, client.csrf, "application/json", 200},
     };
     for (const Case& c : cases) {
         HttpClient sender = Client();
         sender.cookie = c.cookie;
         sender.csrf = c.csrf;
-        const HttpAnswer answer = sender.SendRaw(sender.Request(
-            "POST", "/api/check?slot=3", QJsonDocument(body).toJson(), c.type));
+        const HttpAnswer answer = sender.SendRaw(
+            sender.Request("POST", "/api/check?slot=3", QJsonDocument(body).toJson(), c.type));
         EXPECT_EQ(answer.status, c.status) << c.what;
     }
 }
@@ -155,11 +158,16 @@ TEST_P(BedsideTest, RequestsBeyondTheLimitsAreRefusedAndCountedPerMinute)
         QByteArray request;
         int status;
     } cases[] = {
-        {"headers at 15 KB", "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + near + "\r\nConnection: close\r\n\r\n", 200},
-        {"headers at 17 KB", "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + beyond + "\r\nConnection: close\r\n\r\n", 431},
+        {"headers at 15 KB",
+         "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + near + "\r\nConnection: close\r\n\r\n", 200},
+        {"headers at 17 KB",
+         "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + beyond + "\r\nConnection: close\r\n\r\n", 431},
         {"a body of 70 KB", client.Request("POST", "/api/login", QByteArray(70 * 1024, '{')), 413},
         {"no JSON", client.Request("POST", "/api/login", "user=a", "text/plain"), 400},
-        {"no HTTP", "HELLO\r\n\r\n", 400},
+        {"HTTP/1.1 without Host", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n", 400},
+        // A first line that is no request line: the library closes the
+        // connection without an answer.
+        {"no HTTP", "HELLO\r\n\r\n", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(client.SendRaw(c.request).status, c.status) << c.what;

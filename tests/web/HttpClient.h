@@ -13,7 +13,7 @@ namespace kelvaro::test
 {
 
 struct HttpAnswer {
-    int status = 0; // 0: no answer
+    int status = 0;                            // 0: no answer
     QMultiMap<QByteArray, QByteArray> headers; // by lower-case name
     QByteArray body;
     QJsonObject Json() const { return QJsonDocument::fromJson(body).object(); }
@@ -72,7 +72,8 @@ public:
         return ParseAnswer(ReadAll(*socket));
     }
 
-    QByteArray Request(const QByteArray& method, const QByteArray& path, const QByteArray& body = {},
+    QByteArray Request(const QByteArray& method, const QByteArray& path,
+                       const QByteArray& body = {},
                        const QByteArray& type = "application/json") const
     {
         QByteArray request = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -94,8 +95,8 @@ public:
     // Logs in; on success the cookie and the token are kept.
     HttpAnswer Login(const QString& user, const QString& password)
     {
-        const HttpAnswer answer = Post("/api/login", {{QStringLiteral("user"), user},
-                                                      {QStringLiteral("password"), password}});
+        const HttpAnswer answer = Post(
+            "/api/login", {{QStringLiteral("user"), user}, {QStringLiteral("password"), password}});
         if (answer.status == 200) {
             cookie = answer.Header("set-cookie").split(';').front();
             csrf = answer.Json().value(QStringLiteral("csrf")).toString().toLatin1();

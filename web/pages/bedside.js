@@ -54,6 +54,8 @@
     csrf = '';
     $('login-note').textContent = note;
     $('login-message').textContent = '';
+    $('login-user').value = '';
+    $('login-password').value = '';
     $('login').hidden = false;
     $('login-user').focus();
     return new Promise((resolve) => loginWaiters.push(resolve));
@@ -172,8 +174,7 @@
         due.appendChild(reason);
       }
       cell(row, p.recorded ? '已录' : '未录', p.recorded ? 'recorded' : 'missing');
-      // The early-warning score comes with the score of another change.
-      cell(row, '—', 'score');
+      cell(row, p.score.brief || '—', p.score.level >= 0 ? 'level-' + p.score.level : '');
       row.addEventListener('click', () => openPatient(p.serial));
       return row;
     }));
@@ -201,6 +202,9 @@
 
   function showValues(data) {
     fillSelect($('v-route'), data.routes.map((r) => [r, r]), data.values.route);
+    fillSelect($('v-consciousness'), [['', '']].concat(data.consciousnessLevels.map((c) => [c, c])),
+      data.values.consciousness || '');
+    $('p-score').textContent = data.score && data.score.summary ? '预警评分：' + data.score.summary : '';
     for (const input of inputs()) input.value = data.values[input.dataset.key] || '';
     patient.seen = data.seen;
     markDoubtful({});
@@ -309,7 +313,8 @@
           continue;
         }
         if (choice === 'stored') {
-          showValues({ routes: Array.from($('v-route').options).map((o) => o.value),
+          const optionsOf = (id) => Array.from($(id).options).map((o) => o.value).filter((v) => v);
+          showValues({ routes: optionsOf('v-route'), consciousnessLevels: optionsOf('v-consciousness'),
             values: answer.data.values, seen });
           $('save-message').textContent = '已取用他人保存的数据';
         } else {
