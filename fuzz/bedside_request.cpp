@@ -60,8 +60,8 @@ QByteArray Exchange(quint16 port, const QByteArray& request)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     FUZZ_CHECK(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
     for (qsizetype sent = 0; sent < request.size();) {
-        const ssize_t n = ::send(fd, request.constData() + sent, size_t(request.size() - sent),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
         if (n <= 0)
             break;
         sent += n;
@@ -80,9 +80,8 @@ QByteArray Exchange(quint16 port, const QByteArray& request)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Bench bench;
-    const QByteArray answer =
-        Exchange(bench.server->Port(),
-                 QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray answer = Exchange(
+        bench.server->Port(), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     FUZZ_CHECK(answer.isEmpty() || answer.startsWith("HTTP/1."));
     if (answer.contains("\r\nContent-Type: application/json"))
         FUZZ_CHECK(answer.contains("\r\nCache-Control: no-store\r\n") &&

@@ -42,16 +42,16 @@ constexpr PageFile pageFiles[] = {
     {"/bedside.js", ":/bedside/bedside.js", "text/javascript; charset=utf-8"},
 };
 
-// The idle time after which a session ends: "自动锁定时间", a day at most
-// (0, which never locks a workstation, still ends a session after a day).
+} // namespace
+
+// "自动锁定时间"; 0, which never locks a workstation, still ends a session
+// after a day.
 qint64 IdleSeconds(Database& db)
 {
     int minutes = DefaultLockMinutes;
     ReadLockMinutes(db, minutes);
     return qint64(minutes > 0 ? minutes : LongestLockMinutes) * 60;
 }
-
-} // namespace
 
 WebResponse JsonAnswer(int status, const QJsonObject& body)
 {

@@ -70,6 +70,9 @@ private:
     RefusalTally refusals_;
 };
 
+// The idle time after which a bedside session ends.
+qint64 IdleSeconds(Database& db);
+
 // The slot a request names ("date" yyyy-MM-dd, "slot" 0 to 5), else the slot
 // of `now`; false for one that is no slot.
 bool RequestedSlot(const WebRequest& request, int startHour, const QDateTime& now, ChartSlot& slot);

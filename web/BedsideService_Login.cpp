@@ -51,6 +51,9 @@ WebResponse BedsideService::Login(Database& db, const WebRequest& request)
     }
     const QString token = NewSessionToken();
     const BedsideSession session{code, section, clock_().toSecsSinceEpoch()};
+    // Sessions left idle past their time (a tablet put away) go here.
+    if (!EndIdleBedsideSessions(db, session.lastSeen - IdleSeconds(db), &error))
+        return ErrorAnswer(503, QStringLiteral("登录失败：") + error);
     const QString detail = administrator ? QString() : QStringLiteral("科室：") + section;
     // A login the audit cannot keep is refused, as at a workstation.
     if (!AuditedChange(

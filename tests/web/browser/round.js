@@ -160,6 +160,8 @@ async function main() {
   } finally {
     await browser.close();
     server.kill('SIGTERM');
+    await new Promise((resolve) => server.once('exit', resolve));
+    if (!shots.startsWith(work)) fs.rmSync(work, { recursive: true, force: true });
   }
 }
 
