@@ -69,11 +69,13 @@ TEST_F(ServeCommandTest, WordsThatCannotServeAreRefused)
          "--plain"},
         {"a key of another certificate",
          {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tls-cert"),
-          QStringLiteral("bedside.crt"), QStringLiteral("--tls-key"), QStringLiteral("bedside.crt")},
+          QStringLiteral("bedside.crt"), QStringLiteral("--tls-key"),
+          QStringLiteral("bedside.crt")},
          "serve"},
         {"no port", cert, "--port"},
-        {"a wrong network", cert + QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                               QStringLiteral("--allow"), QStringLiteral("10.0.0.0/99")},
+        {"a wrong network",
+         cert + QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                            QStringLiteral("--allow"), QStringLiteral("10.0.0.0/99")},
          "10.0.0.0/99"},
     };
     for (const Case& c : cases) {
@@ -86,9 +88,9 @@ TEST_F(ServeCommandTest, WordsThatCannotServeAreRefused)
 TEST_F(ServeCommandTest, ServesOnlyStrongTlsAndStopsOnSigterm)
 {
     QProcess server;
-    Start(server, Serve({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--tls-cert"),
-                         QStringLiteral("bedside.crt"), QStringLiteral("--tls-key"),
-                         QStringLiteral("bedside.key")}));
+    Start(server, Serve({QStringLiteral("--port"), QStringLiteral("0"),
+                         QStringLiteral("--tls-cert"), QStringLiteral("bedside.crt"),
+                         QStringLiteral("--tls-key"), QStringLiteral("bedside.key")}));
     QByteArray out;
     while (!out.contains('\n') && server.waitForReadyRead(30000))
         out += server.readAllStandardOutput();
