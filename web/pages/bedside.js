@@ -277,6 +277,8 @@
   async function save() {
     const values = typedValues();
     let confirm = false;
+    $('save-message').className = 'message';
+    $('save-message').textContent = '';
     for (;;) {
       $('save').disabled = true;
       const answer = await api('POST', '/api/save?' + patientQuery(),

@@ -155,6 +155,7 @@ async function main() {
     if (await page.$eval('#question', (box) => !box.hidden)) await (await button(page, '是')).click();
     await page.waitForFunction(() => document.getElementById('save-message').textContent === '已保存');
     assert.equal(await page.$eval('#v-temperature', (input) => input.value), '38.1');
+    assert.match(kelvaro('history', '--serial', patient), /39\.6,38\.1/);
     await page.screenshot({ path: path.join(shots, '6-saved.png') });
     console.log('bedside round in Chromium: passed; screenshots in ' + shots);
   } finally {
