@@ -35,6 +35,7 @@ bool AuditChartChange(Database& db, const ChartHistoryNote& note, const QStringL
     switch (note.kind) {
     case ChartChangeKind::Entry:
     case ChartChangeKind::WardRound:
+    case ChartChangeKind::Bedside:
         operation = audit::DaySaved;
         detail = SavedDaysText(changed);
         break;

@@ -19,6 +19,8 @@ QString ActionText(const ChartHistoryNote& note, bool stored)
         return stored ? QStringLiteral("修改") : QStringLiteral("录入");
     case ChartChangeKind::WardRound:
         return QStringLiteral("批量录入");
+    case ChartChangeKind::Bedside:
+        return QStringLiteral("床旁录入");
     case ChartChangeKind::Import:
         return QStringLiteral("导入");
     case ChartChangeKind::Clear:

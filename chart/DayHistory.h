@@ -14,6 +14,7 @@ class _TemperatureData;
 enum class ChartChangeKind {
     Entry,          // a day saved from the entry dialog: 录入 a new day, 修改 a stored one
     WardRound,      // a day saved by the ward round: 批量录入
+    Bedside,        // a day saved from the bedside pages: 床旁录入
     Import,         // a chart file over the stored chart: 导入
     Clear,          // 清除
     PatientDeleted, // 删除病人

@@ -1,6 +1,7 @@
 #include "cli/AdtListenOptions.h"
 
 #include "cli/CommandOptions.h"
+#include "cli/ListenWords.h"
 #include "interop/MllpTls.h"
 
 namespace kelvaro
@@ -9,53 +10,7 @@ namespace kelvaro
 namespace
 {
 
-using Values = std::map<QString, QString>;
-
-bool ReadPort(const Values& values, quint16& port, QString& error)
-{
-    bool ok = false;
-    const uint number = values.at(QStringLiteral("--port")).toUInt(&ok);
-    if (!ok || number > 65535) {
-        error = QStringLiteral("--port needs a port number from 0 to 65535 (0: any free port)");
-        return false;
-    }
-    port = quint16(number);
-    return true;
-}
-
-bool ReadBind(const Values& values, QHostAddress& address, QString& error)
-{
-    const auto bind = values.find(QStringLiteral("--bind"));
-    address =
-        bind == values.end() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(bind->second);
-    if (address.isNull()) {
-        error = QStringLiteral("--bind needs an IP address, such as 0.0.0.0 for every interface");
-        return false;
-    }
-    return true;
-}
-
-// `name`'s whole number from `lowest` to `highest`, `number` kept when absent.
-bool ReadNumber(const Values& values, const QString& name, int lowest, int highest, int& number,
-                QString& error)
-{
-    const auto given = values.find(name);
-    if (given == values.end())
-        return true;
-    bool ok = false;
-    const int read = given->second.toInt(&ok);
-    if (!ok || read < lowest || read > highest) {
-        error = QStringLiteral("%1 needs a whole number from %2 to %3")
-                    .arg(name)
-                    .arg(lowest)
-                    .arg(highest);
-        return false;
-    }
-    number = read;
-    return true;
-}
-
-bool ReadTls(const Values& values, std::optional<QSslConfiguration>& tls, QString& error)
+bool ReadTls(const OptionValues& values, std::optional<QSslConfiguration>& tls, QString& error)
 {
     const auto value = [&values](const char* name) {
         const auto given = values.find(QLatin1String(name));
@@ -75,24 +30,12 @@ bool ReadTls(const Values& values, std::optional<QSslConfiguration>& tls, QStrin
     return true;
 }
 
-bool ReadAllowed(QStringList& args, AllowedPeers& allowed, QString& error)
-{
-    QStringList texts;
-    if (!TakeRepeatedOption(args, QStringLiteral("--allow"), texts, error))
-        return false;
-    for (const QString& text : texts) {
-        if (!allowed.Add(text, &error))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ReadAdtListenOptions(const QStringList& args, AdtListenOptions& options, QString& error)
 {
     QStringList words = args;
-    Values values;
+    OptionValues values;
     MllpServerSettings& server = options.server;
     return ReadAllowed(words, server.allowed, error) &&
            ParseOptions(words, {QStringLiteral("--port")}, values, error,

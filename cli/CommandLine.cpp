@@ -23,6 +23,22 @@ struct CommandEntry {
     const char* options = nullptr; // what the command's --help adds
 };
 
+const char* const serveOptions =
+    "\nOptions:\n"
+    "  --port N                the port (443 for a hospital certificate's name alone)\n"
+    "  --bind ADDR             the address to listen on (default 127.0.0.1; 0.0.0.0: every\n"
+    "                          interface)\n"
+    "  --tls-cert FILE         the hospital's certificate for this server (PEM; the chain may\n"
+    "                          follow it)\n"
+    "  --tls-key FILE          and its private key (PEM, not encrypted)\n"
+    "  --plain                 plain HTTP instead, only on a loopback address, behind a\n"
+    "                          reverse proxy on the same machine\n"
+    "  --allow ADDR[/BITS]     serve only devices of this address or network (repeatable)\n"
+    "  --max-connections N     connections at once (default 256)\n"
+    "\nExample:\n"
+    "  kelvaro serve --port 8443 --bind 0.0.0.0 --tls-cert /etc/kelvaro/bedside.crt \\\n"
+    "      --tls-key /etc/kelvaro/bedside.key --allow 10.20.0.0/16\n";
+
 const char* const adtListenOptions =
     "\nOptions:\n"
     "  --port N                the port; 0 takes a free one (printed as \"listening on\")\n"
@@ -46,7 +62,7 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
-const std::array<CommandEntry, 12> commandTable = {{
+const std::array<CommandEntry, 13> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
@@ -76,6 +92,10 @@ const std::array<CommandEntry, 12> commandTable = {{
     {"due", "--section NAME [--date yyyy-MM-dd] [--slot H]",
      "list the section's patients due for a measurement at a slot (default: the slot now)",
      RunDueCommand},
+    {"serve",
+     "--port N [--bind ADDR] --tls-cert FILE --tls-key FILE [--allow ADDR[/BITS]]... "
+     "[--max-connections N]",
+     "serve the bedside round to phones and tablets over HTTPS", RunServeCommand, serveOptions},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

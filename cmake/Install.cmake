@@ -34,6 +34,9 @@ add_custom_target(kelvaro_manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/kelvaro.1.gz)
 add_dependencies(kelvaro kelvaro_manpage)
 install(FILES ${CMAKE_BINARY_DIR}/kelvaro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${kelvaro_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The bedside server's unit, installed but not enabled: the hospital's
+# certificate has to be in place first.
+install(FILES ${kelvaro_packaging}/kelvaro-serve.service DESTINATION lib/systemd/system)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvaro)

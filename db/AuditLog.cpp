@@ -4,6 +4,7 @@
 #include "db/AppendOnly.h"
 #include "db/ColumnTypes.h"
 #include "db/InTransaction.h"
+#include "db/ScopedAuditWorkstation.h"
 
 #include <QSysInfo>
 
@@ -73,10 +74,12 @@ void AppendAuditOrLog(Database& db, const AuditEntry& entry)
                      .arg(entry.user, entry.operation, entry.serialNumber, entry.detail, error));
 }
 
+// A request of the bedside server names the device that sent it.
 QString AuditWorkstation()
 {
     static const QString name = QSysInfo::machineHostName();
-    return name;
+    const QString scoped = ScopedAuditWorkstation::Current();
+    return scoped.isEmpty() ? name : scoped;
 }
 
 } // namespace kelvaro

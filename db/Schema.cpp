@@ -3,6 +3,7 @@
 #include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
+#include "db/BedsideSessions.h"
 #include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
 #include "db/Indexes.h"
@@ -63,7 +64,7 @@ QStringList SchemaTableNames()
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
     return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine),
-            ChartHistoryTable(engine)};
+            ChartHistoryTable(engine), BedsideSessionTable(engine)};
 }
 
 bool EnsureFirstUseTables(Database& db, QString* error)

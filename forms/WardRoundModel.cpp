@@ -16,13 +16,6 @@ namespace
 
 using Kind = RoundColumn::Kind;
 
-// 上午血压 for a slot before noon; midnight ("24") ends the day.
-QString TemperatureData::*BloodPressureValue(int startHour, int slot)
-{
-    const int hour = SlotHour(startHour, slot);
-    return hour != 0 && hour < 12 ? &TemperatureData::XY1 : &TemperatureData::XY2;
-}
-
 // The route of the slot's stored temperature, else the default one.
 QString StoredRoute(const TemperatureData& day, size_t slot, const QString& byDefault)
 {
@@ -73,7 +66,7 @@ void WardRoundModel::Fill(RoundRow& row) const
         else if (column.kind == Kind::Ventilator)
             text = VentilatorText(VentilatorInUse(day.HXJ[slot]));
         else if (column.kind == Kind::BloodPressure)
-            text = day.*BloodPressureValue(round_.startHour, round_.slot);
+            text = day.*SlotBloodPressure(round_.startHour, round_.slot);
         else if (column.kind == Kind::Daily)
             text = day.*column.dailyValue;
     }
@@ -231,7 +224,7 @@ TemperatureData WardRoundModel::DayToSave(int row, const std::vector<bool>& dail
             values.push_back({RouteValue(r.typed[routeColumn]), nullptr, r.typed[c]});
         else if (column.kind == Kind::BloodPressure)
             values.push_back(
-                {nullptr, BloodPressureValue(round_.startHour, round_.slot), r.typed[c]});
+                {nullptr, SlotBloodPressure(round_.startHour, round_.slot), r.typed[c]});
         else if (column.slotValue || column.dailyValue)
             values.push_back({column.slotValue, column.dailyValue, r.typed[c]});
     }
@@ -266,7 +259,7 @@ std::optional<QString> WardRoundModel::Doubt(const RoundRow& row, int column) co
     if (c.kind == Kind::Temperature)
         return ImplausibleReason(RouteValue(row.typed[size_t(RoundColumnOf(Kind::Route))]), text);
     if (c.kind == Kind::BloodPressure)
-        return ImplausibleReason(BloodPressureValue(round_.startHour, round_.slot), text);
+        return ImplausibleReason(SlotBloodPressure(round_.startHour, round_.slot), text);
     if (c.kind == Kind::Slot)
         return ImplausibleReason(c.slotValue, text);
     if (c.kind == Kind::Daily)
@@ -280,7 +273,7 @@ QString WardRoundModel::ItemName(const RoundRow& row, int column) const
 {
     const RoundColumn& c = RoundColumns()[size_t(column)];
     if (c.kind == Kind::BloodPressure) {
-        const auto value = BloodPressureValue(round_.startHour, round_.slot);
+        const auto value = SlotBloodPressure(round_.startHour, round_.slot);
         for (const DailyEditField& field : DailyEditFields()) {
             if (field.value == value)
                 return field.Item();

@@ -26,6 +26,14 @@ inline constexpr std::array<SlotField, 13> SlotFields{{
     {"Memo", &TemperatureData::Memo},
     {"HXJ", &TemperatureData::HXJ},
 }};
+// Written after HXJ, and only on a slot that holds one of them, so that a
+// chart without them keeps the document it always had.
+inline constexpr std::array<SlotField, 4> WarningSlotFields{{
+    {"SPO2", &TemperatureData::SPO2},
+    {"XYL", &TemperatureData::XYL},
+    {"YS", &TemperatureData::YS},
+    {"TT", &TemperatureData::TT},
+}};
 
 struct DailyField {
     const char* name;

@@ -89,6 +89,7 @@ private:
     const xmlChar* value_ = nullptr;
     std::array<const xmlChar*, 3> parts_{};
     std::array<const xmlChar*, SlotFields.size()> slotNames_{};
+    std::array<const xmlChar*, WarningSlotFields.size()> warningNames_{};
     std::array<const xmlChar*, DailyFields.size()> dailyNames_{};
     std::array<const xmlChar*, 3> logNames_{};
 
@@ -107,6 +108,8 @@ void DayReader::Begin()
     parts_ = {Name("Temperature"), Name("OtherData"), Name("OperationLog")};
     for (size_t i = 0; i < SlotFields.size(); ++i)
         slotNames_[i] = Name(SlotFields[i].name);
+    for (size_t i = 0; i < WarningSlotFields.size(); ++i)
+        warningNames_[i] = Name(WarningSlotFields[i].name);
     for (size_t i = 0; i < DailyFields.size(); ++i)
         dailyNames_[i] = Name(DailyFields[i].name);
     logNames_ = {Name("Type"), Name("Date"), Name("Operator")};
@@ -203,6 +206,8 @@ void DayReader::ReadSlot(const StreamElement* element)
         return;
     for (size_t i = 0; i < SlotFields.size(); ++i)
         (day_.*SlotFields[i].texts)[size_t(slot)] = text_(element->Value(slotNames_[i]));
+    for (size_t i = 0; i < WarningSlotFields.size(); ++i)
+        (day_.*WarningSlotFields[i].texts)[size_t(slot)] = text_(element->Value(warningNames_[i]));
 }
 
 void DayReader::ReadDaily(const StreamElement& element)

@@ -84,6 +84,15 @@ private:
     std::string bytes_;
 };
 
+bool HoldsWarningItem(const TemperatureData& day, int slot)
+{
+    for (const SlotField& field : WarningSlotFields) {
+        if (!(day.*field.texts)[size_t(slot)].isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void WriteSlot(DocumentBytes& out, const TemperatureData& day, int slot)
 {
     out.Line(3, "<Data Order=\"");
@@ -91,6 +100,10 @@ void WriteSlot(DocumentBytes& out, const TemperatureData& day, int slot)
     out.Text("\"");
     for (const SlotField& field : SlotFields)
         out.Attribute(field.name, (day.*field.texts)[size_t(slot)]);
+    if (HoldsWarningItem(day, slot)) {
+        for (const SlotField& field : WarningSlotFields)
+            out.Attribute(field.name, (day.*field.texts)[size_t(slot)]);
+    }
     out.Text(" />");
 }
 

@@ -14,6 +14,12 @@ QString SlotCaption(int startHour, int slot)
     return QString::number(hour == 0 ? 24 : hour);
 }
 
+QString TemperatureData::*SlotBloodPressure(int startHour, int slot)
+{
+    const int hour = SlotHour(startHour, slot);
+    return hour != 0 && hour < 12 ? &TemperatureData::XY1 : &TemperatureData::XY2;
+}
+
 bool VentilatorInUse(const QString& stored)
 {
     if (stored.compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0)

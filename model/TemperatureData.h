@@ -27,6 +27,8 @@ struct TemperatureData {
     SlotTexts YB, KB, GB, MB, HX, XL;
     SlotTexts Event, EventTime, Event2, EventTime2;
     SlotTexts WLJW, Memo, HXJ;
+    // The early warning items: SpO2 %, oxygen L/min, consciousness, pain 0-10.
+    SlotTexts SPO2, XYL, YS, TT;
 
     // Per day.
     QString SHTS, CHTS, XY1, XY2, SG, TZ, DBCS, XBCS, RL, CL, NL, GMYW;

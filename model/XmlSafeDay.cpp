@@ -23,6 +23,10 @@ TemperatureData XmlSafeDay(TemperatureData day)
         for (QString& text : day.*field.texts)
             MakeXmlSafe(text);
     }
+    for (const SlotField& field : WarningSlotFields) {
+        for (QString& text : day.*field.texts)
+            Carry(text);
+    }
     for (const DailyField& field : DailyFields)
         MakeXmlSafe(day.*field.text);
     for (OperationLogInfo& entry : day.OperationLog) {

@@ -51,6 +51,10 @@ TemperatureData RichDay(const QString& date)
     day.DBCS = QStringLiteral("1     1/E");
     day.GMYW = QStringLiteral("青霉素");
     day.CHTS = QStringLiteral("3");
+    day.SPO2[3] = QStringLiteral("94");
+    day.XYL[3] = QStringLiteral("2");
+    day.YS[3] = QStringLiteral("新发意识模糊");
+    day.TT[5] = QStringLiteral("6");
     day.OperationLog = {{"1", "2015-03-02 08:00:00", "admin"}, {"2", "2015-03-02 09:00:00", "王"}};
     return day;
 }
@@ -350,4 +354,21 @@ TEST(DocumentReader, EveryCharacterReadsBackAsWritten)
     TemperatureDataMap read;
     ASSERT_TRUE(DocumentReader(DocumentWriter("P1", "S1", days), "P1", "S1", read));
     EXPECT_TRUE(read == days);
+}
+
+// Readers take attributes by name: the early warning items may stand anywhere.
+TEST(DocumentReader, WarningItemsAreReadByName)
+{
+    TemperatureDataMap days;
+    ASSERT_TRUE(DocumentReader(
+        Document(Day("2015-03-02", QStringLiteral("<Data TT=\"4\" YB=\"37\" XYL=\"1.5\"/>"
+                                                  "<Data SPO2=\"99\" YS=\"清醒\"/>"))),
+        "P1", "S1", days));
+    const TemperatureData& day = days.at("2015-03-02");
+    EXPECT_EQ(day.TT[0], "4");
+    EXPECT_EQ(day.XYL[0], "1.5");
+    EXPECT_EQ(day.YB[0], "37");
+    EXPECT_EQ(day.SPO2[1], "99");
+    EXPECT_EQ(day.YS[1], QStringLiteral("清醒"));
+    EXPECT_TRUE(day.SPO2[2].isEmpty());
 }

@@ -116,3 +116,31 @@ TEST(DocumentWriter, WritesCodePageBytes)
     // 青霉素 in code page 936.
     EXPECT_TRUE(document.contains("<GMYW Value=\"\xC7\xE0\xC3\xB9\xCB\xD8\" />"));
 }
+
+// The early warning items follow HXJ on the slots that hold one of them; the
+// other slots keep the line every chart always had.
+TEST(DocumentWriter, WarningItemsOnlyOnSlotsThatHoldOne)
+{
+    TemperatureData day;
+    day.SPO2[1] = "95";
+    day.YS[4] = QStringLiteral("对声音有反应");
+    day.TT[4] = "3";
+    const QString text = Text(DocumentWriter("P1", "S1", OneDay("2015-03-02", day)));
+    const QString plain = QStringLiteral("WLJW=\"\" Memo=\"\" HXJ=\"\" />\n");
+    EXPECT_TRUE(text.contains(QStringLiteral("<Data Order=\"0\" YB=\"\"")));
+    EXPECT_EQ(text.count(plain), 4) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Order=\"1\" YB=\"\" KB=\"\" GB=\"\" MB=\"\" HX=\"\" XL=\"\" Event=\"\" EventTime=\"\" "
+        "Event2=\"\" EventTime2=\"\" WLJW=\"\" Memo=\"\" HXJ=\"\" SPO2=\"95\" XYL=\"\" YS=\"\" "
+        "TT=\"\" />\n")))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("HXJ=\"\" SPO2=\"\" XYL=\"\" YS=\"对声音有反应\" TT=\"3\" />\n")));
+
+    TemperatureDataMap read;
+    ASSERT_TRUE(
+        DocumentReader(DocumentWriter("P1", "S1", OneDay("2015-03-02", day)), "P1", "S1", read));
+    EXPECT_EQ(read.at("2015-03-02").SPO2[1], "95");
+    EXPECT_EQ(read.at("2015-03-02").YS[4], QStringLiteral("对声音有反应"));
+    EXPECT_EQ(read.at("2015-03-02").TT[4], "3");
+}
