@@ -48,7 +48,12 @@ bool WholeOutput::Finish(QString* error)
 {
     if (path_.isEmpty())
         return (standardOutput_.flush() && !failed_) || Fail(error);
-    // Left uncommitted, the file written aside goes with the object.
+    // QSaveFile commits what its last flush failed to write: flushed here
+    // first. Left uncommitted, the file written aside goes with the object.
+    if (!failed_ && !file_.flush()) {
+        failed_ = true;
+        reason_ = file_.errorString();
+    }
     return (!failed_ && file_.commit()) || Fail(error);
 }
 

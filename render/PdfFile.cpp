@@ -104,6 +104,11 @@ bool DrawPages(QFile& out, const PdfPages& pages, const ChartPrintProgress& prog
 // Puts the finished file in the target's place in one step.
 bool ReplaceTarget(QTemporaryFile& finished, const QString& target, QString* error)
 {
+    // Closing would drop a failure to write the last bytes.
+    if (!finished.flush()) {
+        SetError(error, finished.errorString());
+        return false;
+    }
     finished.setPermissions(PrivateFile);
     finished.close();
     std::error_code failure;
