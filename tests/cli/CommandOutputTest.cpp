@@ -89,7 +89,7 @@ TEST_F(CommandOutput, AFileThatCannotBeWrittenWholeIsAFailureAndLeftOut)
 {
     for (const QStringList& args : toFile) {
         const QStringList before = FilesOfShell();
-        const Outcome full = TypeOnFullDisk(args, 64);
+        const Outcome full = TypeOnFullDisk(args, 16);
         EXPECT_EQ(full.exitCode, 1) << args.join(u' ').toStdString() << full;
         EXPECT_FALSE(full.out.contains(QStringLiteral("成功"))) << full;
         EXPECT_TRUE(full.err.contains(Path(args.last()))) << args.join(u' ').toStdString() << full;
