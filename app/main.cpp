@@ -26,13 +26,21 @@ int RunWindow(QApplication& app)
 // them, though the program works in its home.
 QStringList WithTypedPaths(QStringList args, const QDir& typedIn)
 {
-    static const QStringList fileOptions = {
-        QStringLiteral("--in"),       QStringLiteral("--out"),     QStringLiteral("--ssl-ca"),
-        QStringLiteral("--tls-cert"), QStringLiteral("--tls-key"), QStringLiteral("--tls-ca")};
+    static const QStringList fileOptions = {QStringLiteral("--in"),
+                                            QStringLiteral("--out"),
+                                            QStringLiteral("--ssl-ca"),
+                                            QStringLiteral("--tls-cert"),
+                                            QStringLiteral("--tls-key"),
+                                            QStringLiteral("--tls-ca"),
+                                            QStringLiteral("--ssl-cert"),
+                                            QStringLiteral("--ssl-key"),
+                                            QStringLiteral("--admin-password-file"),
+                                            QStringLiteral("--password-file")};
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
         if (fileOptions.contains(args.at(i))) {
             ++i;
-            if (!args.at(i).isEmpty())
+            // "-" is the standard input, not a file of that name.
+            if (!args.at(i).isEmpty() && args.at(i) != QLatin1String("-"))
                 args[i] = typedIn.absoluteFilePath(args.at(i));
         }
     }

@@ -13,17 +13,12 @@
 #include "db/Dialect.h"
 #include "db/InitDb.h"
 #include "model/ChartDocument.h"
+#include "support/ChildProgram.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -105,47 +100,11 @@ qint64 WriteChartFile(const QString& path, const QString& patientId, int days)
     return file.write(DocumentWriter(patientId, serialNumber, chart));
 }
 
-struct Run {
-    bool ok = false;
-    double seconds = 0;
-    double peakMiB = 0;
-};
+using bench::ChildRun;
 
-// The program's own messages would break up the figures.
-void Silenced()
+ChildRun RunProgram(const QStringList& args)
 {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-}
-
-// Runs the program as a child and reads its peak from the kernel's accounting.
-Run RunProgram(const QStringList& args)
-{
-    std::vector<QByteArray> words{QByteArray(KELVARO_EXECUTABLE)};
-    for (const QString& arg : args)
-        words.push_back(arg.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        Silenced();
-        execv(argv.front(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    Run run;
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return run;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.seconds = double(timer.elapsed()) / 1000.0;
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0; // KiB on Linux
-    return run;
+    return bench::RunChild(QByteArray(KELVARO_EXECUTABLE), args);
 }
 
 int DayCount(const QStringList& args)
@@ -154,7 +113,7 @@ int DayCount(const QStringList& args)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : eightYears;
 }
 
-void Report(const QString& what, const Run& run)
+void Report(const QString& what, const ChildRun& run)
 {
     out << QStringLiteral("%1 peak: %2 MiB%3\n")
                .arg(what)
@@ -188,11 +147,11 @@ int main(int argc, char* argv[])
     out.flush();
 
     const QStringList inHome{QStringLiteral("--home"), home.path()};
-    const Run import =
+    const ChildRun import =
         RunProgram(inHome + QStringList{QStringLiteral("import"), QStringLiteral("--serial"),
                                         serialNumber, QStringLiteral("--in"), file});
     const QString lastWeek = QString::number((days + 6) / 7);
-    const Run shown = RunProgram(
+    const ChildRun shown = RunProgram(
         inHome + QStringList{QStringLiteral("render"), QStringLiteral("--serial"), serialNumber,
                              QStringLiteral("--week"), lastWeek, QStringLiteral("--out"),
                              home.filePath(QStringLiteral("week.png"))});

@@ -4,12 +4,12 @@
 #include "chart/DayHistory.h"
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
+#include "common/WholeOutput.h"
 #include "db/AuditLog.h"
 #include "model/ChartDocument.h"
 #include "model/DocumentIdentity.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kelvaro
 {
@@ -99,14 +99,6 @@ bool ImportedDays(const QString& path, const _TemperatureData& chart, Temperatur
     return true;
 }
 
-bool WriteChartText(const QString& path, const QByteArray& text, QString* error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
-        return true;
-    return ReportError(QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString()), error);
-}
-
 } // namespace
 
 bool ExportChartFile(Database& db, const _TemperatureData& chart, const QString& path,
@@ -114,7 +106,7 @@ bool ExportChartFile(Database& db, const _TemperatureData& chart, const QString&
 {
     if (chart.GetDocumentText().isEmpty())
         return ReportError(QStringLiteral("从数据库读取体温单数据失败，请重试!"), error);
-    if (!WriteChartText(path, chart.GetDocumentText(), error))
+    if (!WriteWholeOutput(path, chart.GetDocumentText(), error))
         return false;
     AppendAuditOrLog(db, {chart.Operator, audit::ChartExported, QStringLiteral("文件 ") + path,
                           chart.PatientID, chart.SerialNumber});

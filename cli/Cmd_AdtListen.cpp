@@ -4,6 +4,7 @@
 #include "cli/CommandReceiver.h"
 #include "cli/QuitOnSignals.h"
 #include "db/AuditLog.h"
+#include "interop/MinuteCounts.h"
 
 #include <QCoreApplication>
 #include <QSslSocket>
@@ -67,11 +68,15 @@ int RunAdtListenCommand(const QStringList& args)
                              receipt.summary};
         },
         [&target](const QString& line) { target.Tell(line); }, options.server);
-    QObject::connect(
-        &server, &MllpServer::Refused, [&target](const QString& peer, const QString& reason) {
-            AppendAuditOrLog(target.db(), {audit::AdtUser, audit::ConnectionRefused,
-                                           QStringLiteral("%1：%2").arg(peer, reason)});
-        });
+    // One audit row per refused address and minute, however often it tries.
+    MinuteCounts refusals([&target](const QString& text, qint64 count) {
+        AppendAuditOrLog(target.db(),
+                         {audit::AdtUser, audit::ConnectionRefused, CountedText(text, count)});
+    });
+    QObject::connect(&server, &MllpServer::Refused,
+                     [&refusals](const QString& peer, const QString& reason) {
+                         refusals.Add(peer, QStringLiteral("%1：%2").arg(peer, reason));
+                     });
     const QuitOnSignals quitOnSignals;
     if (!quitOnSignals.Armed())
         return target.Fail(QStringLiteral("cannot watch for SIGTERM"));
@@ -85,6 +90,7 @@ int RunAdtListenCommand(const QStringList& args)
     std::fflush(stdout);
     QCoreApplication::exec();
     server.Close();
+    refusals.Flush();
     target.Tell(QStringLiteral("stopped"));
     return 0;
 }

@@ -2,12 +2,11 @@
 
 #include "cli/CommandOptions.h"
 #include "common/CsvText.h"
+#include "common/WholeOutput.h"
 #include "db/AuditQuery.h"
 #include "db/HomeDatabase.h"
 
 #include <QTextStream>
-
-#include <cstdio>
 
 namespace kelvaro
 {
@@ -48,14 +47,23 @@ bool ReadFilter(const QStringList& args, AuditFilter& filter, QString& out, QStr
     return true;
 }
 
-bool ReadRecords(const AuditFilter& filter, std::vector<AuditRecord>& records, QString& error)
+// Each entry is written as it is read: a log of any length in constant memory.
+bool WriteAudit(const AuditFilter& filter, const QString& out, QString& error)
 {
     Database db;
     if (!OpenHomeDatabase(db, &error)) {
         error = QStringLiteral("连接数据库失败：") + error;
         return false;
     }
-    return ReadAuditLog(db, filter, records, &error);
+    WholeOutput csv(out);
+    if (!csv.Open(&error))
+        return false;
+    csv.Write(CsvMark() + CsvLine(AuditColumnTitles()));
+    return ReadAuditLogEach(
+               db, filter,
+               [&csv](const AuditRecord& record) { csv.Write(CsvLine(AuditColumns(record))); },
+               &error) &&
+           csv.Finish(&error);
 }
 
 } // namespace
@@ -64,15 +72,9 @@ int RunAuditCommand(const QStringList& args)
 {
     AuditFilter filter;
     QString out, error;
-    std::vector<AuditRecord> records;
-    if (!ReadFilter(args, filter, out, error) || !ReadRecords(filter, records, error) ||
-        (!out.isEmpty() && !WriteCsvFile(out, AuditCsv(records), &error))) {
+    if (!ReadFilter(args, filter, out, error) || !WriteAudit(filter, out, error)) {
         QTextStream(stderr) << "kelvaro: audit: " << error << "\n";
         return 1;
-    }
-    if (out.isEmpty()) {
-        const QByteArray csv = AuditCsv(records);
-        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
     }
     return 0;
 }

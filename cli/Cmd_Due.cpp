@@ -3,6 +3,7 @@
 #include "chart/WardRound.h"
 #include "cli/CommandOptions.h"
 #include "common/ReportError.h"
+#include "common/WholeOutput.h"
 #include "db/HomeDatabase.h"
 #include "db/Sections.h"
 #include "db/SystemParameters.h"
@@ -93,14 +94,18 @@ int RunDueCommand(const QStringList& args)
         QTextStream(stderr) << "kelvaro: due: " << error << "\n";
         return 1;
     }
-    QTextStream out(stdout);
+    QString lines;
     for (const RoundPatient& row : patients) {
         if (!DueInSlot(row.due.times, request.startHour, request.slot.slot))
             continue;
         const bool entered =
             SlotHasTemperature(row.chart.Days(), request.slot.day, request.slot.slot);
-        out << Line({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name, row.due.reason,
-                     entered ? QStringLiteral("已录") : QStringLiteral("未录")});
+        lines += Line({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name,
+                       row.due.reason, entered ? QStringLiteral("已录") : QStringLiteral("未录")});
+    }
+    if (!WriteWholeOutput({}, lines.toUtf8(), &error)) {
+        QTextStream(stderr) << "kelvaro: due: " << error << "\n";
+        return 1;
     }
     return 0;
 }

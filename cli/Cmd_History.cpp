@@ -4,12 +4,12 @@
 #include "chart/HistoryLines.h"
 #include "cli/CommandOptions.h"
 #include "common/CsvText.h"
+#include "common/WholeOutput.h"
 #include "db/HomeDatabase.h"
 #include "db/Schema.h"
 #include "db/SystemParameters.h"
 
 #include <QDate>
-#include <QFile>
 #include <QTextStream>
 
 namespace kelvaro
@@ -31,18 +31,6 @@ QByteArray HistoryCsv(const HistoryLineVec& lines)
     for (const HistoryLine& line : lines)
         rows.push_back(HistoryCells(line));
     return CsvDocument(rows);
-}
-
-// Without --out the table goes to the standard output.
-bool WriteCsv(const QString& path, const QByteArray& csv, QString& error)
-{
-    if (!path.isEmpty())
-        return WriteCsvFile(path, csv, &error);
-    QFile out;
-    if (out.open(stdout, QIODevice::WriteOnly) && out.write(csv) == csv.size() && out.flush())
-        return true;
-    error = QStringLiteral("cannot write to the standard output");
-    return false;
 }
 
 // The days asked for: one, or every day of the chart.
@@ -81,7 +69,7 @@ int RunHistoryCommand(const QStringList& args)
         return Fail(QStringLiteral("没有住院号为 %1 的病人").arg(serial));
     HistoryLineVec lines;
     if (!ReadHistoryLines(db, filter, ReadSystemParameters(db).StartHour, lines, &error) ||
-        !WriteCsv(values[QStringLiteral("--out")], HistoryCsv(lines), error))
+        !WriteWholeOutput(values[QStringLiteral("--out")], HistoryCsv(lines), &error))
         return Fail(error);
     return 0;
 }

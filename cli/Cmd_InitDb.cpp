@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/DemoData.h"
+#include "cli/PasswordOption.h"
 #include "common/ProgramHome.h"
 #include "db/InitDb.h"
 
@@ -23,17 +24,31 @@ int Fail(const QString& message)
 // "--demo" stands alone; every other option takes one value.
 bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& demo, QString& error)
 {
+    PasswordOption admin{QStringLiteral("--admin-password")}, server{QStringLiteral("--password")};
+    std::map<QString, std::optional<QString>*> secret;
+    for (PasswordOption* password : {&admin, &server}) {
+        secret[password->name] = &password->plain;
+        secret[password->fileName()] = &password->file;
+    }
     const std::map<QString, QString*> valued = {
-        {QStringLiteral("--admin-password"), &options.adminPassword},
         {QStringLiteral("--kind"), &options.databaseKind},
         {QStringLiteral("--server"), &options.server.ServerName},
         {QStringLiteral("--user"), &options.server.DBUser},
-        {QStringLiteral("--password"), &options.server.DBPassword},
         {QStringLiteral("--database"), &options.server.DBName},
         {QStringLiteral("--ssl-mode"), &options.server.sslMode},
         {QStringLiteral("--ssl-ca"), &options.server.sslCaFile},
+        {QStringLiteral("--ssl-cert"), &options.server.sslCertFile},
+        {QStringLiteral("--ssl-key"), &options.server.sslKeyFile},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
+        if (const auto password = secret.find(args.at(i)); password != secret.end()) {
+            if (++i >= args.size()) {
+                error = QStringLiteral("%1 needs a value").arg(password->first);
+                return false;
+            }
+            *password->second = args.at(i);
+            continue;
+        }
         if (args.at(i) == QLatin1String("--demo")) {
             demo = true;
             continue;
@@ -49,6 +64,8 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
         }
         *option->second = args.at(i);
     }
+    if (!admin.Read(options.adminPassword, error) || !server.Read(options.server.DBPassword, error))
+        return false;
     if (options.adminPassword.isEmpty()) {
         error = QStringLiteral("the administrator's password must not be empty");
         return false;

@@ -41,8 +41,10 @@ bool OnServer(const QString& command)
 int RunBackupCommand(const QStringList& args)
 {
     const QString command = QStringLiteral("backup");
+    // Named, not echoed: a word after an option may be a password.
     if (!args.isEmpty() && args != QStringList{QStringLiteral("--mark")})
-        return Fail(command, QStringLiteral("unexpected argument %1").arg(args.join(u' ')));
+        return Fail(command, QStringLiteral("unexpected argument %1")
+                                 .arg(args.first() == u"--mark" ? args.at(1) : args.first()));
     if (OnServer(command))
         return 1;
     QString file;
@@ -57,7 +59,7 @@ int RunCompactCommand(const QStringList& args)
 {
     const QString command = QStringLiteral("compact");
     if (!args.isEmpty())
-        return Fail(command, QStringLiteral("unexpected argument %1").arg(args.join(u' ')));
+        return Fail(command, QStringLiteral("unexpected argument %1").arg(args.first()));
     if (OnServer(command))
         return 1;
     Database db;

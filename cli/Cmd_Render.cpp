@@ -3,6 +3,7 @@
 #include "cli/CommandPatient.h"
 #include "common/ConfigStore.h"
 #include "common/ProgramHome.h"
+#include "common/WholeOutput.h"
 #include "db/SystemParameters.h"
 #include "model/ChartTitle.h"
 #include "render/DrawChartPage.h"
@@ -10,7 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -94,16 +94,14 @@ int WritePage(const _TemperatureData& chart, int week, ChartPageSettings setting
     QImage bitmap;
     DrawChartPage(bitmap, chart, week, settings);
     // Written aside and renamed into place: all or nothing, with the system's reason.
-    QSaveFile out(file);
-    const auto cannot = [&file](const QString& reason) {
-        return Fail(QStringLiteral("cannot write %1: %2").arg(file, reason));
-    };
-    if (!out.open(QIODevice::WriteOnly))
-        return cannot(out.errorString());
-    QImageWriter writer(&out, "PNG");
+    WholeOutput out(file);
+    QString error;
+    if (!out.Open(&error))
+        return Fail(error);
+    QImageWriter writer(&out.device(), "PNG");
     if (!writer.write(bitmap))
-        return cannot(writer.errorString());
-    return out.commit() ? 0 : cannot(out.errorString());
+        return Fail(QStringLiteral("cannot write %1: %2").arg(file, writer.errorString()));
+    return out.Finish(&error) ? 0 : Fail(error);
 }
 
 constexpr qint64 ProgressEveryMs = 1000;

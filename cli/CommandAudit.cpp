@@ -13,10 +13,11 @@ namespace
 {
 
 // Options whose value is a password: --password, --admin-password, and
-// their misspellings, which fail but are audited all the same.
+// their misspellings, which fail but are audited all the same. The file a
+// password is read from is no secret.
 bool IsSecret(const QString& option)
 {
-    return option.startsWith(QLatin1String("--")) &&
+    return option.startsWith(QLatin1String("--")) && !option.endsWith(QLatin1String("-file")) &&
            (option.contains(QLatin1String("pas"), Qt::CaseInsensitive) ||
             option.contains(QLatin1String("pw"), Qt::CaseInsensitive));
 }

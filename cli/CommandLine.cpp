@@ -46,7 +46,8 @@ const char* const adtListenOptions =
     "                          interface)\n"
     "  --allow ADDR[/BITS]     serve only clients of this address or network (repeatable)\n"
     "  --max-connections N     connections at once (default 64); beyond, a new client takes\n"
-    "                          the place of the connection quiet longest\n"
+    "                          the place of the connection quiet longest (over TLS a\n"
+    "                          connection counts once its handshake is done)\n"
     "  --idle-timeout SECONDS  close a connection that sends nothing this long (default 60)\n"
     "  --tls-cert FILE         MLLP over TLS with this certificate (PEM)\n"
     "  --tls-key FILE          and its private key (PEM, not encrypted)\n"
@@ -64,8 +65,9 @@ const char* const auditOptions =
 
 const std::array<CommandEntry, 13> commandTable = {{
     {"init-db",
-     "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
-     "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
+     "[--demo] [--admin-password-file FILE | --admin-password PW] [--kind PostgreSQL --server "
+     "HOST[,HOST] --user USER [--password-file FILE | --password PW] --database NAME "
+     "[--ssl-mode MODE] [--ssl-ca FILE] [--ssl-cert FILE --ssl-key FILE]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
     {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
      "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
@@ -120,8 +122,9 @@ QString CommandsText()
     for (const CommandEntry& entry : commandTable)
         text += QStringLiteral("  %1\n      %2\n")
                     .arg(CommandSynopsis(entry), QString::fromUtf8(entry.summary));
-    text += QStringLiteral("\nFiles named with --in, --out and --ssl-ca are relative to the "
-                           "current directory.\nSee kelvaro(1).\n");
+    text += QStringLiteral("\nFiles named with --in, --out, --ssl-… and --…-password-file are "
+                           "relative to the current directory;\na password file \"-\" is the "
+                           "standard input. See kelvaro(1).\n");
     return text;
 }
 
@@ -167,6 +170,22 @@ void DescribeOptions(QCommandLineParser& parser)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
 }
 
+// "--name=value" is read as "--name value": the command sees one form, and a
+// password given either way is masked in the audit alike.
+QStringList SplitJoinedOptions(const QStringList& words)
+{
+    QStringList split;
+    for (const QString& word : words) {
+        const qsizetype equals = word.indexOf(u'=');
+        if (word.startsWith(QLatin1String("--")) && equals > 2) {
+            split << word.left(equals) << word.mid(equals + 1);
+            continue;
+        }
+        split << word;
+    }
+    return split;
+}
+
 bool AsksForHelp(const QStringList& words)
 {
     return words.contains(QLatin1String("--help")) || words.contains(QLatin1String("-h"));
@@ -209,7 +228,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     line.commandName = QLatin1String(entry->name);
     line.command = entry->run;
-    line.commandArgs = words.mid(1);
+    line.commandArgs = SplitJoinedOptions(words.mid(1));
     return line;
 }
 

@@ -1,9 +1,9 @@
 #include "common/ConfigStore.h"
 
 #include "common/CodePage.h"
+#include "common/WholeOutput.h"
 #include "common/XmlSafeText.h"
 
-#include <QSaveFile>
 #include <QStringList>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -106,8 +106,7 @@ bool SaveConfig(xmlDoc* doc)
     if (text.isEmpty())
         return false;
     // Written aside and renamed into place: a failed save leaves the old file whole.
-    QSaveFile file(QString::fromLatin1(configFile));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return WriteWholeOutput(QString::fromLatin1(configFile), text);
 }
 
 } // namespace

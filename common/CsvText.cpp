@@ -1,9 +1,5 @@
 #include "common/CsvText.h"
 
-#include "common/ReportError.h"
-
-#include <QSaveFile>
-
 #include <algorithm>
 
 namespace kelvaro
@@ -28,7 +24,8 @@ bool LooksLikeFormula(const QString& text)
 
 QString CsvField(const QString& text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
+    // A spreadsheet whose list separator is ";" splits at it too.
+    static const QString special = QStringLiteral(",;\"\r\n");
     QString field = LooksLikeFormula(text) ? u'\'' + text : text;
     const bool quote =
         std::any_of(field.begin(), field.end(), [](QChar c) { return special.contains(c); });
@@ -37,24 +34,25 @@ QString CsvField(const QString& text)
     return u'"' + field.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QByteArray CsvDocument(const std::vector<QStringList>& lines)
+QByteArray CsvMark()
 {
-    QByteArray document("\xEF\xBB\xBF");
-    for (const QStringList& line : lines) {
-        QStringList fields;
-        for (const QString& text : line)
-            fields << CsvField(text);
-        document += fields.join(u',').toUtf8() + "\r\n";
-    }
-    return document;
+    return QByteArrayLiteral("\xEF\xBB\xBF");
 }
 
-bool WriteCsvFile(const QString& path, const QByteArray& document, QString* error)
+QByteArray CsvLine(const QStringList& fields)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit())
-        return true;
-    return ReportError(QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString()), error);
+    QStringList quoted;
+    for (const QString& text : fields)
+        quoted << CsvField(text);
+    return quoted.join(u',').toUtf8() + "\r\n";
+}
+
+QByteArray CsvDocument(const std::vector<QStringList>& lines)
+{
+    QByteArray document = CsvMark();
+    for (const QStringList& line : lines)
+        document += CsvLine(line);
+    return document;
 }
 
 } // namespace kelvaro

@@ -10,8 +10,9 @@ namespace kelvaro
 
 // Comma-separated text as spreadsheet programs read it: UTF-8 with a
 // byte-order mark (without it they take Chinese text for the local code
-// page), lines ended by CR LF, and a field that holds a comma, a quote or a
-// line break put in quotes with its quotes doubled. A field that a
+// page), lines ended by CR LF, and a field that holds a comma, a semicolon
+// (some locales' list separator), a quote or a line break put in quotes with
+// its quotes doubled. A field that a
 // spreadsheet would run as a formula (=, +, -, @ first; a number aside) gets
 // an apostrophe before it.
 
@@ -21,8 +22,9 @@ QString CsvField(const QString& text);
 // The whole text: the mark, then each line of `lines` (the header first).
 QByteArray CsvDocument(const std::vector<QStringList>& lines);
 
-// Writes `document` to `path` whole or not at all (an earlier file of that
-// name stays as it was when writing fails).
-bool WriteCsvFile(const QString& path, const QByteArray& document, QString* error = nullptr);
+// The same a piece at a time, for a document written as its rows come: the
+// mark, then each line with its end.
+QByteArray CsvMark();
+QByteArray CsvLine(const QStringList& fields);
 
 } // namespace kelvaro

@@ -43,6 +43,7 @@ inline const QString LoginFailed = QStringLiteral("登录失败");
 inline const QString AccountLocked = QStringLiteral("账户锁定");
 inline const QString AccountUnlocked = QStringLiteral("解除锁定");
 inline const QString PasswordChanged = QStringLiteral("修改密码");
+inline const QString PasswordsHashed = QStringLiteral("旧式密码改为散列");
 inline const QString SectionAdded = QStringLiteral("新建科室");
 inline const QString SectionChanged = QStringLiteral("修改科室");
 inline const QString SectionDeleted = QStringLiteral("删除科室");

@@ -35,18 +35,20 @@ AuditRecord RecordOf(const Row& row)
 bool ReadAuditLog(Database& db, const AuditFilter& filter, std::vector<AuditRecord>& records,
                   QString* error)
 {
-    Rows rows;
-    if (!db.Select(QStringLiteral("select LogTime,Operator,Workstation,Operation,PatientID,"
-                                  "SerialNumber,Detail from tblAuditLog") +
-                       Conditions(db.dialect(), filter) +
-                       QStringLiteral(" order by LogTime desc, SerialNo desc"),
-                   rows, error))
-        return false;
     records.clear();
-    records.reserve(rows.size());
-    for (const Row& row : rows)
-        records.push_back(RecordOf(row));
-    return true;
+    return ReadAuditLogEach(
+        db, filter, [&records](const AuditRecord& record) { records.push_back(record); }, error);
+}
+
+bool ReadAuditLogEach(Database& db, const AuditFilter& filter,
+                      const std::function<void(const AuditRecord&)>& take, QString* error)
+{
+    return db.SelectEach(
+        QStringLiteral("select LogTime,Operator,Workstation,Operation,PatientID,"
+                       "SerialNumber,Detail from tblAuditLog") +
+            Conditions(db.dialect(), filter) +
+            QStringLiteral(" order by LogTime desc, SerialNo desc"),
+        [&take](const Row& row) { take(RecordOf(row)); }, error);
 }
 
 QStringList AuditColumnTitles()

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kelvaro
@@ -29,6 +30,11 @@ struct AuditRecord {
 // The entries `filter` lets through, newest first.
 bool ReadAuditLog(Database& db, const AuditFilter& filter, std::vector<AuditRecord>& records,
                   QString* error = nullptr);
+// The same handed to `take` one at a time as they are read, none kept: the
+// whole log in constant memory.
+bool ReadAuditLogEach(Database& db, const AuditFilter& filter,
+                      const std::function<void(const AuditRecord&)>& take,
+                      QString* error = nullptr);
 
 // The columns shown and exported: 时间,用户,工作站,操作,住院号,详情.
 QStringList AuditColumnTitles();

@@ -101,6 +101,8 @@ void CopyServerValues(const ConnectionSettings& from, ConnectionSettings& to)
     to.DBName = from.DBName;
     to.sslMode = from.sslMode;
     to.sslCaFile = from.sslCaFile;
+    to.sslCertFile = from.sslCertFile;
+    to.sslKeyFile = from.sslKeyFile;
 }
 
 ConnectionSettings SettingsForKind(const QString& databaseKind, const QString& programDirectory)
@@ -163,6 +165,10 @@ PostgresTarget PostgresTargetOf(const ConnectionSettings& settings)
         options << QStringLiteral("sslmode=") + OptionValue(settings.sslMode);
     if (!settings.sslCaFile.isEmpty())
         options << QStringLiteral("sslrootcert=") + OptionValue(settings.sslCaFile);
+    if (!settings.sslCertFile.isEmpty())
+        options << QStringLiteral("sslcert=") + OptionValue(settings.sslCertFile);
+    if (!settings.sslKeyFile.isEmpty())
+        options << QStringLiteral("sslkey=") + OptionValue(settings.sslKeyFile);
     target.options = options.join(u';');
     return target;
 }

@@ -253,10 +253,11 @@ bool Database::Open(const ConnectionSettings& settings, QString* error)
     if (settings.engine == Engine::SQLite && !settings.createFile &&
         !QFileInfo(settings.file).isFile())
         return ReportError(QStringLiteral("数据库文件不存在：%1").arg(settings.file), error);
-    if (settings.sslCaFile.contains(u';'))
-        return ReportError(QStringLiteral("CA证书文件的路径不能含有分号，请换一个位置：%1")
-                               .arg(settings.sslCaFile),
-                           error);
+    for (const QString& file : {settings.sslCaFile, settings.sslCertFile, settings.sslKeyFile}) {
+        if (file.contains(u';'))
+            return ReportError(
+                QStringLiteral("证书文件的路径不能含有分号，请换一个位置：%1").arg(file), error);
+    }
     // A different engine needs a different driver: start the connection afresh.
     if (db_.isValid() && db_.driverName() != DriverFor(settings.engine)) {
         db_ = QSqlDatabase();
@@ -346,7 +347,8 @@ bool Database::ReconnectIfLost()
     return !suspect_;
 }
 
-bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error)
+bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error,
+                       const RowTaker* take)
 {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
@@ -363,11 +365,16 @@ bool Database::Execute(const QString& sql, const QStringList& values, Rows* rows
         duplicateKey_ = IsDuplicateKey(settings_.engine, query.lastError());
         return ReportError(Failure(query.lastError()), error);
     }
-    if (rows) {
-        rows->clear();
+    if (rows || take) {
+        if (rows)
+            rows->clear();
         const std::vector<QString> names = ColumnNames(query);
-        while (query.next())
-            rows->push_back(ReadRow(query, names));
+        while (query.next()) {
+            if (take)
+                (*take)(ReadRow(query, names));
+            else
+                rows->push_back(ReadRow(query, names));
+        }
         if (query.lastError().isValid()) {
             suspect_ = true;
             return ReportError(Failure(query.lastError()), error);
@@ -431,6 +438,13 @@ bool Database::Exec(const QString& sql, const QStringList& values, QString* erro
 bool Database::Select(const QString& sql, Rows& rows, QString* error)
 {
     return Run(sql, {}, &rows, error);
+}
+
+bool Database::SelectEach(const QString& sql, const RowTaker& take, QString* error)
+{
+    Trace(sql, {});
+    duplicateKey_ = false;
+    return EnsureConnected(error) && Execute(sql, {}, nullptr, error, &take);
 }
 
 // Nothing of a transaction has reached the server before its start: a start

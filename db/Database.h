@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 #include <vector>
 
 class QSqlError;
@@ -33,6 +35,9 @@ struct ConnectionSettings {
     // PostgreSQL over SSL: the mode ("" leaves libpq's default) and the file
     // of the CA that signed the server's certificate.
     QString sslMode, sslCaFile;
+    // The workstation's own certificate and key (PEM), for a server that
+    // takes a certificate in place of a password.
+    QString sslCertFile, sslKeyFile;
 };
 
 // One row of a result, columns by position or by name (case-insensitive).
@@ -91,6 +96,11 @@ public:
     // and no parsing. Left out of them is what Quoted leaves out.
     bool Exec(const QString& sql, const QStringList& values, QString* error = nullptr);
     bool Select(const QString& sql, Rows& rows, QString* error = nullptr);
+    // Hands each row of `sql` to `take` as the engine gives it, keeping none:
+    // a result of any size in constant memory. Never run a second time, as
+    // rows already taken would come again.
+    bool SelectEach(const QString& sql, const std::function<void(const Row&)>& take,
+                    QString* error = nullptr);
     // Whether the last statement run failed because a unique index already
     // holds its key (another row has it), on any engine.
     bool lastFailedOnDuplicateKey() const { return duplicateKey_; }
@@ -117,8 +127,10 @@ public:
 
 private:
     bool OpenHandle();
+    using RowTaker = std::function<void(const Row&)>;
     bool Run(const QString& sql, const QStringList& values, Rows* rows, QString* error);
-    bool Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error);
+    bool Execute(const QString& sql, const QStringList& values, Rows* rows, QString* error,
+                 const RowTaker* take = nullptr);
     bool FillModel(QSqlQueryModel& model, const QString& sql, QString* error);
     bool Begin(QString* error);
     // The text of a failed action; it says so when the server connection was lost.

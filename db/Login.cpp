@@ -19,30 +19,29 @@ AuditEntry FailureEntry(const QString& code, bool known, int failures, bool lock
             locked ? why : why + QStringLiteral("（连续第%1次）").arg(failures)};
 }
 
-// The wrong password counted and audited in one transaction; the fifth in a
-// row locks the code.
-bool Refuse(Database& db, const QString& code, bool known, LoginOutcome& outcome, QString* error)
+// The wrong password audited; the last one allowed in a row keeps the lock
+// its attempt set.
+bool Refuse(Database& db, const QString& code, bool known, int attempt, LoginOutcome& outcome,
+            QString* error)
 {
-    int failures = 0;
-    bool locked = false;
+    const bool locked = attempt >= LockoutFailures;
     const AuditEntry lock{
         code, audit::AccountLocked,
         QStringLiteral("连续%1次密码错误，锁定%2分钟").arg(LockoutFailures).arg(LockoutMinutes)};
-    const auto count = [&](QString* reason) {
-        return CountLoginFailure(db, code, failures, locked, reason) &&
-               AppendAudit(db, FailureEntry(code, known, failures, locked), reason) &&
+    const auto record = [&](QString* reason) {
+        return AppendAudit(db, FailureEntry(code, known, attempt, locked), reason) &&
                (!locked || AppendAudit(db, lock, reason));
     };
-    if (!InTransaction(db, count, error))
+    if (!InTransaction(db, record, error))
         return false;
     outcome.result = locked ? LoginOutcome::Locked : LoginOutcome::Refused;
     return true;
 }
 
 bool Accept(Database& db, const QString& code, const QString& password, const AccountMatch& account,
-            LoginOutcome& outcome, QString* error)
+            int attempt, LoginOutcome& outcome, QString* error)
 {
-    if (!ForgetLoginFailures(db, code, error))
+    if (!ForgetLoginFailures(db, code, attempt, error))
         return false;
     outcome = {LoginOutcome::Accepted, account.section, account.serialNo};
     QString reason;
@@ -66,10 +65,10 @@ bool VerifyLogin(Database& db, const QString& code, const QString& password, Log
 {
     outcome = {};
     const QString user = code.toLower();
-    bool locked = false;
-    if (!IsLoginLocked(db, user, locked, error))
+    int attempt = 0;
+    if (!ClaimLoginAttempt(db, user, attempt, error))
         return false;
-    if (locked) {
+    if (attempt > LockoutFailures) {
         outcome.result = LoginOutcome::Locked;
         return AppendAudit(db, {user, audit::LoginFailed, QStringLiteral("账户锁定中，未检查密码")},
                            error);
@@ -78,8 +77,8 @@ bool VerifyLogin(Database& db, const QString& code, const QString& password, Log
     if (!FindAccount(db, code, password, found, error))
         return false;
     if (!found.match)
-        return Refuse(db, user, found.numberKnown, outcome, error);
-    return Accept(db, user, password, *found.match, outcome, error);
+        return Refuse(db, user, found.numberKnown, attempt, outcome, error);
+    return Accept(db, user, password, *found.match, attempt, outcome, error);
 }
 
 bool ReadDatabaseVersion(Database& db, QString& version, QString* error)

@@ -1,6 +1,7 @@
 #include "db/LoginLock.h"
 
 #include "db/AuditLog.h"
+#include "db/InTransaction.h"
 
 namespace kelvaro
 {
@@ -41,29 +42,32 @@ QString KeyLiteral(const QString& code)
     return u'\'' + Quoted(code.toLower()) + u'\'';
 }
 
-QString CountStatement(Engine engine, const QString& key)
+// One more attempt at `key`, counted before its password is looked at: a lock
+// that has ended starts the count again, and the attempt that reaches the
+// limit sets the lock at once, so that attempts made at the same moment on
+// other workstations find it. The count goes on under a running lock; it
+// tells the attempts after the limit from the last one allowed.
+QString ClaimStatement(Engine engine, const QString& key)
 {
+    const QString now = Now(engine), end = LockEnd(engine);
+    const QString ended = QStringLiteral("t.LockedUntil is not null and t.LockedUntil<=") + now;
+    const QString failures =
+        QStringLiteral("case when %1 then 1 else t.Failures + 1 end").arg(ended);
+    const QString lockedUntil =
+        QStringLiteral("case when %1 then null when t.LockedUntil is null and t.Failures + 1>=%2 "
+                       "then %3 else t.LockedUntil end")
+            .arg(ended)
+            .arg(LockoutFailures)
+            .arg(end);
     if (engine == Engine::SQLServer)
         return QStringLiteral("merge tblLoginLock with (holdlock) as t using (select %1 as Number) "
                               "as s on t.Number = s.Number when matched then update set "
-                              "Failures = t.Failures + 1 when not matched then insert "
+                              "Failures = %2, LockedUntil = %3 when not matched then insert "
                               "(Number, Failures) values (s.Number, 1);")
-            .arg(key);
-    return QStringLiteral("insert into tblLoginLock (Number, Failures) values (%1, 1) on conflict "
-                          "(Number) do update set Failures = tblLoginLock.Failures + 1")
-        .arg(key);
-}
-
-bool LockIfDue(Database& db, const QString& key, int& failures, bool& locked, QString* error)
-{
-    Rows rows;
-    if (!db.Select("select Failures from tblLoginLock where Number=" + key, rows, error))
-        return false;
-    failures = rows.empty() ? 0 : rows.front().value(QStringLiteral("Failures")).toInt();
-    locked = failures >= LockoutFailures;
-    return !locked || db.Exec("update tblLoginLock set Failures=0, LockedUntil=" +
-                                  LockEnd(db.engine()) + " where Number=" + key,
-                              error);
+            .arg(key, failures, lockedUntil);
+    return QStringLiteral("insert into tblLoginLock as t (Number, Failures) values (%1, 1) on "
+                          "conflict (Number) do update set Failures = %2, LockedUntil = %3")
+        .arg(key, failures, lockedUntil);
 }
 
 } // namespace
@@ -96,19 +100,28 @@ bool IsLoginLocked(Database& db, const QString& code, bool& locked, QString* err
     return true;
 }
 
-bool CountLoginFailure(Database& db, const QString& code, int& failures, bool& locked,
-                       QString* error)
+bool ClaimLoginAttempt(Database& db, const QString& code, int& attempt, QString* error)
 {
     const QString key = KeyLiteral(code);
-    return db.Exec(CountStatement(db.engine(), key), error) &&
-           LockIfDue(db, key, failures, locked, error);
+    Rows rows;
+    const auto claim = [&](QString* reason) {
+        return db.Exec(ClaimStatement(db.engine(), key), reason) &&
+               db.Select("select Failures from tblLoginLock where Number=" + key, rows, reason);
+    };
+    if (!InTransaction(db, claim, error))
+        return false;
+    attempt = rows.empty() ? 1 : rows.front().value(QStringLiteral("Failures")).toInt();
+    return true;
 }
 
-bool ForgetLoginFailures(Database& db, const QString& code, QString* error)
+bool ForgetLoginFailures(Database& db, const QString& code, int attempt, QString* error)
 {
-    return db.Exec("delete from tblLoginLock where Number=" + KeyLiteral(code) +
-                       " and (LockedUntil is null or LockedUntil<=" + Now(db.engine()) + u')',
-                   error);
+    // The attempt that set the lock ends it when its password was right.
+    const QString running = attempt == LockoutFailures
+                                ? QString()
+                                : QStringLiteral(" and (LockedUntil is null or LockedUntil<=") +
+                                      Now(db.engine()) + u')';
+    return db.Exec("delete from tblLoginLock where Number=" + KeyLiteral(code) + running, error);
 }
 
 bool UnlockLogin(Database& db, const QString& code, const QString& administrator, QString* error)

@@ -5,11 +5,13 @@
 namespace kelvaro
 {
 
-// Wrong passwords in a row, per user code, kept in the database
-// (tblLoginLock) so that every workstation counts them together: the fifth
-// locks the code for five minutes. Codes are kept in lower case; a code that
-// names no account is counted and locked like any other, so that the lock
-// does not tell which codes exist. Times are the database's clock.
+// Attempts in a row, per user code, kept in the database (tblLoginLock) so
+// that every workstation counts them together. An attempt is counted before
+// its password is looked at, so that no more than five passwords are ever
+// checked per lock, however many workstations try at once: the fifth locks
+// the code for five minutes unless its password proves right. Codes are kept in lower case; a code
+// that names no account is counted and locked like any other, so that the lock does not tell which
+// codes exist. Times are the database's clock.
 
 inline constexpr int LockoutFailures = 5;
 inline constexpr int LockoutMinutes = 5;
@@ -19,15 +21,15 @@ TableDefinition LoginLockTable(Engine engine);
 
 bool IsLoginLocked(Database& db, const QString& code, bool& locked, QString* error = nullptr);
 
-// Counts one more wrong password: `failures` is the count now, and `locked`
-// true when this one locked the code (the count then starts again). Inside a
-// transaction, so that workstations failing at once are counted one after
-// the other.
-bool CountLoginFailure(Database& db, const QString& code, int& failures, bool& locked,
-                       QString* error = nullptr);
+// Counts one more attempt at `code` in a transaction of its own, so that
+// workstations trying at once are counted one after the other: `attempt` is
+// its place in the row. Up to LockoutFailures its password may be checked
+// (the last one has locked the code already); beyond, the code is locked.
+bool ClaimLoginAttempt(Database& db, const QString& code, int& attempt, QString* error = nullptr);
 
-// A right password: the count starts again (a lock still running stays).
-bool ForgetLoginFailures(Database& db, const QString& code, QString* error = nullptr);
+// A right password at `attempt`: the count starts again, and the lock set by
+// this attempt ends (one set by another stays).
+bool ForgetLoginFailures(Database& db, const QString& code, int attempt, QString* error = nullptr);
 
 // The administrator ends the lock of `code` before its time; the audit says
 // who did.

@@ -16,6 +16,8 @@ const QString valueAttribute = QStringLiteral("Value");
 // files, which keeps libpq's default.
 const QString sslModeAttribute = QStringLiteral("SSLMode");
 const QString sslCaAttribute = QStringLiteral("SSLRootCert");
+const QString sslCertAttribute = QStringLiteral("SSLCert");
+const QString sslKeyAttribute = QStringLiteral("SSLKey");
 
 } // namespace
 
@@ -26,13 +28,17 @@ void LoadStoredConnection(ConnectionSettings& settings)
     ParseConnectionText(ok ? text : QString(), settings);
     settings.sslMode = ReadConfig(connectPath, sslModeAttribute);
     settings.sslCaFile = ReadConfig(connectPath, sslCaAttribute);
+    settings.sslCertFile = ReadConfig(connectPath, sslCertAttribute);
+    settings.sslKeyFile = ReadConfig(connectPath, sslKeyAttribute);
 }
 
 bool SaveStoredConnection(const ConnectionSettings& settings)
 {
     return WriteConfig(connectPath, valueAttribute, Scramble(StoredConnectionText(settings))) &&
            WriteConfig(connectPath, sslModeAttribute, settings.sslMode) &&
-           WriteConfig(connectPath, sslCaAttribute, settings.sslCaFile);
+           WriteConfig(connectPath, sslCaAttribute, settings.sslCaFile) &&
+           WriteConfig(connectPath, sslCertAttribute, settings.sslCertFile) &&
+           WriteConfig(connectPath, sslKeyAttribute, settings.sslKeyFile);
 }
 
 } // namespace kelvaro

@@ -1,5 +1,8 @@
 #include "db/Users.h"
 
+#include "common/Scramble.h"
+#include "db/AuditLog.h"
+#include "db/InTransaction.h"
 #include "db/PasswordColumn.h"
 #include "db/PasswordHash.h"
 #include "db/RowExists.h"
@@ -20,6 +23,8 @@ bool HashLiteral(Database& db, const QString& password, QString& literal, QStrin
     return true;
 }
 
+const QString StillScrambled = QStringLiteral("Pwd not like '$argon2%'");
+
 // A condition that holds while the password is still stored as `stored`. An
 // old scrambled form is recognised without being written into the statement,
 // which would carry it to traces and server logs.
@@ -27,7 +32,7 @@ QString StillStoredAs(const QString& stored)
 {
     if (IsPasswordHash(stored))
         return "Pwd='" + Quoted(stored) + u'\'';
-    return QStringLiteral("Pwd not like '$argon2%'");
+    return StillScrambled;
 }
 
 bool StorePassword(Database& db, int serialNo, const QString& password, const QString& condition,
@@ -110,6 +115,43 @@ bool FindAccount(Database& db, const QString& number, const QString& password, A
 bool SetPassword(Database& db, int serialNo, const QString& password, QString* error)
 {
     return StorePassword(db, serialNo, password, {}, error);
+}
+
+bool HashScrambledPasswords(Database& db, const QString& user, int& replaced, QString* error)
+{
+    replaced = 0;
+    Rows rows;
+    if (!db.Select(QStringLiteral("select SerialNo,Pwd from tblUserInfo where ") + StillScrambled,
+                   rows, error))
+        return false;
+    QStringList updates;
+    for (const Row& row : rows) {
+        bool readable = false;
+        const QString password = Unscramble(row.text(QStringLiteral("Pwd")).trimmed(), &readable);
+        QString hash;
+        if (!readable || password.isEmpty())
+            continue; // no password anyone could type: it never proves right
+        if (!HashLiteral(db, password, hash, error))
+            return false;
+        updates << "update tblUserInfo set Pwd=" + hash +
+                       " where SerialNo=" + row.text(QStringLiteral("SerialNo")) + " and " +
+                       StillScrambled;
+    }
+    if (updates.isEmpty())
+        return true;
+    const auto store = [&](QString* reason) {
+        for (const QString& update : updates) {
+            if (!db.Exec(update, reason))
+                return false;
+        }
+        return AppendAudit(
+            db, {user, audit::PasswordsHashed, QStringLiteral("%1 个账户").arg(updates.size())},
+            reason);
+    };
+    if (!InTransaction(db, store, error))
+        return false;
+    replaced = int(updates.size());
+    return true;
 }
 
 bool ReplaceOutdatedPassword(Database& db, const AccountMatch& account, const QString& password,

@@ -44,6 +44,14 @@ bool FindAccount(Database& db, const QString& number, const QString& password, A
 bool SetPassword(Database& db, int serialNo, const QString& password, QString* error = nullptr);
 // Stores a new hash of `password`, the account's password, in place of the
 // outdated form found; a password changed meanwhile is left as it is.
+// Replaces every password still stored scrambled (which the program itself
+// can undo) by its hash, all in one transaction audited as a count under
+// `user`; `replaced` says how many. The hashes are made before the
+// transaction, so that other workstations wait only for the updates. A
+// password changed meanwhile is left as it is.
+bool HashScrambledPasswords(Database& db, const QString& user, int& replaced,
+                            QString* error = nullptr);
+
 bool ReplaceOutdatedPassword(Database& db, const AccountMatch& account, const QString& password,
                              QString* error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "common/CsvText.h"
 #include "common/DaysBefore.h"
+#include "common/WholeOutput.h"
 #include "db/AuditLog.h"
 #include "ui/FieldFocus.h"
 #include "ui/FileDialog.h"
@@ -133,7 +134,7 @@ void TF_AuditLog::BtnExportClick()
     if (file.isEmpty())
         return;
     QString error;
-    if (!WriteCsvFile(file, AuditCsv(records_), &error)) {
+    if (!WriteWholeOutput(file, AuditCsv(records_), &error)) {
         MessageBox::Warning(this, QStringLiteral("导出审计日志失败，错误原因：") + error);
         return;
     }

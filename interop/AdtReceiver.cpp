@@ -74,7 +74,9 @@ bool ReadAdtSettings(AdtSettings& settings, QString* error)
 }
 
 AdtReceiver::AdtReceiver(Database& db, AdtSettings settings)
-    : db_(db), settings_(std::move(settings))
+    : db_(db), settings_(std::move(settings)), repeats_([this](const QString& text, qint64 count) {
+          AppendAuditOrLog(db_, {audit::AdtUser, audit::AdtMessage, CountedText(text, count)});
+      })
 {
 }
 
@@ -89,7 +91,9 @@ AdtReceipt AdtReceiver::Receive(const QByteArray& bytes, const QString& source)
     // Bytes with no message header are no message of anyone's: the listener's
     // log counts them, and a flood of them cannot flood the audit.
     const bool message = !receipt.header.event.isEmpty() || !receipt.header.controlId.isEmpty();
-    if (!receipt.applied && message)
+    if (receipt.repeat)
+        repeats_.Add(source, AuditOf(receipt, source).detail);
+    else if (!receipt.applied && message)
         AppendAuditOrLog(db_, AuditOf(receipt, source));
     return receipt;
 }
@@ -189,6 +193,7 @@ AdtReceiver::Precedent AdtReceiver::FindPrecedent(const Hl7AckHeader& header, co
     }
     answer = Answered(header, found->AckCode,
                       QStringLiteral("重复消息，已于%1处理：").arg(when) + found->AckText);
+    answer.repeat = true;
     return Precedent::Applied;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "interop/AdtEvent.h"
 #include "interop/Hl7Ack.h"
+#include "interop/MinuteCounts.h"
 #include "interop/MllpFramer.h"
 
 namespace kelvaro
@@ -24,6 +25,7 @@ struct AdtReceipt {
     Hl7Answer answer;
     QString summary;
     bool applied = false; // the message changed the ward's data now (not a resend)
+    bool repeat = false;  // the same message again, answered as the first time
 };
 
 // Applies ADT messages to one database. Each message is applied in one
@@ -33,7 +35,8 @@ struct AdtReceipt {
 // already used is refused. Every message is audited under the user "ADT" with
 // its sender (MSH-3, MSH-4) and where it came from: an applied one in its own
 // transaction, any other after its answer (bytes without a message header
-// are not audited).
+// are not audited), and the repeats from one source (a connection, a file)
+// as one row a minute with their count.
 class AdtReceiver
 {
 public:
@@ -61,6 +64,7 @@ private:
 
     Database& db_;
     AdtSettings settings_;
+    MinuteCounts repeats_;
 };
 
 } // namespace kelvaro

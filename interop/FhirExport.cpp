@@ -2,13 +2,13 @@
 
 #include "chart/_temperaturedata.h"
 #include "common/ReportError.h"
+#include "common/WholeOutput.h"
 #include "db/AuditLog.h"
 #include "db/SystemParameters.h"
 #include "interop/FhirBundle.h"
 #include "ward/WardService.h"
 
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace kelvaro
 {
@@ -49,13 +49,11 @@ bool WriteVitalSignsFile(WardService& ward, const QString& patientId, const QStr
     const QByteArray json =
         QJsonDocument(VitalSignsBundle(stay, days, ReadSystemParameters(ward.database()).StartHour))
             .toJson();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit()) {
-        ward.AuditRead(audit::FhirExported, patientId, stay.serialNumber,
-                       QStringLiteral("文件 ") + path);
-        return true;
-    }
-    return ReportError(QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString()), error);
+    if (!WriteWholeOutput(path, json, error))
+        return false;
+    ward.AuditRead(audit::FhirExported, patientId, stay.serialNumber,
+                   QStringLiteral("文件 ") + path);
+    return true;
 }
 
 } // namespace kelvaro

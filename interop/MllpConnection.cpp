@@ -61,7 +61,9 @@ void MllpConnection::Close(const QString& why)
 
 // Answers frame after frame while the client takes the answers; beyond the
 // limit of answers not taken nothing more is read, so the client's own
-// sending stalls until it reads.
+// sending stalls until it reads. One frame a turn: the next waits for the
+// event loop, so that every other connection is served in between and no
+// client can hold the listener however fast it sends.
 void MllpConnection::Serve()
 {
     // A signal during an answer must not start a second loop on the same bytes.
@@ -83,8 +85,11 @@ void MllpConnection::Serve()
         MllpFrame frame;
         const bool ended = framer_.Next(rest, frame);
         framed_ = unread_.size() - rest.size();
-        if (ended)
+        if (ended) {
             Answer(frame);
+            QMetaObject::invokeMethod(this, &MllpConnection::Serve, Qt::QueuedConnection);
+            return;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/ReportError.h"
 
 #include <QSslSocket>
+#include <QTimer>
 
 #include <memory>
 #include <unistd.h>
@@ -27,7 +28,7 @@ bool MllpServer::Listen(const QHostAddress& address, quint16 port, QString* erro
 void MllpServer::Close()
 {
     close();
-    for (MllpConnection* connection : QList<MllpConnection*>(connections_))
+    for (MllpConnection* connection : connections_ + handshaking_)
         connection->Close();
     log_.Flush();
 }
@@ -43,8 +44,6 @@ void MllpServer::incomingConnection(qintptr descriptor)
         return;
     }
     log_.Flush();
-    if (connections_.size() >= settings_.maxConnections)
-        MakeRoom();
     Serve(std::move(socket));
 }
 
@@ -57,14 +56,45 @@ void MllpServer::Serve(std::unique_ptr<QTcpSocket> socket)
         tls->setSslConfiguration(*settings_.tls);
     auto* connection =
         new MllpConnection(socket.release(), settings_.limits, answer_, write_, this);
-    connections_.append(connection);
-    connect(connection, &MllpConnection::Finished, this,
-            [this](MllpConnection* done) { connections_.removeOne(done); });
+    connect(connection, &MllpConnection::Finished, this, [this](MllpConnection* done) {
+        connections_.removeOne(done);
+        handshaking_.removeOne(done);
+    });
     connect(connection, &MllpConnection::Refused, this, [this, connection](const QString& reason) {
         Refuse(connection->PeerAddress(), QStringLiteral("TLS: ") + reason);
     });
     if (tls)
-        tls->startServerEncryption();
+        Handshake(connection, *tls);
+    else
+        Admit(connection);
+}
+
+void MllpServer::Handshake(MllpConnection* connection, QSslSocket& socket)
+{
+    if (handshaking_.size() >= settings_.maxHandshakes)
+        handshaking_.front()->Close(QStringLiteral("closed: %1 TLS handshakes unfinished at once")
+                                        .arg(handshaking_.size()));
+    handshaking_.append(connection);
+    connect(&socket, &QSslSocket::encrypted, this, [this, connection] {
+        handshaking_.removeOne(connection);
+        Admit(connection);
+    });
+    QTimer::singleShot(settings_.handshakeSeconds * 1000, connection, [this, connection] {
+        if (!handshaking_.contains(connection))
+            return;
+        const QString why =
+            QStringLiteral("no TLS handshake within %1 s").arg(settings_.handshakeSeconds);
+        connection->Close(QStringLiteral("closed: ") + why);
+        Refuse(connection->PeerAddress(), QStringLiteral("TLS: ") + why);
+    });
+    socket.startServerEncryption();
+}
+
+void MllpServer::Admit(MllpConnection* connection)
+{
+    if (connections_.size() >= settings_.maxConnections)
+        MakeRoom();
+    connections_.append(connection);
 }
 
 std::unique_ptr<QTcpSocket> MllpServer::Socket(qintptr descriptor) const

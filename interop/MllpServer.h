@@ -8,6 +8,8 @@
 #include <QSslConfiguration>
 #include <QTcpServer>
 
+class QSslSocket;
+
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,12 @@ struct MllpServerSettings {
     // been quiet longest: a well-behaved client always gets in, and what
     // holds a place without using it is the first to go.
     int maxConnections = 64;
+    // Over TLS a connection takes a place only once its handshake is done.
+    // Handshakes not yet done have their own small bound (beyond it the
+    // oldest goes) and a short time, so that clients that never finish one
+    // cannot take the places of those that did.
+    int maxHandshakes = 16;
+    int handshakeSeconds = 10;
     AllowedPeers allowed;
     // With it, MLLP over TLS: a client that does not pass the handshake
     // (none at all, or no certificate when one is asked for) is refused.
@@ -56,6 +64,8 @@ private:
     std::unique_ptr<QTcpSocket> Socket(qintptr descriptor) const;
     void Serve(std::unique_ptr<QTcpSocket> socket);
     void Refuse(const QHostAddress& peer, const QString& reason);
+    void Handshake(MllpConnection* connection, QSslSocket& socket);
+    void Admit(MllpConnection* connection);
     void MakeRoom();
 
     MllpAnswer answer_;
@@ -63,6 +73,7 @@ private:
     CollapsingLog log_;
     MllpServerSettings settings_;
     QList<MllpConnection*> connections_;
+    QList<MllpConnection*> handshaking_;
 };
 
 } // namespace kelvaro

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSslCertificate>
+#include <QSslCipher>
 #include <QSslKey>
 #include <QSslSocket>
 
@@ -88,6 +89,24 @@ bool CheckServerSide(const QSslConfiguration& configuration, QString* error)
     return true;
 }
 
+// TLS 1.3, and of TLS 1.2 only what keeps past sessions secret when the key
+// leaks and authenticates what it encrypts: ECDHE key exchange with an AEAD
+// cipher. Static-RSA and CBC suites are left out.
+QList<QSslCipher> ForwardSecretAeadCiphers()
+{
+    QList<QSslCipher> chosen;
+    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers()) {
+        const QString name = cipher.name();
+        const bool tls13 = name.startsWith(QLatin1String("TLS_"));
+        const bool aead = name.contains(QLatin1String("GCM")) ||
+                          name.contains(QLatin1String("CHACHA20")) ||
+                          name.contains(QLatin1String("CCM"));
+        if (tls13 || (name.startsWith(QLatin1String("ECDHE-")) && aead))
+            chosen << cipher;
+    }
+    return chosen;
+}
+
 } // namespace
 
 bool ReadTlsConfiguration(const TlsFiles& files, QSslConfiguration& configuration, QString* error)
@@ -98,6 +117,8 @@ bool ReadTlsConfiguration(const TlsFiles& files, QSslConfiguration& configuratio
         (!files.authority.isEmpty() && !ReadCertificates(files.authority, authorities, error)))
         return false;
     configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    configuration.setCiphers(ForwardSecretAeadCiphers());
     configuration.setLocalCertificateChain(chain);
     configuration.setPrivateKey(key);
     if (!authorities.isEmpty()) {

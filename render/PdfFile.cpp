@@ -1,5 +1,6 @@
 #include "render/PdfFile.h"
 
+#include "common/PrivateFiles.h"
 #include "render/PrintScale.h"
 
 #include <QFileInfo>
@@ -103,8 +104,12 @@ bool DrawPages(QFile& out, const PdfPages& pages, const ChartPrintProgress& prog
 // Puts the finished file in the target's place in one step.
 bool ReplaceTarget(QTemporaryFile& finished, const QString& target, QString* error)
 {
-    finished.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Closing would drop a failure to write the last bytes.
+    if (!finished.flush()) {
+        SetError(error, finished.errorString());
+        return false;
+    }
+    finished.setPermissions(PrivateFile);
     finished.close();
     std::error_code failure;
     std::filesystem::rename(QFile::encodeName(finished.fileName()).toStdString(),

@@ -4,6 +4,9 @@
 
 #include "interop/MllpFramer.h"
 
+#include <memory>
+#include <vector>
+
 namespace kelvaro
 {
 namespace
@@ -59,24 +62,39 @@ protected:
     }
 
     // `openssl s_client` sends an admission over TLS, with the client
-    // certificate `name` unless empty; what came back.
-    QByteArray SentOverTls(const QString& control, const QString& name = {})
+    // certificate `name` unless empty (and `options` of its own); what came back.
+    QByteArray SentOverTls(const QString& control, const QString& name = {},
+                           const QStringList& options = {})
     {
         QProcess client;
+        StartTlsClient(client, name, options);
+        client.write(Admission(control));
+        client.closeWriteChannel();
+        const QByteArray answer = Answer(client);
+        client.kill();
+        client.waitForFinished();
+        return answer + client.readAllStandardOutput();
+    }
+
+    // An `openssl s_client` connection, left open.
+    void StartTlsClient(QProcess& client, const QString& name, const QStringList& options = {})
+    {
         client.setWorkingDirectory(shell.path());
-        QStringList args = {"s_client", "-connect", "127.0.0.1:" + listener.port, "-quiet"};
+        QStringList args =
+            QStringList{"s_client", "-connect", "127.0.0.1:" + listener.port, "-quiet"} + options;
         if (!name.isEmpty())
             args << "-cert" << name + ".pem"
                  << "-key" << name + ".key";
         client.start(QStringLiteral("openssl"), args);
-        client.write(Admission(control));
-        client.closeWriteChannel();
+    }
+
+    // The next answer on an open s_client connection, or what came before it ended.
+    static QByteArray Answer(QProcess& client)
+    {
         QByteArray answer;
         while (!answer.contains("\x1c\r") && client.waitForReadyRead(30000))
             answer += client.readAllStandardOutput();
-        client.kill();
-        client.waitForFinished();
-        return answer + client.readAllStandardOutput();
+        return answer;
     }
 
     // A plain TCP client from `from` sends an admission: the answer, or
@@ -112,6 +130,71 @@ TEST_F(ListenerAccessTest, OverTlsMessagesAreAnsweredAndPlainOnesAreNot)
     EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.1: TLS: "))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("warning"))) << log.toStdString();
     EXPECT_TRUE(listener.Stop().out.startsWith(QStringLiteral("listening on 0.0.0.0:")));
+}
+
+// Clients that connect and never finish a handshake take no place of one
+// that did: neither the connection already served nor a new one is turned away.
+TEST_F(ListenerAccessTest, UnfinishedHandshakesTakeNoPlaceOfAuthenticatedClients)
+{
+    ASSERT_TRUE(listener.Start("h",
+                               {"--tls-cert", "server.pem", "--tls-key", "server.key", "--tls-ca",
+                                "ca.pem", "--max-connections", "2"},
+                               shell.path()));
+    QProcess engine;
+    StartTlsClient(engine, QStringLiteral("engine"));
+    engine.write(Admission(QStringLiteral("K1")));
+    ASSERT_TRUE(Answer(engine).contains(Accepted("K1")));
+    std::vector<std::unique_ptr<MllpClient>> silent;
+    for (int i = 0; i < 40; ++i) {
+        silent.push_back(std::make_unique<MllpClient>());
+        ASSERT_TRUE(silent.back()->Connect(listener.port));
+    }
+    EXPECT_TRUE(SentOverTls("K2", "engine").contains(Accepted("K2")));
+    engine.write(Admission(QStringLiteral("K3")));
+    EXPECT_TRUE(Answer(engine).contains(Accepted("K3")));
+    engine.kill();
+    engine.waitForFinished();
+}
+
+// TLS 1.3, and of TLS 1.2 only suites with ECDHE and an AEAD cipher.
+TEST_F(ListenerAccessTest, OnlyForwardSecretAeadSuitesAreOffered)
+{
+    ASSERT_TRUE(
+        listener.Start("h", {"--tls-cert", "server.pem", "--tls-key", "server.key"}, shell.path()));
+    const struct {
+        QStringList options;
+        bool answered;
+    } cases[] = {
+        {{"-tls1_3"}, true},
+        {{"-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-GCM-SHA256"}, true},
+        {{"-tls1_2", "-cipher", "ECDHE-ECDSA-CHACHA20-POLY1305"}, true},
+        {{"-tls1_2", "-cipher", "ECDHE-ECDSA-AES128-SHA"}, false},
+        {{"-tls1_2", "-cipher", "ECDHE-ECDSA-AES256-SHA384"}, false},
+    };
+    int control = 0;
+    for (const auto& c : cases) {
+        const QString id = QStringLiteral("S%1").arg(++control);
+        const QByteArray answer = SentOverTls(id, {}, c.options);
+        EXPECT_EQ(answer.contains("MSA|AA|" + id.toUtf8() + '|'), c.answered)
+            << c.options.join(u' ').toStdString() << "\n"
+            << answer.data();
+    }
+}
+
+// A client refused again and again costs one audit row a minute, with the count.
+TEST_F(ListenerAccessTest, RefusalsOfOneAddressAreAuditedOnceAMinuteWithTheirCount)
+{
+    ASSERT_TRUE(listener.Start("h", {"--allow", "127.0.0.2"}, shell.path()));
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(SentPlainly(QStringLiteral("R%1").arg(i), "127.0.0.3").isEmpty());
+    EXPECT_TRUE(SentPlainly("A1", "127.0.0.2").contains(Accepted("A1")));
+    listener.Stop();
+    const Outcome audit = Type({"--home", "h", "audit", "--user", "ADT"});
+    ASSERT_EQ(audit.exitCode, 0) << audit;
+    EXPECT_EQ(audit.out.count(QStringLiteral(",拒绝连接,")), 1) << audit;
+    EXPECT_TRUE(
+        audit.out.contains(QStringLiteral("127.0.0.3：not an address of --allow（1分钟内 30 次）")))
+        << audit;
 }
 
 TEST_F(ListenerAccessTest, WithAnAuthorityOnlyClientsItSignedAreAnswered)

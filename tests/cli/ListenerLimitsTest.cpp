@@ -11,6 +11,7 @@ namespace
 
 using test::AdtListener;
 using test::MllpClient;
+using test::Outcome;
 
 // The listener against clients that hold it without using it: whatever they
 // do, it stays bounded and a well-behaved client is answered.
@@ -87,6 +88,29 @@ TEST_F(ListenerLimitsTest, AClientThatTakesNoAnswersIsNotReadUntilItDoes)
     EXPECT_EQ(log.count(QStringLiteral(" AR ")), 2) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(the same %1 more times)").arg(Frames - 1)))
         << log.toStdString();
+}
+
+// A client sending one message again and again without reading: every
+// repeat is answered, but the audit keeps the message and one row a minute
+// with the count of its repeats, and another client is served meanwhile.
+TEST_F(ListenerLimitsTest, RepeatsOfAMessageAreAuditedOnceAMinuteWithTheirCount)
+{
+    ASSERT_TRUE(listener.Start("h", {}, shell.path()));
+    constexpr int Copies = 300;
+    MllpClient repeater, other;
+    ASSERT_TRUE(repeater.Connect(listener.port));
+    repeater.Send(Admission(QStringLiteral("D1")).repeated(Copies));
+    ASSERT_TRUE(other.Connect(listener.port));
+    Admitted(other, QStringLiteral("O1"));
+    EXPECT_EQ(repeater.Answers(Copies).count("\rMSA|AA|D1|"), Copies);
+    listener.Stop();
+    const Outcome audit = Type({"--home", "h", "audit", "--user", "ADT"});
+    ASSERT_EQ(audit.exitCode, 0) << audit;
+    EXPECT_EQ(audit.out.count(QStringLiteral(",ADT消息,D1,")) +
+                  audit.out.count(QStringLiteral("重复消息")),
+              2)
+        << audit;
+    EXPECT_TRUE(audit.out.contains(QStringLiteral("（1分钟内 %1 次）").arg(Copies - 1))) << audit;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/CsvText.h"
+#include "common/WholeOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ TEST(CsvText, QuotesOnlyFieldsThatNeedItAndKeepsFormulasText)
     } cases[] = {
         {"", ""},
         {"登录", "登录"},
-        {"a b;c", "a b;c"},
+        {"a b;c", "\"a b;c\""}, // for a spreadsheet whose list separator is ";"
         {"a,b", "\"a,b\""},
         {"say \"hi\"", "\"say \"\"hi\"\"\""},
         {"two\nlines", "\"two\nlines\""},
@@ -50,13 +51,13 @@ TEST(CsvText, AFileIsWrittenWholeOrNotAtAll)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.csv"));
     QString error;
-    ASSERT_TRUE(WriteCsvFile(path, "x\r\n", &error)) << error.toStdString();
+    ASSERT_TRUE(WriteWholeOutput(path, "x\r\n", &error)) << error.toStdString();
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("x\r\n"));
 
     const QString nowhere = dir.filePath(QStringLiteral("missing/b.csv"));
-    EXPECT_FALSE(WriteCsvFile(nowhere, "x\r\n", &error));
+    EXPECT_FALSE(WriteWholeOutput(nowhere, "x\r\n", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing/b.csv"))) << error.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("a.csv")});
 }

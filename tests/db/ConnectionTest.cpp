@@ -126,6 +126,14 @@ TEST(ConnectionText, ServersAndSslBecomeWhatLibpqReads)
         EXPECT_EQ(target.port, c.port) << c.server;
         EXPECT_EQ(target.options, QString::fromUtf8(c.options)) << c.server;
     }
+    // A workstation's own certificate stands in for a password.
+    ConnectionSettings certified = Server("db1", "ward3", "", "d");
+    certified.sslMode = QStringLiteral("verify-full");
+    certified.sslCertFile = QStringLiteral("/etc/k/ward3.crt");
+    certified.sslKeyFile = QStringLiteral("/etc/k/ward3.key");
+    EXPECT_EQ(PostgresTargetOf(certified).options,
+              QStringLiteral("sslmode='verify-full';sslcert='/etc/k/ward3.crt';"
+                             "sslkey='/etc/k/ward3.key'"));
 }
 
 TEST(ConnectionText, OdbcValuesAreBracedSoSemicolonsStayInside)

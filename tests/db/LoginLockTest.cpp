@@ -5,6 +5,13 @@
 #include "db/PasswordHash.h"
 #include "support/AuditLines.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
 namespace kelvaro
 {
 
@@ -126,6 +133,51 @@ TEST_P(LoginLockTest, TheAdministratorUnlocksAnAccountAndTheAuditSaysWho)
         << error.toStdString();
     EXPECT_EQ(Login(first(), QStringLiteral("nurse1"), QStringLiteral("123456")), Result::Accepted);
     EXPECT_EQ(Audited(QStringLiteral("admin")), QStringList{"解除锁定 账号 nurse1"});
+}
+
+// Workstations trying wrong passwords at once: every attempt is held at the
+// count's table until all of them wait there, then they go on together.
+TEST_P(LoginLockTest, WorkstationsTryingAtOnceHaveNoMoreThanFivePasswordsChecked)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server shows who waits for a lock";
+    constexpr int workstations = 10;
+    Database holder;
+    ASSERT_TRUE(holder.Open(fresh.settings()));
+    ASSERT_TRUE(holder.Transaction());
+    ASSERT_TRUE(holder.Exec(QStringLiteral("lock table tblLoginLock in exclusive mode")));
+    std::array<Result, workstations> results{};
+    std::vector<std::thread> tries;
+    for (int i = 0; i < workstations; ++i)
+        tries.emplace_back([&, i] {
+            Database own;
+            LoginOutcome outcome;
+            own.Open(fresh.settings());
+            VerifyLogin(own, QStringLiteral("nurse1"), QStringLiteral("guess%1").arg(i), outcome);
+            results[i] = outcome.result;
+        });
+    const auto waiting = [this] {
+        Rows rows;
+        first().Select(QStringLiteral("select count(*) as n from pg_stat_activity where datname = "
+                                      "current_database() and wait_event_type = 'Lock'"),
+                       rows);
+        return rows.empty() ? 0 : rows.front().value(QStringLiteral("n")).toInt();
+    };
+    const QDeadlineTimer deadline(60000);
+    while (waiting() < workstations && !deadline.hasExpired())
+        QThread::msleep(20);
+    const int held = waiting();
+    ASSERT_TRUE(holder.Commit());
+    for (std::thread& t : tries)
+        t.join();
+    ASSERT_EQ(held, workstations);
+    const QStringList audited = Audited(QStringLiteral("nurse1"));
+    EXPECT_EQ(audited.filter(QStringLiteral("登录失败 密码错误")).size(), LockoutFailures)
+        << audited.join(u'\n').toStdString();
+    EXPECT_EQ(audited.filter(QStringLiteral("账户锁定中，未检查密码")).size(),
+              workstations - LockoutFailures);
+    EXPECT_EQ(std::count(results.begin(), results.end(), Result::Refused), LockoutFailures - 1);
+    EXPECT_EQ(Login(second, QStringLiteral("nurse1"), QStringLiteral("123456")), Result::Locked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginLockTest, test::AllEngines(), test::EngineName);
