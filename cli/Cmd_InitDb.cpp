@@ -4,6 +4,7 @@
 #include "common/ProgramHome.h"
 #include "db/InitDb.h"
 
+#include <QFile>
 #include <QTextStream>
 
 #include <map>
@@ -21,7 +22,8 @@ int Fail(const QString& message)
 }
 
 // "--demo" stands alone; every other option takes one value.
-bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& demo, QString& error)
+bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& demo,
+                        QString& passwordFile, QString& error)
 {
     const std::map<QString, QString*> valued = {
         {QStringLiteral("--admin-password"), &options.adminPassword},
@@ -32,6 +34,8 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
         {QStringLiteral("--database"), &options.server.DBName},
         {QStringLiteral("--ssl-mode"), &options.server.sslMode},
         {QStringLiteral("--ssl-ca"), &options.server.sslCaFile},
+        {QStringLiteral("--workstation-user"), &options.workstation.name},
+        {QStringLiteral("--workstation-password-file"), &passwordFile},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--demo")) {
@@ -51,6 +55,22 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
     }
     if (options.adminPassword.isEmpty()) {
         error = QStringLiteral("the administrator's password must not be empty");
+        return false;
+    }
+    return true;
+}
+
+// The first line of the file, without its line end.
+bool ReadPasswordFile(const QString& file, QString& password, QString& error)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the password file %1: %2").arg(file, in.errorString());
+        return false;
+    }
+    password = QString::fromUtf8(in.readLine()).remove(u'\n').remove(u'\r');
+    if (password.isEmpty()) {
+        error = QStringLiteral("the password file %1 holds no password on its first line").arg(file);
         return false;
     }
     return true;
@@ -76,8 +96,10 @@ int RunInitDbCommand(const QStringList& args)
 {
     InitDbOptions options;
     bool demo = false;
-    QString error;
-    if (!ParseInitDbOptions(args, options, demo, error))
+    QString passwordFile, error;
+    if (!ParseInitDbOptions(args, options, demo, passwordFile, error) ||
+        (!passwordFile.isEmpty() &&
+         !ReadPasswordFile(passwordFile, options.workstation.password, error)))
         return Fail(error);
     if (demo)
         options.hospitalName = QStringLiteral("示例医院");

@@ -46,10 +46,18 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
-const std::array<CommandEntry, 12> commandTable = {{
+const char* const verifyOptions =
+    "\nOptions:\n"
+    "  --anchor HASH  also check that the chains still hold this hash, written down earlier\n"
+    "                 (from a line of verify, or of the error log after a backup)\n"
+    "Prints a line per table, tab-separated: table, rows, last SerialNo, last hash; at a\n"
+    "fault the table, the SerialNo and the reason instead.\n";
+
+const std::array<CommandEntry, 13> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
-     "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
+     "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE] "
+     "[--workstation-user NAME [--workstation-password-file FILE]]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
     {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
      "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
@@ -76,6 +84,9 @@ const std::array<CommandEntry, 12> commandTable = {{
     {"due", "--section NAME [--date yyyy-MM-dd] [--slot H]",
      "list the section's patients due for a measurement at a slot (default: the slot now)",
      RunDueCommand},
+    {"verify", "[--anchor HASH]",
+     "recompute the hash chains of the audit and the chart history; exit 1 at a fault",
+     RunVerifyCommand, verifyOptions},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

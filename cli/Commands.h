@@ -19,5 +19,6 @@ int RunFhirCommand(const QStringList& args);
 int RunHistoryCommand(const QStringList& args);
 int RunDueCommand(const QStringList& args);
 int RunAuditCommand(const QStringList& args);
+int RunVerifyCommand(const QStringList& args);
 
 } // namespace kelvaro

@@ -5,8 +5,10 @@
 #include "db/AuditLog.h"
 #include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
+#include "db/HashChain.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
+#include "db/Protections.h"
 
 namespace kelvaro
 {
@@ -46,6 +48,24 @@ QString ViewStatement()
         "CurrentStatus from tblInPatientInfo");
 }
 
+bool EnsureTables(Database& db, QString* error)
+{
+    const std::vector<TableDefinition> tables = FirstUseTables(db.engine());
+    QStringList names;
+    for (const TableDefinition& table : tables)
+        names << table.name;
+    int count = 0;
+    if (!CountTables(db, names, count, error))
+        return false;
+    if (count == names.size())
+        return true;
+    for (const TableDefinition& table : tables) {
+        if (!EnsureTable(db, table, error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList SchemaTableNames()
@@ -68,20 +88,8 @@ std::vector<TableDefinition> FirstUseTables(Engine engine)
 
 bool EnsureFirstUseTables(Database& db, QString* error)
 {
-    const std::vector<TableDefinition> tables = FirstUseTables(db.engine());
-    QStringList names;
-    for (const TableDefinition& table : tables)
-        names << table.name;
-    int count = 0;
-    if (!CountTables(db, names, count, error))
-        return false;
-    if (count == names.size())
-        return true;
-    for (const TableDefinition& table : tables) {
-        if (!EnsureTable(db, table, error))
-            return false;
-    }
-    return true;
+    return EnsureTables(db, error) && EnsureRowHashColumns(db, error) &&
+           EnsureProtections(db, error);
 }
 
 QStringList SchemaStatements(Engine engine)
