@@ -26,10 +26,13 @@ int RunWindow(QApplication& app)
 // them, though the program works in its home.
 QStringList WithTypedPaths(QStringList args, const QDir& typedIn)
 {
-    static const QStringList fileOptions = {
-        QStringLiteral("--in"),       QStringLiteral("--out"),     QStringLiteral("--ssl-ca"),
-        QStringLiteral("--tls-cert"), QStringLiteral("--tls-key"), QStringLiteral("--tls-ca"),
-        QStringLiteral("--workstation-password-file")};
+    static const QStringList fileOptions = {QStringLiteral("--in"),
+                                            QStringLiteral("--out"),
+                                            QStringLiteral("--ssl-ca"),
+                                            QStringLiteral("--tls-cert"),
+                                            QStringLiteral("--tls-key"),
+                                            QStringLiteral("--tls-ca"),
+                                            QStringLiteral("--workstation-password-file")};
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
         if (fileOptions.contains(args.at(i))) {
             ++i;

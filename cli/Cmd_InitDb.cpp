@@ -70,7 +70,8 @@ bool ReadPasswordFile(const QString& file, QString& password, QString& error)
     }
     password = QString::fromUtf8(in.readLine()).remove(u'\n').remove(u'\r');
     if (password.isEmpty()) {
-        error = QStringLiteral("the password file %1 holds no password on its first line").arg(file);
+        error =
+            QStringLiteral("the password file %1 holds no password on its first line").arg(file);
         return false;
     }
     return true;

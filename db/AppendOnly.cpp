@@ -27,7 +27,8 @@ QString Refusal(const QString& table)
 Protection SqliteTrigger(const QString& table, const QString& suffix, const QString& statement)
 {
     const QString name = QStringLiteral("TR_%1_%2").arg(table, suffix);
-    return {name.toLower(), statement,
+    return {name.toLower(),
+            statement,
             {QStringLiteral("drop trigger if exists %1").arg(name), statement}};
 }
 
@@ -36,11 +37,11 @@ std::vector<Protection> SqliteProtections(const QString& table)
     std::vector<Protection> protections;
     for (const char* change : {"update", "delete"}) {
         const QString suffix = QStringLiteral("No") + QLatin1String(change);
-        protections.push_back(SqliteTrigger(
-            table, suffix,
-            QStringLiteral("create trigger TR_%1_%2 before %3 on %1 begin "
-                           "select raise(abort, '%4'); end")
-                .arg(table, suffix, QLatin1String(change), Refusal(table))));
+        protections.push_back(
+            SqliteTrigger(table, suffix,
+                          QStringLiteral("create trigger TR_%1_%2 before %3 on %1 begin "
+                                         "select raise(abort, '%4'); end")
+                              .arg(table, suffix, QLatin1String(change), Refusal(table))));
     }
     protections.push_back(SqliteTrigger(
         table, QStringLiteral("NoReplace"),
@@ -58,21 +59,24 @@ Protection PostgresTrigger(const QString& table, const QString& suffix, const QS
     return {name.toLower(),
             QStringLiteral("%1:O:%2:%3").arg(table.toLower(), FunctionName).arg(type),
             {QStringLiteral("drop trigger if exists %1 on %2").arg(name, table),
-             QStringLiteral("create trigger %1 %2 on %3 execute function %4()")
-                 .arg(name, events, table, FunctionName)}};
+             QStringLiteral("create trigger %1 %2 execute function %3()")
+                 .arg(name, events, FunctionName)}};
 }
 
 // One function serves every append-only table; it names the table refused.
 std::vector<Protection> PostgresProtections(const QString& table)
 {
     return {
-        {FunctionName, FunctionBody,
+        {FunctionName,
+         FunctionBody,
          {QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
                          "$$%2$$")
               .arg(FunctionName, FunctionBody)}},
         PostgresTrigger(table, QStringLiteral("Keep"),
-                        QStringLiteral("before update or delete"), RowChangeType),
-        PostgresTrigger(table, QStringLiteral("KeepAll"), QStringLiteral("before truncate"),
+                        QStringLiteral("before update or delete on %1 for each row").arg(table),
+                        RowChangeType),
+        PostgresTrigger(table, QStringLiteral("KeepAll"),
+                        QStringLiteral("before truncate on %1 for each statement").arg(table),
                         TruncateType),
     };
 }
@@ -90,8 +94,10 @@ QString CatalogStatement(Engine engine)
 {
     if (engine == Engine::PostgreSQL)
         return QStringLiteral(
-            "select lower(t.tgname) as Name, lower(c.relname) || ':' || t.tgenabled || ':' || "
-            "p.proname || ':' || t.tgtype as Signature from pg_trigger t join pg_class c on "
+            "select lower(t.tgname) as Name, lower(c.relname) || ':' || cast(t.tgenabled as text) "
+            "|| ':' || "
+            "p.proname || ':' || cast(t.tgtype as text) as Signature from pg_trigger t join "
+            "pg_class c on "
             "c.oid = t.tgrelid join pg_proc p on p.oid = t.tgfoid where not t.tgisinternal and "
             "c.relnamespace = (select oid from pg_namespace where nspname = current_schema()) "
             "union all select proname, prosrc from pg_proc where proname = "

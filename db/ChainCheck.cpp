@@ -10,8 +10,8 @@ constexpr int PageRows = 2000;
 
 QString PageStatement(Engine engine, const HashChain& chain, qint64 after)
 {
-    const QString columns = QStringLiteral("SerialNo,") + chain.columns.join(u',') +
-                            QStringLiteral(",RowHash");
+    const QString columns =
+        QStringLiteral("SerialNo,") + chain.columns.join(u',') + QStringLiteral(",RowHash");
     if (engine == Engine::SQLServer)
         return QStringLiteral("select top %1 %2 from %3 where SerialNo > %4 order by SerialNo")
             .arg(PageRows)

@@ -8,10 +8,10 @@ namespace kelvaro
 // end or its first fault.
 struct ChainCheck {
     QString table;
-    qint64 rows = 0;       // every row, those before the chain too
-    qint64 unchained = 0;  // the rows written before the chain existed
+    qint64 rows = 0;      // every row, those before the chain too
+    qint64 unchained = 0; // the rows written before the chain existed
     qint64 lastSerialNo = 0;
-    QString lastHash;      // of the last row recomputed whole
+    QString lastHash;         // of the last row recomputed whole
     qint64 faultSerialNo = 0; // where the chain breaks; 0: it is whole
     QString fault;            // why, for the administrator
     bool whole() const { return fault.isEmpty(); }

@@ -50,18 +50,19 @@ QString InsertStatement(Engine engine, const HashChain& chain, qint64 serialNo,
     const Dialect& dialect = DialectFor(engine);
     for (qsizetype i = 0; i < chain.columns.size(); ++i) {
         if (chain.dateTimeColumns.contains(chain.columns.at(i))) {
-            placeholders << DateTimeLiteral(dialect, QDateTime::fromString(
-                                                         values.at(i),
-                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            placeholders << DateTimeLiteral(
+                dialect,
+                QDateTime::fromString(values.at(i), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         } else {
             placeholders << QStringLiteral("?");
             bound << values.at(i);
         }
     }
-    const QString insert = QStringLiteral("insert into %1 (SerialNo,%2,RowHash) values (%3,%4,'%5')")
-                               .arg(chain.table, chain.columns.join(u','))
-                               .arg(serialNo)
-                               .arg(placeholders.join(u','), hash);
+    const QString insert =
+        QStringLiteral("insert into %1 (SerialNo,%2,RowHash) values (%3,%4,'%5')")
+            .arg(chain.table, chain.columns.join(u','))
+            .arg(serialNo)
+            .arg(placeholders.join(u','), hash);
     if (engine != Engine::SQLServer)
         return insert;
     return QStringLiteral("set identity_insert %1 on; %2; set identity_insert %1 off")
@@ -100,24 +101,24 @@ bool HasRowHash(Database& db, const QString& table, bool& found, QString* error)
 
 const HashChain& AuditChain()
 {
-    static const HashChain chain{
-        QStringLiteral("tblAuditLog"),
-        {QStringLiteral("LogTime"), QStringLiteral("Operator"), QStringLiteral("Workstation"),
-         QStringLiteral("Operation"), QStringLiteral("PatientID"), QStringLiteral("SerialNumber"),
-         QStringLiteral("Detail")},
-        {QStringLiteral("LogTime")}};
+    static const HashChain chain{QStringLiteral("tblAuditLog"),
+                                 {QStringLiteral("LogTime"), QStringLiteral("Operator"),
+                                  QStringLiteral("Workstation"), QStringLiteral("Operation"),
+                                  QStringLiteral("PatientID"), QStringLiteral("SerialNumber"),
+                                  QStringLiteral("Detail")},
+                                 {QStringLiteral("LogTime")}};
     return chain;
 }
 
 const HashChain& HistoryChain()
 {
-    static const HashChain chain{
-        QStringLiteral("tblChartHistory"),
-        {QStringLiteral("PatientID"), QStringLiteral("SerialNumber"), QStringLiteral("ChartDate"),
-         QStringLiteral("ChangeDate"), QStringLiteral("Operator"), QStringLiteral("Action"),
-         QStringLiteral("DayBefore"), QStringLiteral("DayAfter"),
-         QStringLiteral("FormerSerialNumber")},
-        {QStringLiteral("ChangeDate")}};
+    static const HashChain chain{QStringLiteral("tblChartHistory"),
+                                 {QStringLiteral("PatientID"), QStringLiteral("SerialNumber"),
+                                  QStringLiteral("ChartDate"), QStringLiteral("ChangeDate"),
+                                  QStringLiteral("Operator"), QStringLiteral("Action"),
+                                  QStringLiteral("DayBefore"), QStringLiteral("DayAfter"),
+                                  QStringLiteral("FormerSerialNumber")},
+                                 {QStringLiteral("ChangeDate")}};
     return chain;
 }
 

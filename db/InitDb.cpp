@@ -78,8 +78,7 @@ bool Refuse(Database& db, QString* error)
     return false;
 }
 
-bool Fill(Database& db, const InitDbOptions& options, WorkstationRole& workstation,
-          QString* error)
+bool Fill(Database& db, const InitDbOptions& options, WorkstationRole& workstation, QString* error)
 {
     QString adminHash;
     if (!HashPassword(options.adminPassword, adminHash, error) || !db.Transaction(error))

@@ -18,10 +18,9 @@ std::vector<Protection> Expected(Engine engine)
     std::vector<Protection> expected;
     for (const QString& table : ProtectedTables()) {
         for (Protection& protection : AppendOnlyProtections(engine, table)) {
-            const bool known = std::any_of(expected.begin(), expected.end(),
-                                           [&protection](const Protection& other) {
-                                               return other.name == protection.name;
-                                           });
+            const bool known = std::any_of(
+                expected.begin(), expected.end(),
+                [&protection](const Protection& other) { return other.name == protection.name; });
             if (!known)
                 expected.push_back(std::move(protection));
         }

@@ -40,7 +40,8 @@ bool CheckRole(Database& db, const WorkstationRole& role, bool& exists, QString*
                            error);
     if (superuser == QLatin1String("yes"))
         return ReportError(
-            QStringLiteral("the workstation role %1 is a superuser; name a plain role").arg(role.name),
+            QStringLiteral("the workstation role %1 is a superuser; name a plain role")
+                .arg(role.name),
             error);
     if (!exists && role.password.isEmpty())
         return ReportError(QStringLiteral("the new workstation role %1 needs a password "
@@ -62,8 +63,9 @@ QStringList Grants(const QString& role, const QString& schema)
                                    : QStringLiteral("select, insert, update, delete"),
                                table, role);
     }
-    statements << QStringLiteral("grant select on ViewInPatientInfo to %1").arg(role)
-               << QStringLiteral("grant usage on all sequences in schema %1 to %2").arg(schema, role);
+    statements
+        << QStringLiteral("grant select on ViewInPatientInfo to %1").arg(role)
+        << QStringLiteral("grant usage on all sequences in schema %1 to %2").arg(schema, role);
     return statements;
 }
 

@@ -103,8 +103,7 @@ TEST_F(VerifyCommand, AChangedMissingOrSlippedInRowIsNamedAndFails)
     const Case cases[] = {
         {"tblAuditLog", "update tblAuditLog set Operator='forged' where SerialNo=2", "修改"},
         {"tblChartHistory", "delete from tblChartHistory where SerialNo=2", "缺少行"},
-        {"tblAuditLog",
-         "insert into tblAuditLog (Operator,Operation) values ('forged','登录')",
+        {"tblAuditLog", "insert into tblAuditLog (Operator,Operation) values ('forged','登录')",
          "不在哈希链中"},
     };
     for (const Case& c : cases) {
@@ -141,8 +140,8 @@ TEST_F(VerifyCommand, AnAnchorCatchesARemovedTail)
         InHome({QStringLiteral("verify"), QStringLiteral("--anchor"), line.at(3)});
     EXPECT_EQ(anchored.exitCode, 1) << anchored;
     EXPECT_TRUE(anchored.err.contains(line.at(3))) << anchored;
-    const Outcome bad = InHome({QStringLiteral("verify"), QStringLiteral("--anchor"),
-                                QStringLiteral("xyz")});
+    const Outcome bad =
+        InHome({QStringLiteral("verify"), QStringLiteral("--anchor"), QStringLiteral("xyz")});
     EXPECT_EQ(bad.exitCode, 1) << bad;
     EXPECT_TRUE(bad.err.contains(QStringLiteral("xyz"))) << bad;
 }

@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(server.Start(test::PrivateServer::Kind::Single, &reason))
             << reason.toStdString();
         fresh.UseServer(server.settings());
-        ASSERT_TRUE(fresh.Create(Engine::PostgreSQL, test::FreshDatabase::Contents::Nothing, &reason))
+        ASSERT_TRUE(
+            fresh.Create(Engine::PostgreSQL, test::FreshDatabase::Contents::Nothing, &reason))
             << reason.toStdString();
         QFile file(Path(QStringLiteral("ws.pw")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -55,9 +56,9 @@ protected:
 
 TEST_F(WorkstationRoleCommand, TheWorkstationsRoleOwnsNothingAndOnlyAddsToTheRecord)
 {
-    const Outcome made = InitDb({QStringLiteral("--workstation-user"), QStringLiteral("Ward_WS"),
-                                 QStringLiteral("--workstation-password-file"),
-                                 QStringLiteral("ws.pw")});
+    const Outcome made =
+        InitDb({QStringLiteral("--workstation-user"), QStringLiteral("Ward_WS"),
+                QStringLiteral("--workstation-password-file"), QStringLiteral("ws.pw")});
     ASSERT_EQ(made.exitCode, 0) << made;
     EXPECT_FALSE(made.out.contains(QStringLiteral("ward's pass"))) << made;
 
@@ -105,24 +106,24 @@ TEST_F(WorkstationRoleCommand, TheWorkstationsRoleOwnsNothingAndOnlyAddsToTheRec
         EXPECT_TRUE(ws.Exec(QString::fromUtf8(statement), &error))
             << statement << ": " << error.toStdString();
 
-    const Outcome verified = Type({QStringLiteral("--home"), QStringLiteral("h"),
-                                   QStringLiteral("verify")});
+    const Outcome verified =
+        Type({QStringLiteral("--home"), QStringLiteral("h"), QStringLiteral("verify")});
     EXPECT_EQ(verified.exitCode, 0) << verified;
 }
 
 TEST_F(WorkstationRoleCommand, TheAdministratorsOwnRoleOrNoPasswordIsRefused)
 {
-    const Outcome own = InitDb({QStringLiteral("--workstation-user"), fresh.settings().DBUser,
-                                QStringLiteral("--workstation-password-file"),
-                                QStringLiteral("ws.pw")});
+    const Outcome own =
+        InitDb({QStringLiteral("--workstation-user"), fresh.settings().DBUser,
+                QStringLiteral("--workstation-password-file"), QStringLiteral("ws.pw")});
     EXPECT_EQ(own.exitCode, 1) << own;
     EXPECT_TRUE(own.err.contains(QStringLiteral("owns the tables"))) << own;
     const Outcome without = InitDb({QStringLiteral("--workstation-user"), QStringLiteral("ward2")});
     EXPECT_EQ(without.exitCode, 1) << without;
     EXPECT_TRUE(without.err.contains(QStringLiteral("--workstation-password-file"))) << without;
-    const Outcome missing = InitDb({QStringLiteral("--workstation-user"), QStringLiteral("ward2"),
-                                    QStringLiteral("--workstation-password-file"),
-                                    QStringLiteral("nowhere.pw")});
+    const Outcome missing =
+        InitDb({QStringLiteral("--workstation-user"), QStringLiteral("ward2"),
+                QStringLiteral("--workstation-password-file"), QStringLiteral("nowhere.pw")});
     EXPECT_EQ(missing.exitCode, 1) << missing;
     EXPECT_TRUE(missing.err.contains(QStringLiteral("nowhere.pw"))) << missing;
 }

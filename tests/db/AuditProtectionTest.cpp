@@ -28,8 +28,8 @@ protected:
     void Exec(const QString& statement)
     {
         QString error;
-        ASSERT_TRUE(db().Exec(statement, &error)) << statement.toStdString() << ": "
-                                                  << error.toStdString();
+        ASSERT_TRUE(db().Exec(statement, &error))
+            << statement.toStdString() << ": " << error.toStdString();
     }
 
     // Three entries of each table, through the program's own appends.
@@ -37,9 +37,10 @@ protected:
     {
         QString error;
         for (int i = 1; i <= 3; ++i) {
-            ASSERT_TRUE(AppendAudit(db(), {QStringLiteral("nurse%1").arg(i), audit::Login,
-                                           QStringLiteral("第%1次").arg(i)},
-                                    &error))
+            ASSERT_TRUE(AppendAudit(
+                db(),
+                {QStringLiteral("nurse%1").arg(i), audit::Login, QStringLiteral("第%1次").arg(i)},
+                &error))
                 << error.toStdString();
             ChartHistoryEntry entry{QStringLiteral("P1"),
                                     QStringLiteral("20240001"),
@@ -109,6 +110,7 @@ TEST_P(AuditProtectionTest, AnInsertOverAnExistingKeyIsRefused)
 // database, and that is audited; a second opening finds them whole.
 TEST_P(AuditProtectionTest, MissingProtectionsArePutBackAndAudited)
 {
+    ASSERT_NO_FATAL_FAILURE(AppendRows()); // a row trigger needs a row
     std::vector<QStringList> attacks;
     for (const char* table : {"tblAuditLog", "tblChartHistory"})
         attacks.push_back(Unprotect(QLatin1String(table)));
@@ -131,8 +133,8 @@ TEST_P(AuditProtectionTest, MissingProtectionsArePutBackAndAudited)
         for (const char* table : {"tblAuditLog", "tblChartHistory"}) {
             EXPECT_FALSE(db().Exec(QStringLiteral("delete from %1").arg(QLatin1String(table))))
                 << table;
-            EXPECT_FALSE(db().Exec(QStringLiteral("update %1 set Operator='x'")
-                                       .arg(QLatin1String(table))))
+            EXPECT_FALSE(
+                db().Exec(QStringLiteral("update %1 set Operator='x'").arg(QLatin1String(table))))
                 << table;
         }
     }
@@ -183,9 +185,8 @@ TEST_P(AuditProtectionTest, AChangedMissingOrSlippedInRowBreaksTheChain)
             const qint64 second = whole.lastSerialNo - 1;
             for (const QString& statement : Unprotect(chain.table))
                 ASSERT_NO_FATAL_FAILURE(Exec(statement));
-            ASSERT_NO_FATAL_FAILURE(Exec(QString::fromLatin1(c.statement)
-                                             .arg(chain.table)
-                                             .arg(second)));
+            ASSERT_NO_FATAL_FAILURE(
+                Exec(QString::fromLatin1(c.statement).arg(chain.table).arg(second)));
             const ChainCheck broken = Check(chain);
             EXPECT_FALSE(broken.whole()) << chain.table.toStdString();
             EXPECT_TRUE(broken.fault.contains(QString::fromUtf8(c.reason)))
@@ -211,9 +212,9 @@ TEST_P(AuditProtectionTest, AnOlderDatabaseGetsTheColumnAndChainsAfterItsRows)
                                        "Operator citext, Workstation citext, Operation text, "
                                        "PatientID citext, SerialNumber citext, Detail text)")));
     for (int i = 0; i < 2; ++i)
-        ASSERT_NO_FATAL_FAILURE(Exec(QStringLiteral(
-            "insert into tblAuditLog (LogTime,Operator,Operation) values "
-            "('2015-03-02 08:00:00','old','登录')")));
+        ASSERT_NO_FATAL_FAILURE(
+            Exec(QStringLiteral("insert into tblAuditLog (LogTime,Operator,Operation) values "
+                                "('2015-03-02 08:00:00','old','登录')")));
     QString error;
     ASSERT_TRUE(EnsureFirstUseTables(db(), &error)) << error.toStdString();
     ASSERT_TRUE(AppendAudit(db(), {QStringLiteral("nurse"), audit::Login}, &error))

@@ -8,8 +8,8 @@
 #include "common/ProgramHome.h"
 #include "db/AdmissionNumbers.h"
 #include "db/AuditLog.h"
-#include "db/Charts.h"
 #include "db/ChartHistory.h"
+#include "db/Charts.h"
 #include "db/TableOnFirstUse.h"
 #include "ward/WardService.h"
 
@@ -284,7 +284,8 @@ TEST_P(WardServiceTest, ADeletedPatientsDamagedChartStaysInTheHistoryAsItWas)
     };
     for (const auto& damage : damages) {
         const QString again = Register(QStringLiteral("A102"));
-        const QByteArray damaged = damage(QByteArray(*whole).replace(id.toLatin1(), again.toLatin1()));
+        const QByteArray damaged =
+            damage(QByteArray(*whole).replace(id.toLatin1(), again.toLatin1()));
         SCOPED_TRACE(damaged.toStdString());
         QString error;
         ASSERT_TRUE(db().Exec(QStringLiteral("delete from tblFebriloInfo where PatientID=?"),
