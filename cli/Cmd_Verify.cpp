@@ -24,11 +24,13 @@ bool ReadAnchor(const QStringList& args, QString& anchor, QString& error)
     std::map<QString, QString> values;
     if (!ParseOptions(args, {}, values, error, {QStringLiteral("--anchor")}))
         return false;
-    anchor = values[QStringLiteral("--anchor")].trimmed().toLower();
+    const auto given = values.find(QStringLiteral("--anchor"));
+    if (given == values.end())
+        return true;
+    anchor = given->second.trimmed().toLower();
     static const QRegularExpression sha256(QStringLiteral("^[0-9a-f]{64}$"));
-    if (values.count(QStringLiteral("--anchor")) && !sha256.match(anchor).hasMatch()) {
-        error = QStringLiteral("--anchor %1 不是哈希值（64 位十六进制数）")
-                    .arg(values[QStringLiteral("--anchor")]);
+    if (!sha256.match(anchor).hasMatch()) {
+        error = QStringLiteral("--anchor %1 不是哈希值（64 位十六进制数）").arg(given->second);
         return false;
     }
     return true;

@@ -1,4 +1,6 @@
 #include "common/CodePage.h"
+#include "db/AuditLog.h"
+#include "db/ChartHistory.h"
 #include "db/Database.h"
 #include "support/ShellFixture.h"
 
@@ -25,6 +27,33 @@ protected:
         home_ = home;
         const Outcome made = InHome({QStringLiteral("init-db"), QStringLiteral("--demo")});
         ASSERT_EQ(made.exitCode, 0) << made;
+        ASSERT_NO_FATAL_FAILURE(Populate());
+    }
+
+    // Rows of both chains, added as the program adds them.
+    void Populate()
+    {
+        ConnectionSettings settings;
+        settings.file = Path(home_ + QStringLiteral("/QMDB.mdb"));
+        Database db;
+        QString error;
+        ASSERT_TRUE(db.Open(settings, &error)) << error.toStdString();
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(AppendAudit(db, {QStringLiteral("nurse1"), audit::Login}, &error))
+                << error.toStdString();
+            ASSERT_TRUE(AppendChartHistory(db,
+                                           {QStringLiteral("P1"),
+                                            QStringLiteral("A1"),
+                                            QStringLiteral("2015-03-0%1").arg(i),
+                                            QDateTime::currentDateTime(),
+                                            QStringLiteral("nurse1"),
+                                            QStringLiteral("录入"),
+                                            {},
+                                            QByteArray("<Group/>"),
+                                            {}},
+                                           &error))
+                << error.toStdString();
+        }
     }
 
     Outcome InHome(const QStringList& args)
@@ -115,8 +144,9 @@ TEST_F(VerifyCommand, AChangedMissingOrSlippedInRowIsNamedAndFails)
         const QStringList line = LineOf(verified, table);
         ASSERT_EQ(line.size(), 3) << verified;
         EXPECT_TRUE(line.at(2).contains(QString::fromUtf8(c.reason))) << verified;
-        if (QByteArray(c.reason) != "不在哈希链中")
+        if (QByteArray(c.reason) != "不在哈希链中") {
             EXPECT_EQ(line.at(1), QStringLiteral("2"));
+        }
         ASSERT_NO_FATAL_FAILURE(MakeHome(home_ + u'x')); // a new one for the next case
     }
 }

@@ -6,6 +6,7 @@
 #include "db/AuditLog.h"
 #include "db/StoredConnection.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kelvaro
@@ -37,6 +38,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("ward's pass 1\n");
     }
+
+    // Reading the stored connection entered the home, which goes with the test.
+    void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
 
     Outcome InitDb(const QStringList& workstation)
     {
