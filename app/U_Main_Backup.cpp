@@ -2,6 +2,7 @@
 #include "app/U_Main.h"
 
 #include "db/AuditLog.h"
+#include "db/HashChain.h"
 #include "db/Maintenance.h"
 #include "ui/MessageBox.h"
 
@@ -24,6 +25,8 @@ bool AuditedBackup(Session& session, bool marker, bool& prepared, QString& file)
     prepared = PrepareBackupFile(marker, file, &error);
     const bool copied = prepared && CopyDatabase(file, &error);
     session.Audit(audit::Backup, AuditOutcome(copied, QDir::toNativeSeparators(file), error));
+    if (copied)
+        LogChainEnds(session.DBConnect);
     return copied;
 }
 

@@ -35,7 +35,9 @@ QStringList WithTypedPaths(QStringList args, const QDir& typedIn)
                                             QStringLiteral("--ssl-cert"),
                                             QStringLiteral("--ssl-key"),
                                             QStringLiteral("--admin-password-file"),
-                                            QStringLiteral("--password-file")};
+                                            QStringLiteral("--password-file"),
+
+                                            QStringLiteral("--workstation-password-file")};
     for (qsizetype i = 0; i + 1 < args.size(); ++i) {
         if (fileOptions.contains(args.at(i))) {
             ++i;

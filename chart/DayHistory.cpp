@@ -120,4 +120,16 @@ bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& 
     return RecordChartChange(db, note, before, after, error);
 }
 
+bool RecordDeletedChart(Database& db, const ChartHistoryNote& note, const QByteArray& stored,
+                        QString* error)
+{
+    TemperatureDataMap days;
+    if (stored.isEmpty() || ReadStoredDocument(stored, note.patientId, note.serialNumber, days) !=
+                                StoredDocument::Rejected)
+        return RecordReplacedChart(db, note, stored, {}, error);
+    ChartHistoryEntry entry = EntryOf(note, {}, ActionText(note, true));
+    entry.DayBefore = stored;
+    return AppendChartHistory(db, entry, error);
+}
+
 } // namespace kelvaro

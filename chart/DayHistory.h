@@ -52,4 +52,11 @@ bool RecordChartChange(Database& db, const ChartHistoryNote& note, const Tempera
 bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& stored,
                          const TemperatureDataMap& after, QString* error = nullptr);
 
+// Inside a deletion's transaction: the days of the deleted patient's stored
+// document `stored`, one row each; a document that does not read whole for
+// him goes into one row as it was (no day, the whole text before), whatever
+// the reader makes of it, so that nothing of it is lost with the patient.
+bool RecordDeletedChart(Database& db, const ChartHistoryNote& note, const QByteArray& stored,
+                        QString* error = nullptr);
+
 } // namespace kelvaro

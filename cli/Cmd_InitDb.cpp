@@ -5,6 +5,7 @@
 #include "common/ProgramHome.h"
 #include "db/InitDb.h"
 
+#include <QFile>
 #include <QTextStream>
 
 #include <map>
@@ -22,7 +23,8 @@ int Fail(const QString& message)
 }
 
 // "--demo" stands alone; every other option takes one value.
-bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& demo, QString& error)
+bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& demo,
+                        QString& passwordFile, QString& error)
 {
     PasswordOption admin{QStringLiteral("--admin-password")}, server{QStringLiteral("--password")};
     std::map<QString, std::optional<QString>*> secret;
@@ -39,6 +41,8 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
         {QStringLiteral("--ssl-ca"), &options.server.sslCaFile},
         {QStringLiteral("--ssl-cert"), &options.server.sslCertFile},
         {QStringLiteral("--ssl-key"), &options.server.sslKeyFile},
+        {QStringLiteral("--workstation-user"), &options.workstation.name},
+        {QStringLiteral("--workstation-password-file"), &passwordFile},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (const auto password = secret.find(args.at(i)); password != secret.end()) {
@@ -73,6 +77,23 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
     return true;
 }
 
+// The first line of the file, without its line end.
+bool ReadPasswordFile(const QString& file, QString& password, QString& error)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the password file %1: %2").arg(file, in.errorString());
+        return false;
+    }
+    password = QString::fromUtf8(in.readLine()).remove(u'\n').remove(u'\r');
+    if (password.isEmpty()) {
+        error =
+            QStringLiteral("the password file %1 holds no password on its first line").arg(file);
+        return false;
+    }
+    return true;
+}
+
 // A password given on the command line is not written back where logs keep it.
 void Report(const InitDbOptions& options, bool demo)
 {
@@ -93,8 +114,10 @@ int RunInitDbCommand(const QStringList& args)
 {
     InitDbOptions options;
     bool demo = false;
-    QString error;
-    if (!ParseInitDbOptions(args, options, demo, error))
+    QString passwordFile, error;
+    if (!ParseInitDbOptions(args, options, demo, passwordFile, error) ||
+        (!passwordFile.isEmpty() &&
+         !ReadPasswordFile(passwordFile, options.workstation.password, error)))
         return Fail(error);
     if (demo)
         options.hospitalName = QStringLiteral("示例医院");

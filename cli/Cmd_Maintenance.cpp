@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "common/ProgramHome.h"
+#include "db/HashChain.h"
 #include "db/HomeDatabase.h"
 #include "db/Maintenance.h"
 
@@ -51,6 +52,9 @@ int RunBackupCommand(const QStringList& args)
     QString error;
     if (!BackupDatabase(!args.isEmpty(), file, &error))
         return Fail(command, WithReason(QStringLiteral("备份数据库失败，请重试!"), error));
+    Database db;
+    if (OpenHomeDatabase(db))
+        LogChainEnds(db);
     QTextStream(stdout) << file << "\n";
     return 0;
 }

@@ -53,9 +53,14 @@ QString CommandLineUser()
 int RunAuditedCommand(const QString& name, const std::function<int(const QStringList&)>& run,
                       const QStringList& args)
 {
-    const int exitCode = run(args);
+    // Opening the home's database checks, before the command's work, that the
+    // audit's protections are in place (puts back, logs and audits those
+    // missing); init-db makes the database it would find.
     Database db;
-    if (!OpenHomeDatabase(db))
+    if (name != QLatin1String("init-db"))
+        OpenHomeDatabase(db);
+    const int exitCode = run(args);
+    if (!db.IsOpen() && !OpenHomeDatabase(db))
         return exitCode;
     AppendAuditOrLog(db, {CommandLineUser(),
                           AuditedCommandLine(name, args),

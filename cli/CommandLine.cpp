@@ -63,11 +63,19 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
-const std::array<CommandEntry, 13> commandTable = {{
+const char* const verifyOptions =
+    "\nOptions:\n"
+    "  --anchor HASH  also check that the chains still hold this hash, written down earlier\n"
+    "                 (from a line of verify, or of the error log after a backup)\n"
+    "Prints a line per table, tab-separated: table, rows, last SerialNo, last hash; at a\n"
+    "fault the table, the SerialNo and the reason instead.\n";
+
+const std::array<CommandEntry, 14> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password-file FILE | --admin-password PW] [--kind PostgreSQL --server "
      "HOST[,HOST] --user USER [--password-file FILE | --password PW] --database NAME "
-     "[--ssl-mode MODE] [--ssl-ca FILE] [--ssl-cert FILE --ssl-key FILE]]",
+     "[--ssl-mode MODE] [--ssl-ca FILE] [--ssl-cert FILE --ssl-key FILE] "
+     "[--workstation-user NAME [--workstation-password-file FILE]]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
     {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
      "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
@@ -98,6 +106,9 @@ const std::array<CommandEntry, 13> commandTable = {{
      "--port N [--bind ADDR] --tls-cert FILE --tls-key FILE [--allow ADDR[/BITS]]... "
      "[--max-connections N]",
      "serve the bedside round to phones and tablets over HTTPS", RunServeCommand, serveOptions},
+    {"verify", "[--anchor HASH]",
+     "recompute the hash chains of the audit and the chart history; exit 1 at a fault",
+     RunVerifyCommand, verifyOptions},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

@@ -20,5 +20,6 @@ int RunHistoryCommand(const QStringList& args);
 int RunDueCommand(const QStringList& args);
 int RunAuditCommand(const QStringList& args);
 int RunServeCommand(const QStringList& args);
+int RunVerifyCommand(const QStringList& args);
 
 } // namespace kelvaro

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "db/AppendOnly.h"
 #include "db/ColumnTypes.h"
+#include "db/HashChain.h"
 #include "db/InTransaction.h"
 #include "db/ScopedAuditWorkstation.h"
 
@@ -40,8 +41,8 @@ TableDefinition AuditLogTable(Engine engine)
     QStringList statements = {
         QStringLiteral("create table tblAuditLog (SerialNo %1, LogTime %2 not null default %3, "
                        "Operator %4, Workstation %4, Operation %5, PatientID %4, "
-                       "SerialNumber %4, Detail %5)")
-            .arg(t.key, t.dateTime, NowDefault(engine), t.text, t.longText),
+                       "SerialNumber %4, Detail %5, %6)")
+            .arg(t.key, t.dateTime, NowDefault(engine), t.text, t.longText, RowHashColumn(engine)),
         QStringLiteral("create index IX_AuditLog_LogTime on tblAuditLog (LogTime)"),
         QStringLiteral("create index IX_AuditLog_SerialNumber on tblAuditLog (SerialNumber)"),
     };
@@ -49,13 +50,18 @@ TableDefinition AuditLogTable(Engine engine)
     return {table, statements};
 }
 
+// The time is read first so that the row's hash covers it.
 bool AppendAudit(Database& db, const AuditEntry& entry, QString* error)
 {
-    return db.Exec(QStringLiteral("insert into tblAuditLog (Operator,Workstation,Operation,"
-                                  "PatientID,SerialNumber,Detail) values (?,?,?,?,?,?)"),
-                   {entry.user, AuditWorkstation(), entry.operation, entry.patientId,
-                    entry.serialNumber, entry.detail.left(DetailCharacters)},
-                   error);
+    Rows now;
+    if (!db.Select(QStringLiteral("select ") + NowDefault(db.engine()) + QStringLiteral(" as Now"),
+                   now, error))
+        return false;
+    return AppendChained(db, AuditChain(),
+                         {ChainDateTime(now.front().dateTime(QStringLiteral("Now"))), entry.user,
+                          AuditWorkstation(), entry.operation, entry.patientId, entry.serialNumber,
+                          entry.detail.left(DetailCharacters)},
+                         error);
 }
 
 bool AuditedChange(Database& db, const AuditEntry& entry,

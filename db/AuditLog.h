@@ -75,6 +75,9 @@ inline const QString IdleLocked = QStringLiteral("空闲锁定");
 inline const QString IdleUnlocked = QStringLiteral("空闲解锁");
 inline const QString ChartPrinted = QStringLiteral("打印体温单");
 inline const QString PdfExported = QStringLiteral("导出PDF");
+inline const QString ProtectionRestored = QStringLiteral("审计保护已恢复");
+// The user of what the program does of itself, for no one.
+inline const QString SystemUser = QStringLiteral("系统");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit

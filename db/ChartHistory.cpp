@@ -3,6 +3,7 @@
 #include "common/CodePage.h"
 #include "db/AppendOnly.h"
 #include "db/ColumnTypes.h"
+#include "db/HashChain.h"
 #include "db/Patients.h"
 #include "db/RowExists.h"
 #include "db/Schema.h"
@@ -54,8 +55,8 @@ TableDefinition ChartHistoryTable(Engine engine)
     QStringList statements = {
         QStringLiteral("create table tblChartHistory (SerialNo %1, PatientID %2, SerialNumber %2, "
                        "ChartDate %2, ChangeDate %3, Operator %2, Action %2, DayBefore %4, "
-                       "DayAfter %4, FormerSerialNumber %2)")
-            .arg(t.key, t.text, t.dateTime, t.longText),
+                       "DayAfter %4, FormerSerialNumber %2, %5)")
+            .arg(t.key, t.text, t.dateTime, t.longText, RowHashColumn(engine)),
         QStringLiteral("create index IX_ChartHistory_Patient on tblChartHistory (PatientID, "
                        "ChartDate)"),
         QStringLiteral("create index IX_ChartHistory_SerialNumber on tblChartHistory "
@@ -69,13 +70,12 @@ TableDefinition ChartHistoryTable(Engine engine)
 // as part of it.
 bool AppendChartHistory(Database& db, const ChartHistoryEntry& entry, QString* error)
 {
-    return db.Exec(
-        QStringLiteral("insert into tblChartHistory(") + Columns +
-            QStringLiteral(") Values(?,?,?,") + DateTimeLiteral(db.dialect(), entry.ChangeDate) +
-            QStringLiteral(",?,?,?,?,?)"),
-        {entry.PatientID, entry.SerialNumber, entry.ChartDate, entry.Operator, entry.Action,
-         FromCodePage(entry.DayBefore), FromCodePage(entry.DayAfter), entry.FormerSerialNumber},
-        error);
+    return AppendChained(db, HistoryChain(),
+                         {entry.PatientID, entry.SerialNumber, entry.ChartDate,
+                          ChainDateTime(entry.ChangeDate), entry.Operator, entry.Action,
+                          FromCodePage(entry.DayBefore), FromCodePage(entry.DayAfter),
+                          entry.FormerSerialNumber},
+                         error);
 }
 
 bool ReadChartHistory(Database& db, const ChartHistoryFilter& filter, ChartHistoryEntryVec& entries,

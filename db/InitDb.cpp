@@ -78,16 +78,18 @@ bool Refuse(Database& db, QString* error)
     return false;
 }
 
-bool Fill(Database& db, const QString& adminPassword, QString* error)
+bool Fill(Database& db, const InitDbOptions& options, WorkstationRole& workstation, QString* error)
 {
     QString adminHash;
-    if (!HashPassword(adminPassword, adminHash, error) || !db.Transaction(error))
+    if (!HashPassword(options.adminPassword, adminHash, error) || !db.Transaction(error))
         return false;
     bool ok = CreateSchema(db, error);
     for (const QString& statement : FirstRows(db.engine(), adminHash)) {
         if (ok)
             ok = db.Exec(statement, error);
     }
+    if (ok && !workstation.name.isEmpty())
+        ok = GrantWorkstationRole(db, workstation, error);
     if (ok)
         return db.Commit(error);
     db.Rollback();
@@ -102,8 +104,8 @@ void Discard(Database& db, const ConnectionSettings& settings)
         QFile::remove(settings.file);
 }
 
-bool CreateDatabase(const ConnectionSettings& settings, const QString& adminPassword, Database& db,
-                    QString* error)
+bool CreateDatabase(const ConnectionSettings& settings, const InitDbOptions& options,
+                    WorkstationRole& workstation, Database& db, QString* error)
 {
     const bool local = settings.engine == Engine::SQLite;
     if (local && QFileInfo::exists(settings.file))
@@ -120,7 +122,7 @@ bool CreateDatabase(const ConnectionSettings& settings, const QString& adminPass
     }
     if (!local && Refuse(db, error))
         return false;
-    if (Fill(db, adminPassword, &reason))
+    if (Fill(db, options, workstation, &reason))
         return true;
     Discard(db, settings);
     return ReportError(QStringLiteral("cannot make the database: %1").arg(reason), error);
@@ -163,9 +165,20 @@ bool InitDatabase(const InitDbOptions& options, Database& db, QString* error)
     ConnectionSettings settings = SettingsForKind(kind, QDir::currentPath());
     if (settings.engine != Engine::SQLite && !ServerSettings(options, settings, error))
         return false;
+    if (!options.workstation.name.isEmpty() && settings.engine != Engine::PostgreSQL)
+        return ReportError(QStringLiteral("a workstation role is for a PostgreSQL database"),
+                           error);
     settings.createFile = true;
-    return CreateDatabase(settings, options.adminPassword, db, error) &&
-           WriteInstallation(kind, options, settings, error);
+    WorkstationRole workstation = options.workstation;
+    if (!CreateDatabase(settings, options, workstation, db, error))
+        return false;
+    // The workstations log in as their own role; the administrator's stays out of the file.
+    ConnectionSettings stored = settings;
+    if (!workstation.name.isEmpty()) {
+        stored.DBUser = workstation.name;
+        stored.DBPassword = workstation.password;
+    }
+    return WriteInstallation(kind, options, stored, error);
 }
 
 } // namespace kelvaro

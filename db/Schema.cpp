@@ -6,8 +6,10 @@
 #include "db/BedsideSessions.h"
 #include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
+#include "db/HashChain.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
+#include "db/Protections.h"
 
 namespace kelvaro
 {
@@ -47,6 +49,24 @@ QString ViewStatement()
         "CurrentStatus from tblInPatientInfo");
 }
 
+bool EnsureTables(Database& db, QString* error)
+{
+    const std::vector<TableDefinition> tables = FirstUseTables(db.engine());
+    QStringList names;
+    for (const TableDefinition& table : tables)
+        names << table.name;
+    int count = 0;
+    if (!CountTables(db, names, count, error))
+        return false;
+    if (count == names.size())
+        return true;
+    for (const TableDefinition& table : tables) {
+        if (!EnsureTable(db, table, error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList SchemaTableNames()
@@ -71,17 +91,9 @@ bool EnsureFirstUseTables(Database& db, QString* error)
 {
     if (db.firstUseTablesReady())
         return true;
-    const std::vector<TableDefinition> tables = FirstUseTables(db.engine());
-    QStringList names;
-    for (const TableDefinition& table : tables)
-        names << table.name;
-    int count = 0;
-    if (!CountTables(db, names, count, error))
+    if (!EnsureTables(db, error) || !EnsureRowHashColumns(db, error) ||
+        !EnsureProtections(db, error))
         return false;
-    for (const TableDefinition& table : tables) {
-        if (count != names.size() && !EnsureTable(db, table, error))
-            return false;
-    }
     db.SetFirstUseTablesReady();
     return true;
 }

@@ -14,9 +14,12 @@ QStringList SchemaTableNames();
 // The tables added after the first schema, which a database made before them
 // gets on first use (EnsureTable). Another such table goes here.
 std::vector<TableDefinition> FirstUseTables(Engine engine);
-// Makes those the database lacks (EnsureTable); one read when it has them
-// all, and nothing more on the same connection. Run on every connection to the program's database
-// before anything else, so that no later statement, inside a transaction or not, misses one.
+// Makes those the database lacks (EnsureTable), adds the hash chains'
+// column to tables made before them and puts back the append-only
+// protections found missing (EnsureProtections); a few reads when all is in
+// place, and nothing more on the same connection. Run on every connection to
+// the program's database before anything else, so that no later statement,
+// inside a transaction or not, misses one.
 bool EnsureFirstUseTables(Database& db, QString* error = nullptr);
 
 // The statements that make the tables (those of FirstUseTables too), the

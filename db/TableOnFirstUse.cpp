@@ -11,25 +11,6 @@ namespace
 // One lock for every change made on first use: they are rare and quick.
 constexpr qint64 SchemaLockKey = 0x4B454C5641524F; // "KELVARO"
 
-// Taken inside the guarding transaction and given up with it. SQLite needs
-// none: BEGIN IMMEDIATE has taken the database's write lock already.
-QString SchemaLockStatement(Engine engine)
-{
-    switch (engine) {
-    case Engine::PostgreSQL:
-        return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(SchemaLockKey);
-    case Engine::SQLServer:
-        // sp_getapplock answers a timeout with a status, not an error.
-        return QStringLiteral(
-            "declare @granted int; exec @granted = sp_getapplock @Resource = 'kelvaro schema', "
-            "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = 60000; "
-            "if @granted < 0 raiserror('the schema lock was not granted', 16, 1)");
-    case Engine::SQLite:
-        break;
-    }
-    return {};
-}
-
 QString TableCountStatement(Engine engine, const QStringList& names)
 {
     QStringList quoted;
@@ -74,7 +55,8 @@ QString IndexCountStatement(Engine engine, const QString& name)
 bool CheckAndChange(Database& db, const SchemaCheck& check, const SchemaChange& change,
                     QString* error)
 {
-    const QString lock = SchemaLockStatement(db.engine());
+    const QString lock =
+        TransactionLockStatement(db.engine(), SchemaLockKey, QStringLiteral("kelvaro schema"));
     if (!lock.isEmpty() && !db.Exec(lock, error))
         return false;
     bool done = false;
@@ -82,6 +64,24 @@ bool CheckAndChange(Database& db, const SchemaCheck& check, const SchemaChange& 
 }
 
 } // namespace
+
+QString TransactionLockStatement(Engine engine, qint64 key, const QString& resource)
+{
+    switch (engine) {
+    case Engine::PostgreSQL:
+        return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(key);
+    case Engine::SQLServer:
+        // sp_getapplock answers a timeout with a status, not an error.
+        return QStringLiteral(
+                   "declare @granted int; exec @granted = sp_getapplock @Resource = '%1', "
+                   "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = 60000; "
+                   "if @granted < 0 raiserror('the lock %1 was not granted', 16, 1)")
+            .arg(resource);
+    case Engine::SQLite:
+        break;
+    }
+    return {};
+}
 
 bool CountTables(Database& db, const QStringList& names, int& count, QString* error)
 {

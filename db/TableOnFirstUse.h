@@ -44,6 +44,12 @@ using SchemaChange = std::function<bool(Database& db, QString* error)>;
 bool ChangeSchemaOnce(Database& db, const SchemaCheck& check, const SchemaChange& change,
                       QString* error = nullptr);
 
+// The statement that takes, inside a transaction and until its end, the
+// lock `key` (PostgreSQL, an advisory lock) or `resource` (SQL Server, an
+// application lock) that one connection holds at a time; empty for SQLite,
+// whose BEGIN IMMEDIATE holds the database's write lock already.
+QString TransactionLockStatement(Engine engine, qint64 key, const QString& resource);
+
 // How many of the tables `names` the database has (letter case aside).
 bool CountTables(Database& db, const QStringList& names, int& count, QString* error = nullptr);
 // Whether the database has the index `name` (letter case aside).

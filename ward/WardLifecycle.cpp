@@ -68,8 +68,8 @@ bool WardService::CancelAdmission(const QString& contentID, QString* error)
 }
 
 // Each day his chart held stays in the chart's history as 删除病人, found by
-// his admission number. One deleted meanwhile is gone already: no failure,
-// and nothing to audit.
+// his admission number; a damaged chart stays there whole, as it was stored. One deleted meanwhile
+// is gone already: no failure, and nothing to audit.
 bool WardService::DeleteRows(const QString& contentID, const QString& operation, QString* error)
 {
     std::optional<Admission> found;
@@ -87,7 +87,7 @@ bool WardService::DeleteRows(const QString& contentID, const QString& operation,
                                 {}};
     std::optional<QByteArray> stored;
     return ReadChartDocument(db_, contentID, stored, error) &&
-           RecordReplacedChart(db_, note, stored.value_or(QByteArray()), {}, error) &&
+           RecordDeletedChart(db_, note, stored.value_or(QByteArray()), error) &&
            DeletePatient(db_, contentID, error) &&
            Audit(operation, contentID, patient.SerialNumber, Particulars(patient), error);
 }

@@ -78,12 +78,17 @@ TEST_F(PrivateHome, WhatTheProgramWritesIsItsOwnersAlone)
         InHome({QStringLiteral("export"), QStringLiteral("--serial"), QStringLiteral("20240101"),
                 QStringLiteral("--out"), QStringLiteral("x.QDB")});
     EXPECT_EQ(exported.exitCode, 1) << exported;
-    ASSERT_FALSE(LogLines().isEmpty());
+    // Not counting the chains' last hashes, which every backup writes there.
+    QStringList errors = LogLines();
+    errors.removeIf([](const QString& line) { return line.contains(QStringLiteral("哈希链")); });
+    ASSERT_FALSE(errors.isEmpty());
     EXPECT_FALSE(LogLines().join(u'\n').contains(Tightening)) << "nothing was open to tighten";
 
     const auto modes = HomeModes(0700, 0600);
-    ASSERT_EQ(modes.size(), 7u) << "the home, AppConfig.xml, QMDB.mdb, Log, an error file, DBBak "
-                                   "and the backup";
+    const auto errorFiles = QDir(Path(QStringLiteral("h/Log"))).entryList(QDir::Files).size();
+    ASSERT_GE(errorFiles, 1);
+    ASSERT_EQ(modes.size(), 6u + size_t(errorFiles))
+        << "the home, AppConfig.xml, QMDB.mdb, Log, the error files, DBBak and the backup";
     ExpectModes(modes);
 }
 
@@ -93,7 +98,7 @@ TEST_F(PrivateHome, AnOpenHomeIsClosedByTheNextRunWhichSaysSoOnce)
 {
     ASSERT_NO_FATAL_FAILURE(InitHome());
     ASSERT_EQ(InHome({QStringLiteral("backup")}).exitCode, 0);
-    ASSERT_TRUE(QDir(Path(QStringLiteral("h"))).mkdir(QStringLiteral("Log")));
+    ASSERT_TRUE(QDir(Path(QStringLiteral("h"))).mkpath(QStringLiteral("Log")));
     QFile oldLog(Path(QStringLiteral("h/Log/Error20150307080509.log")));
     ASSERT_TRUE(oldLog.open(QIODevice::WriteOnly));
     oldLog.close();
@@ -106,7 +111,8 @@ TEST_F(PrivateHome, AnOpenHomeIsClosedByTheNextRunWhichSaysSoOnce)
         ASSERT_EQ(backup.exitCode, 0) << backup;
         const QStringList said = LogLines().filter(Tightening);
         ASSERT_EQ(said.size(), 1) << LogLines().join(u'\n').toStdString();
-        EXPECT_TRUE(said.front().contains(QStringLiteral(" 7 个"))) << said.front().toStdString();
+        EXPECT_TRUE(said.front().contains(QStringLiteral(" %1 个").arg(open.size())))
+            << said.front().toStdString();
         for (const auto& [path, mode] : open)
             EXPECT_EQ(Mode(path), mode == 0755 ? 0700 : 0600) << path.toStdString();
     }

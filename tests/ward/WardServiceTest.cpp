@@ -9,6 +9,7 @@
 #include "db/AdmissionNumbers.h"
 #include "db/AuditLog.h"
 #include "db/ChartHistory.h"
+#include "db/Charts.h"
 #include "db/TableOnFirstUse.h"
 #include "ward/WardService.h"
 
@@ -252,6 +253,49 @@ TEST_P(WardServiceTest, ADeletedPatientsDaysStayInTheHistory)
     }
     deleted.sort();
     EXPECT_EQ(deleted, QStringList({"2015-03-07 nurse1 kept", "2015-03-08 nurse1 kept"}));
+}
+
+// A stored chart that does not read whole goes into the history as it was
+// stored, whatever the reader makes of it.
+TEST_P(WardServiceTest, ADeletedPatientsDamagedChartStaysInTheHistoryAsItWas)
+{
+    const QString id = Register(QStringLiteral("A101"));
+    _TemperatureData chart(&db());
+    ASSERT_TRUE(ward.OpenPatientChart(chart, id));
+    TemperatureData day;
+    day.Date = QStringLiteral("2015-03-07");
+    day.YB[3] = QStringLiteral("37.2");
+    ASSERT_TRUE(SaveDay(db(), chart, day, QStringLiteral("nurse2")).stored);
+    std::optional<QByteArray> whole;
+    ASSERT_TRUE(ReadChartDocument(db(), id, whole));
+    ASSERT_TRUE(whole && whole->contains("37.2"));
+    // Cut off within the day, not a document at all, another patient's.
+    const std::function<QByteArray(const QByteArray&)> damages[] = {
+        [](const QByteArray& his) { return his.left(his.indexOf("37.2") + 2); },
+        [](const QByteArray&) { return QByteArray("kein Dokument <<"); },
+        [&](const QByteArray&) { return *whole; },
+    };
+    for (const auto& damage : damages) {
+        const QString again = Register(QStringLiteral("A102"));
+        const QByteArray damaged =
+            damage(QByteArray(*whole).replace(id.toLatin1(), again.toLatin1()));
+        SCOPED_TRACE(damaged.toStdString());
+        QString error;
+        ASSERT_TRUE(db().Exec(QStringLiteral("delete from tblFebriloInfo where PatientID=?"),
+                              {again}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(db().Exec(QStringLiteral("insert into tblFebriloInfo (PatientID, "
+                                             "BodyTempData) values (?, ?)"),
+                              {again, FromCodePage(damaged)}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(ward.Delete(again, &error)) << error.toStdString();
+        ChartHistoryEntryVec entries;
+        ASSERT_TRUE(ReadChartHistory(db(), {{again}, {}, {}}, entries));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front().Action, QStringLiteral("删除病人"));
+        EXPECT_EQ(entries.front().DayBefore, damaged);
+        EXPECT_TRUE(entries.front().DayAfter.isEmpty());
+    }
 }
 
 // Another workstation registers the number while this one registers it: the

@@ -1,0 +1,224 @@
+#include "db/HashChain.h"
+
+#include "common/CarriableText.h"
+#include "common/ErrorLog.h"
+#include "db/InTransaction.h"
+#include "db/TableOnFirstUse.h"
+
+#include <QCryptographicHash>
+
+namespace kelvaro
+{
+
+namespace
+{
+
+// Both chains under one lock: a transaction appending to both can never
+// wait for another that holds the other.
+constexpr qint64 ChainLockKey = 0x4B454C5641524F + 1;
+
+QString LastRowStatement(Engine engine, const QString& table)
+{
+    if (engine == Engine::SQLServer)
+        return QStringLiteral("select top 1 SerialNo, RowHash from %1 order by SerialNo desc")
+            .arg(table);
+    return QStringLiteral("select SerialNo, RowHash from %1 order by SerialNo desc limit 1")
+        .arg(table);
+}
+
+// PostgreSQL draws the SerialNo from the table's sequence, as any insert
+// there does; a number a rolled back append drew is a gap the chain spans.
+// The others take the last one plus one, under the lock.
+bool NextSerialNo(Database& db, const HashChain& chain, qint64 last, qint64& next, QString* error)
+{
+    next = last + 1;
+    if (db.engine() != Engine::PostgreSQL)
+        return true;
+    Rows rows;
+    if (!db.Select(QStringLiteral("select nextval(pg_get_serial_sequence('%1', 'serialno')) as N")
+                       .arg(chain.table.toLower()),
+                   rows, error))
+        return false;
+    next = rows.front().value(QStringLiteral("N")).toLongLong();
+    return true;
+}
+
+QString InsertStatement(Engine engine, const HashChain& chain, qint64 serialNo,
+                        const QStringList& values, const QString& hash, QStringList& bound)
+{
+    QStringList placeholders;
+    const Dialect& dialect = DialectFor(engine);
+    for (qsizetype i = 0; i < chain.columns.size(); ++i) {
+        if (chain.dateTimeColumns.contains(chain.columns.at(i))) {
+            placeholders << DateTimeLiteral(
+                dialect,
+                QDateTime::fromString(values.at(i), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        } else {
+            placeholders << QStringLiteral("?");
+            bound << values.at(i);
+        }
+    }
+    const QString insert =
+        QStringLiteral("insert into %1 (SerialNo,%2,RowHash) values (%3,%4,'%5')")
+            .arg(chain.table, chain.columns.join(u','))
+            .arg(serialNo)
+            .arg(placeholders.join(u','), hash);
+    if (engine != Engine::SQLServer)
+        return insert;
+    return QStringLiteral("set identity_insert %1 on; %2; set identity_insert %1 off")
+        .arg(chain.table, insert);
+}
+
+bool HasRowHash(Database& db, const QString& table, bool& found, QString* error)
+{
+    QString statement;
+    switch (db.engine()) {
+    case Engine::PostgreSQL:
+        statement = QStringLiteral("select count(*) as N from information_schema.columns where "
+                                   "table_schema = current_schema() and table_name = '%1' and "
+                                   "column_name = 'rowhash'")
+                        .arg(table.toLower());
+        break;
+    case Engine::SQLServer:
+        statement = QStringLiteral("select count(*) as N from INFORMATION_SCHEMA.COLUMNS where "
+                                   "TABLE_NAME = '%1' and COLUMN_NAME = 'RowHash'")
+                        .arg(table);
+        break;
+    case Engine::SQLite:
+        statement = QStringLiteral("select count(*) as N from pragma_table_info('%1') where "
+                                   "name = 'RowHash'")
+                        .arg(table);
+        break;
+    }
+    Rows rows;
+    if (!db.Select(statement, rows, error))
+        return false;
+    found = !rows.empty() && rows.front().value(QStringLiteral("N")).toInt() > 0;
+    return true;
+}
+
+} // namespace
+
+const HashChain& AuditChain()
+{
+    static const HashChain chain{QStringLiteral("tblAuditLog"),
+                                 {QStringLiteral("LogTime"), QStringLiteral("Operator"),
+                                  QStringLiteral("Workstation"), QStringLiteral("Operation"),
+                                  QStringLiteral("PatientID"), QStringLiteral("SerialNumber"),
+                                  QStringLiteral("Detail")},
+                                 {QStringLiteral("LogTime")}};
+    return chain;
+}
+
+const HashChain& HistoryChain()
+{
+    static const HashChain chain{QStringLiteral("tblChartHistory"),
+                                 {QStringLiteral("PatientID"), QStringLiteral("SerialNumber"),
+                                  QStringLiteral("ChartDate"), QStringLiteral("ChangeDate"),
+                                  QStringLiteral("Operator"), QStringLiteral("Action"),
+                                  QStringLiteral("DayBefore"), QStringLiteral("DayAfter"),
+                                  QStringLiteral("FormerSerialNumber")},
+                                 {QStringLiteral("ChangeDate")}};
+    return chain;
+}
+
+std::vector<HashChain> HashChains()
+{
+    return {AuditChain(), HistoryChain()};
+}
+
+QString ChainDateTime(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString RowHashColumn(Engine engine)
+{
+    return engine == Engine::SQLServer ? QStringLiteral("RowHash varchar(64)")
+                                       : QStringLiteral("RowHash text");
+}
+
+bool EnsureRowHashColumns(Database& db, QString* error)
+{
+    for (const HashChain& chain : HashChains()) {
+        const auto check = [&chain](Database& on, bool& done, QString* reason) {
+            return HasRowHash(on, chain.table, done, reason);
+        };
+        const auto change = [&chain](Database& on, QString* reason) {
+            return on.Exec(QStringLiteral("alter table %1 add %2")
+                               .arg(chain.table, RowHashColumn(on.engine())),
+                           reason);
+        };
+        if (!ChangeSchemaOnce(db, check, change, error))
+            return false;
+    }
+    return true;
+}
+
+QString ChainHash(const QString& previous, qint64 serialNo, const QStringList& values)
+{
+    // Each field with its length first, so no two rows hash the same text.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':' + bytes);
+    };
+    add(previous);
+    add(QString::number(serialNo));
+    for (const QString& value : values)
+        add(value);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool ReadChainEnd(Database& db, const HashChain& chain, qint64& serialNo, QString& hash,
+                  QString* error)
+{
+    Rows rows;
+    if (!db.Select(LastRowStatement(db.engine(), chain.table), rows, error))
+        return false;
+    serialNo = rows.empty() ? 0 : rows.front().value(QStringLiteral("SerialNo")).toLongLong();
+    hash = rows.empty() ? QString() : rows.front().text(QStringLiteral("RowHash"));
+    return true;
+}
+
+void LogChainEnds(Database& db)
+{
+    for (const HashChain& chain : HashChains()) {
+        qint64 serialNo = 0;
+        QString hash;
+        QString error;
+        LogError(ReadChainEnd(db, chain, serialNo, hash, &error)
+                     ? QStringLiteral("哈希链 %1 末行 %2 哈希 %3")
+                           .arg(chain.table)
+                           .arg(serialNo)
+                           .arg(hash.isEmpty() ? QStringLiteral("（无）") : hash)
+                     : QStringLiteral("哈希链 %1 无法读取：%2").arg(chain.table, error));
+    }
+}
+
+bool AppendChained(Database& db, const HashChain& chain, const QStringList& values, QString* error)
+{
+    QStringList stored;
+    for (const QString& value : values)
+        stored << CarriableText(value);
+    return InTransaction(
+        db,
+        [&](QString* reason) {
+            const QString lock = TransactionLockStatement(db.engine(), ChainLockKey,
+                                                          QStringLiteral("kelvaro chain"));
+            qint64 last = 0;
+            qint64 next = 0;
+            QString previous;
+            if ((!lock.isEmpty() && !db.Exec(lock, reason)) ||
+                !ReadChainEnd(db, chain, last, previous, reason) ||
+                !NextSerialNo(db, chain, last, next, reason))
+                return false;
+            const QString hash = ChainHash(previous, next, stored);
+            QStringList bound;
+            const QString insert = InsertStatement(db.engine(), chain, next, stored, hash, bound);
+            return db.Exec(insert, bound, reason);
+        },
+        error);
+}
+
+} // namespace kelvaro
