@@ -1,6 +1,8 @@
 #include "app/ChartPage.h"
 #include "app/Session.h"
 
+#include "common/ErrorLog.h"
+#include "db/ChartArchive.h"
 #include "forms/U_EditData.h"
 #include "ui/DialogRunner.h"
 #include "ui/MessageBox.h"
@@ -12,6 +14,10 @@ void ChartPage::BtnInputDataClick()
 {
     if (!session_.HasOpenPatient()) {
         MessageBox::Information(this, QStringLiteral("没有发现病人信息，不能录入体温单数据!"));
+        return;
+    }
+    if (PatientArchived(session_.ChartData->PatientID)) {
+        MessageBox::Information(this, ArchivedText());
         return;
     }
     if (session_.PatientStatus == 2) {
@@ -32,6 +38,16 @@ void ChartPage::BtnInputDataClick()
         ShowLiveStatus({}); // no chart, or this nurse's own save
     DrawCurrentWeek();
     FollowChart(std::nullopt);
+}
+
+// Read as the nurse acts: archiving may have come from another workstation.
+bool ChartPage::PatientArchived(const QString& contentID)
+{
+    bool archived = false;
+    QString error;
+    if (!IsArchived(session_.DBConnect, contentID, archived, &error))
+        LogError(QStringLiteral("读取病历归档状态失败，错误原因：") + error);
+    return archived;
 }
 
 } // namespace kelvaro

@@ -23,15 +23,6 @@ int Fail(const QString& message)
     return 1;
 }
 
-QByteArray HistoryCsv(const HistoryLineVec& lines)
-{
-    std::vector<QStringList> rows{HistoryColumns()};
-    rows.reserve(lines.size() + 1);
-    for (const HistoryLine& line : lines)
-        rows.push_back(HistoryCells(line));
-    return CsvDocument(rows);
-}
-
 // Without --out the table goes to the standard output.
 bool WriteCsv(const QString& path, const QByteArray& csv, QString& error)
 {

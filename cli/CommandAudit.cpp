@@ -1,7 +1,9 @@
 #include "cli/CommandAudit.h"
 
+#include "common/ErrorLog.h"
 #include "db/AuditLog.h"
 #include "db/HomeDatabase.h"
+#include "ward/WardService.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -25,6 +27,23 @@ QString SerialNumberOf(const QStringList& args)
 {
     const qsizetype at = args.indexOf(QStringLiteral("--serial"));
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+// Records due for archiving are archived before any command sees them. A
+// failure does not stop the command: it goes to the error log, and the
+// next command or start tries again.
+void ArchiveDueRecords(const QString& name)
+{
+    if (name == u"init-db")
+        return;
+    Database db;
+    if (!OpenHomeDatabase(db))
+        return;
+    int archived = 0;
+    QString error;
+    if (!WardService(db, QStringLiteral("admin"), CommandLineUser())
+             .ArchiveDue(QDateTime::currentDateTime(), archived, &error))
+        LogError(QStringLiteral("自动归档失败，错误原因：") + error);
 }
 
 } // namespace
@@ -52,6 +71,7 @@ QString CommandLineUser()
 int RunAuditedCommand(const QString& name, const std::function<int(const QStringList&)>& run,
                       const QStringList& args)
 {
+    ArchiveDueRecords(name);
     const int exitCode = run(args);
     Database db;
     if (!OpenHomeDatabase(db))

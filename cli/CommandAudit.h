@@ -10,7 +10,8 @@ namespace kelvaro
 // under the user "命令行:" and the system user who ran it: the command with
 // its arguments (a password given on the line is left out), the admission
 // number --serial names, and how the command ended. A home without a
-// database to open has nothing to audit.
+// database to open has nothing to audit. Before it runs, the records due for
+// automatic archiving are archived.
 int RunAuditedCommand(const QString& name, const std::function<int(const QStringList&)>& run,
                       const QStringList& args);
 

@@ -46,13 +46,17 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
-const std::array<CommandEntry, 12> commandTable = {{
+const std::array<CommandEntry, 15> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
-    {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
-     "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
+    {"render",
+     "--serial SN (--week N --out FILE.png | --all --out FILE.pdf) | --section NAME --week-of "
+     "yyyy-MM-dd --out FILE.pdf",
+     "draw a week of a patient's chart as PNG, or every week as PDF; or a ward's week as one "
+     "PDF, one page a patient in hospital, in bed order",
+     RunRenderCommand},
     {"export", "--serial SN --out FILE.QDB", "write a patient's chart to a chart file",
      RunExportCommand},
     {"import", "--serial SN --in FILE.QDB", "read a chart file into a patient's chart",
@@ -76,6 +80,18 @@ const std::array<CommandEntry, 12> commandTable = {{
     {"due", "--section NAME [--date yyyy-MM-dd] [--slot H]",
      "list the section's patients due for a measurement at a slot (default: the slot now)",
      RunDueCommand},
+    {"archive", "--serial SN [--undo --reason TEXT]",
+     "archive a discharged patient's record (read-only from then on), or undo that with a "
+     "reason",
+     RunArchiveCommand},
+    {"seal", "--serial SN --out DIR",
+     "write the sealed copy (封存) of an admission into a new folder: chart PDF and file, "
+     "history and audit CSV, manifest with SHA-256s; read-only",
+     RunSealCommand},
+    {"print", "--serial SN (--week N | --all | --continue) [--printer NAME] [--dry-run]",
+     "print a patient's chart through CUPS (the default printer unless named); --continue: the "
+     "pages not printed yet (续打); --dry-run: list the weeks, print nothing",
+     RunPrintCommand},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

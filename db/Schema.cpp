@@ -3,10 +3,12 @@
 #include "db/AdmissionNumbers.h"
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
+#include "db/ChartArchive.h"
 #include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
+#include "db/PrintedPages.h"
 
 namespace kelvaro
 {
@@ -63,7 +65,8 @@ QStringList SchemaTableNames()
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
     return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine),
-            ChartHistoryTable(engine)};
+            ChartHistoryTable(engine), ChartArchiveTable(engine),
+            PrintedPagesTable(engine)};
 }
 
 bool EnsureFirstUseTables(Database& db, QString* error)
