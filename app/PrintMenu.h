@@ -13,7 +13,8 @@ class Session;
 
 // The chart page's print menu "打印体温单" (AdvPopupMenu1): the week on view or
 // every week of the open chart to the printer, the print preview, and the same
-// pages as a PDF file; and a ward's week of charts at once. Its dialogs and messages open over the chart page.
+// pages as a PDF file; and a ward's week of charts at once. Its dialogs and messages open over the
+// chart page.
 class PrintMenu : public QMenu
 {
     Q_OBJECT

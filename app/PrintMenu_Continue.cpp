@@ -5,6 +5,8 @@
 #include "render/print/PrintChart.h"
 #include "ui/MessageBox.h"
 
+#include <QPrinter>
+
 #include <algorithm>
 
 namespace kelvaro
@@ -30,7 +32,8 @@ void PrintMenu::ContinuePrinting()
         weeks.push_back(*pages.changed);
     std::sort(weeks.begin(), weeks.end());
     if (weeks.empty()) {
-        MessageBox::Information(parentWidget(), QStringLiteral("所有页都已打印，没有需要续打的页!"));
+        MessageBox::Information(parentWidget(),
+                                QStringLiteral("所有页都已打印，没有需要续打的页!"));
         return;
     }
     std::vector<ChartWeek> sheets;

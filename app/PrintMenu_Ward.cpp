@@ -21,10 +21,10 @@ namespace kelvaro
 namespace
 {
 
-// The closing message: how many were done and how many were left out.
+// The closing message: how many were done ("%1" in `done`) and how many were left out.
 QString Closing(const QString& done, const WardPrintSet& set)
 {
-    QString text = done.arg(set.pages.size());
+    QString text = done.contains(QLatin1String("%1")) ? done.arg(set.pages.size()) : done;
     if (set.leftOut > 0)
         text += QStringLiteral("\n%1位病人的住院不在该周，未打印。").arg(set.leftOut);
     return text;
@@ -61,7 +61,8 @@ void PrintMenu::PrintWard()
         return;
     }
     if (set.pages.empty()) {
-        MessageBox::Information(parentWidget(), Closing(QStringLiteral("该周没有可打印的体温单!"), set));
+        MessageBox::Information(parentWidget(),
+                                Closing(QStringLiteral("该周没有可打印的体温单!"), set));
         return;
     }
     const std::vector<ChartWeek> pages = PagesOf(set, ScrambledChartTitle(session_.HospitalName));
@@ -72,9 +73,9 @@ void PrintMenu::PrintWard()
                          {session_.UserNumber, operation, detail + QStringLiteral("，") + where});
     };
     if (action == TF_WardPrint::ExportPdf) {
-        const QString file = ChooseFile(parentWidget(), {FileRequest::Mode::Save,
-                                                         QStringLiteral("PDF文件(*.pdf)"),
-                                                         QStringLiteral("pdf"), title});
+        const QString file =
+            ChooseFile(parentWidget(), {FileRequest::Mode::Save, QStringLiteral("PDF文件(*.pdf)"),
+                                        QStringLiteral("pdf"), title});
         if (file.isEmpty())
             return;
         if (!WriteChartWeeksPdf(pages, title, session_.PageSettings(true), file, &error)) {
@@ -99,8 +100,9 @@ void PrintMenu::PrintWard()
         QPrintPreviewDialog preview(&printer, parentWidget());
         preview.setObjectName(QStringLiteral("PrintPreview"));
         preview.setWindowTitle(QStringLiteral("打印预览"));
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-                [&](QPrinter* shown) { PaintChartWeeks(*shown, pages, session_.PageSettings(true)); });
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* shown) {
+            PaintChartWeeks(*shown, pages, session_.PageSettings(true));
+        });
         if (RunModal(preview) == QDialog::Accepted)
             audit(audit::ChartPrinted, QStringLiteral("打印预览，打印机 ") + printer.printerName());
         return;

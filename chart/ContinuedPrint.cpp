@@ -4,6 +4,7 @@
 #include "model/ChartDocument.h"
 
 #include <QCryptographicHash>
+#include <QStringList>
 
 namespace kelvaro
 {
@@ -38,13 +39,11 @@ PrintedPage PageAsPrinted(const ChartContent& chart, int week, const QString& by
     const TemperatureDataMap days = PageDays(chart, week);
     const QByteArray text = DocumentWriter(chart.PatientID, chart.SerialNumber, days);
     return {days.empty() ? QString() : days.rbegin()->first,
-            QString::fromLatin1(
-                QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()),
+            QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()),
             when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), by};
 }
 
-ContinuedPages PagesToContinue(const ChartContent& chart,
-                               const std::map<int, PrintedPage>& printed)
+ContinuedPages PagesToContinue(const ChartContent& chart, const std::map<int, PrintedPage>& printed)
 {
     ContinuedPages pages;
     const int weeks = chart.WeekCount();

@@ -1,6 +1,7 @@
 #include "chart/WardPrintSet.h"
 
 #include "chart/PatientBaseInfo.h"
+#include "common/ReportError.h"
 #include "db/WardPatients.h"
 
 namespace kelvaro
@@ -31,8 +32,7 @@ bool HasRecordOnPage(const _TemperatureData& chart, int week)
 {
     const QDate first = DateOf(chart.InHospitalDate).addDays(qint64(week - 1) * WeekDays);
     const auto from = chart.Days().lower_bound(first.toString(QStringLiteral("yyyy-MM-dd")));
-    return from != chart.Days().end() &&
-           DateOf(from->first) <= first.addDays(WeekDays - 1);
+    return from != chart.Days().end() && DateOf(from->first) <= first.addDays(WeekDays - 1);
 }
 
 } // namespace
@@ -56,19 +56,20 @@ bool LoadWardPrintSet(Database& db, const QString& section, const QDate& date, W
                       WardPrintSet& set, QString* error)
 {
     std::vector<WardPatient> patients;
-    const bool read = who == WardPrintWho::InHospital
-                          ? ReadPatientsInHospital(db, section, patients, error)
-                          : ReadSectionPatientsSince(db, section, date.addDays(-(WeekDays - 1)),
-                                                     patients, error);
+    const bool read =
+        who == WardPrintWho::InHospital
+            ? ReadPatientsInHospital(db, section, patients, error)
+            : ReadSectionPatientsSince(db, section, date.addDays(-(WeekDays - 1)), patients, error);
     if (!read)
         return false;
     set = WardPrintSet();
     for (const WardPatient& patient : patients) {
         auto chart = std::make_unique<_TemperatureData>(&db);
         chart->PatientID = patient.ContentID;
-        if (!ReadPatientBaseInfo(db, *chart, error)) {
-            if (error && !error->isEmpty())
-                return false;
+        QString failed;
+        if (!ReadPatientBaseInfo(db, *chart, &failed)) {
+            if (!failed.isEmpty())
+                return ReportError(failed, error);
             continue; // deleted meanwhile
         }
         const int week = PageHoldingDate(chart->InHospitalDate, date);

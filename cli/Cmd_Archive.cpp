@@ -27,19 +27,18 @@ int RunArchiveCommand(const QStringList& args)
     const bool undo = words.removeAll(QStringLiteral("--undo")) > 0;
     std::map<QString, QString> values;
     QString error;
-    const QStringList required = undo
-                                     ? QStringList{QStringLiteral("--serial"),
-                                                   QStringLiteral("--reason")}
-                                     : QStringList{QStringLiteral("--serial")};
+    const QStringList required =
+        undo ? QStringList{QStringLiteral("--serial"), QStringLiteral("--reason")}
+             : QStringList{QStringLiteral("--serial")};
     if (!ParseOptions(words, required, values, error))
         return Fail(error);
     CommandPatient target;
     if (!OpenCommandPatient(values[QStringLiteral("--serial")], target, &error))
         return Fail(error);
     WardService ward(target.db, QStringLiteral("admin"), CommandLineUser());
-    const bool done = undo ? ward.UndoArchive(target.patientId, values[QStringLiteral("--reason")],
-                                              &error)
-                           : ward.Archive(target.patientId, &error);
+    const bool done =
+        undo ? ward.UndoArchive(target.patientId, values[QStringLiteral("--reason")], &error)
+             : ward.Archive(target.patientId, &error);
     if (!done)
         return Fail(error);
     QTextStream(stdout) << (undo ? QStringLiteral("取消归档成功!") : QStringLiteral("归档成功!"))

@@ -103,8 +103,8 @@ bool WeeksOf(CommandPatient& target, const PrintRequest& request, std::vector<in
     weeks.clear();
     if (*request.pages == Pages::Week) {
         if (request.week > count)
-            return ReportError(QStringLiteral("体温单只有%1周，没有第%2周").arg(count).arg(request.week),
-                               error);
+            return ReportError(
+                QStringLiteral("体温单只有%1周，没有第%2周").arg(count).arg(request.week), error);
         weeks.push_back(request.week);
         return true;
     }
@@ -119,10 +119,9 @@ bool WeeksOf(CommandPatient& target, const PrintRequest& request, std::vector<in
     const ContinuedPages pages = PagesToContinue(target.chart, printed);
     weeks = pages.unprinted;
     if (pages.changed)
-        QTextStream(stderr) << "kelvaro: " << ReprintQuestion(*pages.changed)
-                            << QStringLiteral(" 未重新打印；要重新打印请用 --week %1")
-                                   .arg(*pages.changed)
-                            << "\n";
+        QTextStream(stderr)
+            << "kelvaro: " << ReprintQuestion(*pages.changed)
+            << QStringLiteral(" 未重新打印；要重新打印请用 --week %1").arg(*pages.changed) << "\n";
     return true;
 }
 
@@ -192,8 +191,7 @@ int RunPrintCommand(const QStringList& args)
         return 0;
     }
     QString printer;
-    if (!ChoosePrinter(request.printer, printer, &error) ||
-        !Print(target, weeks, printer, &error))
+    if (!ChoosePrinter(request.printer, printer, &error) || !Print(target, weeks, printer, &error))
         return Fail(error);
     AppendAuditOrLog(target.db, {CommandLineUser(), audit::ChartPrinted,
                                  PrintedWeeksText(weeks) + QStringLiteral("，打印机 ") + printer,

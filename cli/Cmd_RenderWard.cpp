@@ -26,15 +26,14 @@ struct WardRequest {
     QString out;
 };
 
-bool ParseWardRequest(Database& db, const QStringList& args, WardRequest& request,
-                      QString* error)
+bool ParseWardRequest(Database& db, const QStringList& args, WardRequest& request, QString* error)
 {
     std::map<QString, QString> values;
     QString problem;
-    if (!ParseOptions(args,
-                      {QStringLiteral("--section"), QStringLiteral("--week-of"),
-                       QStringLiteral("--out")},
-                      values, problem))
+    if (!ParseOptions(
+            args,
+            {QStringLiteral("--section"), QStringLiteral("--week-of"), QStringLiteral("--out")},
+            values, problem))
         return ReportError(problem, error);
     request.section = values[QStringLiteral("--section")];
     request.out = values[QStringLiteral("--out")];
@@ -51,8 +50,7 @@ bool ParseWardRequest(Database& db, const QStringList& args, WardRequest& reques
     bool known = false;
     if (!SectionNameTaken(db, request.section, known, error))
         return false;
-    return known ||
-           ReportError(QStringLiteral("没有名为 %1 的科室").arg(request.section), error);
+    return known || ReportError(QStringLiteral("没有名为 %1 的科室").arg(request.section), error);
 }
 
 bool WriteWard(Database& db, const WardRequest& request, int& patients, int& leftOut,
@@ -77,7 +75,8 @@ bool WriteWard(Database& db, const WardRequest& request, int& patients, int& lef
     ChartPageSettings settings;
     settings.StartHour = ReadSystemParameters(db).StartHour;
     return WriteChartWeeksPdf(
-        pages, QStringLiteral("体温单 %1 %2").arg(request.section, request.weekOf.toString(Qt::ISODate)),
+        pages,
+        QStringLiteral("体温单 %1 %2").arg(request.section, request.weekOf.toString(Qt::ISODate)),
         settings, request.out, error);
 }
 
@@ -99,9 +98,9 @@ int RunWardRenderCommand(const QStringList& args)
     AppendAuditOrLog(db, {CommandLineUser(), audit::PdfExported,
                           WardPrintDetail(request.section, request.weekOf, patients)});
     QTextStream(stdout) << QStringLiteral("已写入%1位病人的体温单").arg(patients)
-                        << (leftOut > 0 ? QStringLiteral("，%1位病人的住院不在该周，未打印")
-                                              .arg(leftOut)
-                                        : QString())
+                        << (leftOut > 0
+                                ? QStringLiteral("，%1位病人的住院不在该周，未打印").arg(leftOut)
+                                : QString())
                         << "\n";
     return 0;
 }

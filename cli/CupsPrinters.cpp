@@ -23,9 +23,10 @@ bool Ask(const QString& program, const QStringList& args, QString& out, QString*
     out = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (process.exitCode() == 0)
         return true;
-    return ReportError(QStringLiteral("%1：%2").arg(
-                           program, QString::fromLocal8Bit(process.readAllStandardError()).trimmed()),
-                       error);
+    return ReportError(
+        QStringLiteral("%1：%2").arg(
+            program, QString::fromLocal8Bit(process.readAllStandardError()).trimmed()),
+        error);
 }
 
 } // namespace
@@ -52,14 +53,13 @@ QString DefaultPrinter()
     return colon < 0 ? QString() : out.mid(colon + 1).trimmed();
 }
 
-bool PrintPdfFile(const QString& printer, const QString& file, const QString& title,
-                  QString* error)
+bool PrintPdfFile(const QString& printer, const QString& file, const QString& title, QString* error)
 {
     QString out;
-    return Ask(QStringLiteral("lp"),
-               {QStringLiteral("-d"), printer, QStringLiteral("-t"), title, QStringLiteral("--"),
-                file},
-               out, error);
+    return Ask(
+        QStringLiteral("lp"),
+        {QStringLiteral("-d"), printer, QStringLiteral("-t"), title, QStringLiteral("--"), file},
+        out, error);
 }
 
 } // namespace kelvaro

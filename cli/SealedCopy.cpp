@@ -13,6 +13,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace kelvaro
 {
@@ -110,13 +113,13 @@ bool WriteSealedCopy(CommandPatient& target, const QString& dir, QString* error)
     if (!QDir().mkdir(dir))
         return ReportError(QStringLiteral("不能建立目录 %1").arg(QDir::toNativeSeparators(dir)),
                            error);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(dir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (WriteFiles(target, dir, error))
         return true;
     // Half a sealed copy would pass for a whole one.
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(dir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir(dir).removeRecursively();
     return false;
 }

@@ -21,8 +21,8 @@ bool ReadArchiveDays(Database& db, int& days, QString* error)
     if (!ReadParameterTexts(db, {ArchiveDaysItem}, values, error))
         return false;
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    const QString stored = values.contains(ArchiveDaysItem) ? values[ArchiveDaysItem].trimmed()
-                                                           : QString();
+    const QString stored =
+        values.contains(ArchiveDaysItem) ? values[ArchiveDaysItem].trimmed() : QString();
     if (digits.match(stored).hasMatch())
         days = stored.toInt();
     return true;

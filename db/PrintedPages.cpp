@@ -10,11 +10,12 @@ TableDefinition PrintedPagesTable(Engine engine)
 {
     const ColumnTypes t = ColumnTypesFor(engine);
     const QString key = engine == Engine::SQLServer ? QStringLiteral("nvarchar(64)") : t.text;
-    return {QStringLiteral("tblPrintedPages"),
-            {QStringLiteral("create table tblPrintedPages (PatientID %1 not null, Week %2 not null, "
-                            "LastDay %3, Digest %3, PrintedAt %3, PrintedBy %3, "
-                            "primary key (PatientID, Week))")
-                 .arg(key, t.integer, t.text)}};
+    return {
+        QStringLiteral("tblPrintedPages"),
+        {QStringLiteral("create table tblPrintedPages (PatientID %1 not null, Week %2 not null, "
+                        "LastDay %3, Digest %3, PrintedAt %3, PrintedBy %3, "
+                        "primary key (PatientID, Week))")
+             .arg(key, t.integer, t.text)}};
 }
 
 bool ReadPrintedPages(Database& db, const QString& contentID, std::map<int, PrintedPage>& pages,
@@ -49,8 +50,7 @@ bool WritePrintedPages(Database& db, const QString& contentID,
                     !db.Exec(QStringLiteral("insert into tblPrintedPages (PatientID,Week,LastDay,"
                                             "Digest,PrintedAt,PrintedBy) values (?,%1,?,?,?,?)")
                                  .arg(week),
-                             {contentID, page.lastDay, page.digest, page.printedAt,
-                              page.printedBy},
+                             {contentID, page.lastDay, page.digest, page.printedAt, page.printedBy},
                              failed))
                     return false;
             }

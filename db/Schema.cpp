@@ -64,9 +64,8 @@ QStringList SchemaTableNames()
 
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
-    return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine),
-            ChartHistoryTable(engine), ChartArchiveTable(engine),
-            PrintedPagesTable(engine)};
+    return {AdtMessageTable(engine),   AuditLogTable(engine),     LoginLockTable(engine),
+            ChartHistoryTable(engine), ChartArchiveTable(engine), PrintedPagesTable(engine)};
 }
 
 bool EnsureFirstUseTables(Database& db, QString* error)

@@ -26,8 +26,7 @@ bool WardService::Archive(const QString& contentID, QString* error)
                          failed))
                 return false;
             const QDateTime now = QDateTime::currentDateTime();
-            return WriteArchiveState(db_, contentID, {true, Moment(now), auditUser_, {}},
-                                     failed) &&
+            return WriteArchiveState(db_, contentID, {true, Moment(now), auditUser_, {}}, failed) &&
                    Audit(audit::ChartArchived, contentID, found->registration.SerialNumber,
                          Particulars(found->registration), failed);
         },
@@ -77,8 +76,9 @@ bool WardService::ArchiveDue(const QDateTime& now, int& archived, QString* error
         return false;
     for (const QString& contentID : due) {
         bool done = false;
-        if (!Guarded([&](QString* failed) { return ArchiveIfDue(contentID, days, now, done, failed); },
-                     error))
+        if (!Guarded(
+                [&](QString* failed) { return ArchiveIfDue(contentID, days, now, done, failed); },
+                error))
             return false;
         archived += done ? 1 : 0;
     }
@@ -97,8 +97,7 @@ bool WardService::ArchiveIfDue(const QString& contentID, int days, const QDateTi
         !ReadArchiveState(db_, contentID, state, error))
         return false;
     if (!found || state || found->CurrentStatus != kDischarged ||
-        !found->OutHospitalDate.isValid() ||
-        found->OutHospitalDate > now.addDays(-days))
+        !found->OutHospitalDate.isValid() || found->OutHospitalDate > now.addDays(-days))
         return true;
     archived = true;
     return WriteArchiveState(db_, contentID, {true, Moment(now), auditUser_, {}}, error) &&

@@ -1,11 +1,14 @@
 #include "OpenChartFixture.h"
 
 #include "db/ChartArchive.h"
+#include "db/Charts.h"
 #include "support/AuditRecords.h"
 #include "ui/FileDialog.h"
 #include "ward/WardService.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -122,7 +125,8 @@ TEST_P(ArchiveWindow, AnArchivedChartCannotBeEnteredClearedOrImported)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(chart.GetDocumentText());
     out.close();
-    const FileDialogHandler previous = SetFileDialogHandler([&](const FileRequest&) { return file; });
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&](const FileRequest&) { return file; });
     MessageBox::ClearShown();
     MessageBox::SetNextAnswers({true, true});
     ChooseFromTreeMenu(Leaf(QStringLiteral("D1")), Find<QAction>("N12"));

@@ -22,9 +22,9 @@ protected:
     // A sealed folder takes no deletion either: it is opened for the clean-up.
     void TearDown() override
     {
-        QFile::setPermissions(Path(QStringLiteral("sealed")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(Path(QStringLiteral("sealed")), QFileDevice::ReadOwner |
+                                                                  QFileDevice::WriteOwner |
+                                                                  QFileDevice::ExeOwner);
     }
 
     Outcome Kelvaro(const QStringList& args)
@@ -40,7 +40,9 @@ TEST_F(ArchiveCommand, AnArchivedRecordIsRefusedUntilTheArchivingIsUndoneWithARe
 {
     const Outcome exported = Kelvaro({"export", "--serial", Discharged, "--out", "a.QDB"});
     ASSERT_EQ(exported.exitCode, 0) << exported;
-    const auto import = [&] { return Kelvaro({"import", "--serial", Discharged, "--in", "a.QDB"}); };
+    const auto import = [&] {
+        return Kelvaro({"import", "--serial", Discharged, "--in", "a.QDB"});
+    };
 
     const Outcome refused = import();
     EXPECT_EQ(refused.exitCode, 1) << refused;
@@ -83,8 +85,8 @@ TEST_F(ArchiveCommand, AnArchivedRecordIsRefusedUntilTheArchivingIsUndoneWithARe
 
     const Outcome audit = Kelvaro({"audit", "--serial", Discharged});
     ASSERT_EQ(audit.exitCode, 0) << audit;
-    for (const char* entry : {"自动归档", "原因：出院7天后自动归档", "取消归档", "原因：补录护理记录",
-                              ",归档,"})
+    for (const char* entry :
+         {"自动归档", "原因：出院7天后自动归档", "取消归档", "原因：补录护理记录", ",归档,"})
         EXPECT_TRUE(audit.out.contains(QString::fromUtf8(entry))) << entry << audit;
 }
 
@@ -102,7 +104,8 @@ TEST_F(ArchiveCommand, TheSealedCopyIsWholeReadOnlyAndItsManifestHolds)
 
     QFile manifest(dir.filePath(QStringLiteral("manifest.txt")));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     for (const QString& line : lines) {
         const QString name = line.section(QStringLiteral("  "), 1);
@@ -144,7 +147,8 @@ TEST_F(ArchiveCommand, HelpNamesTheNewCommands)
 {
     const Outcome help = Type({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* line : {"archive --serial SN [--undo --reason TEXT]", "seal --serial SN --out DIR"})
+    for (const char* line :
+         {"archive --serial SN [--undo --reason TEXT]", "seal --serial SN --out DIR"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(line))) << line << help;
 }
 

@@ -7,6 +7,7 @@
 #include "common/ProgramHome.h"
 #include "db/ArchiveDays.h"
 #include "db/ChartArchive.h"
+#include "db/Charts.h"
 #include "db/SystemParameters.h"
 #include "ward/WardService.h"
 
@@ -22,9 +23,9 @@ const QDateTime March9(QDate(2015, 3, 9), QTime(10, 0));
 
 PatientRegistration Registration(const QString& serialNumber)
 {
-    return {serialNumber,         QStringLiteral("张三"), QStringLiteral("男"),
-            QStringLiteral("45"), QStringLiteral("岁"),   QStringLiteral("内科"),
-            QStringLiteral("12"), March7};
+    return {
+        serialNumber,         QStringLiteral("张三"), QStringLiteral("男"), QStringLiteral("45"),
+        QStringLiteral("岁"), QStringLiteral("内科"), QStringLiteral("12"), March7};
 }
 
 TemperatureData Day(const char* date, const char* temperature)
@@ -48,7 +49,8 @@ protected:
         ASSERT_TRUE(ward.Register(Registration(QStringLiteral("A100")), id, &error))
             << error.toStdString();
         ASSERT_TRUE(ward.OpenPatientChart(chart, id));
-        ASSERT_TRUE(SaveDay(db(), chart, Day("2015-03-07", "37.2"), QStringLiteral("nurse1")).stored);
+        ASSERT_TRUE(
+            SaveDay(db(), chart, Day("2015-03-07", "37.2"), QStringLiteral("nurse1")).stored);
         ASSERT_TRUE(ward.Discharge(id, March9));
     }
 
@@ -140,7 +142,7 @@ TEST_P(ArchiveTest, EveryChangeOfAnArchivedRecordIsRefusedAndNothingStored)
     EXPECT_EQ(patient->CurrentStatus, kDischarged);
     // Only the reads are audited: the export and each opening.
     EXPECT_EQ(test::AuditRecords(db()).size(),
-              audited.size() + exportAudited + std::size(cases));
+              audited.size() + exportAudited + qsizetype(std::size(cases)));
 }
 
 TEST_P(ArchiveTest, UndoingNeedsAReasonWhichIsKeptAndAudited)
@@ -163,9 +165,9 @@ TEST_P(ArchiveTest, UndoingNeedsAReasonWhichIsKeptAndAudited)
     EXPECT_EQ(state->reason, QStringLiteral("补录护理记录"));
     EXPECT_EQ(state->changedBy, QStringLiteral("admin"));
     const QStringList audit = test::AuditRecords(db());
-    EXPECT_EQ(audit.at(audit.size() - 2),
-              QStringList({"admin", "归档", id, "A100", "姓名：张三，科室：内科，床号：12"})
-                  .join(u'|'));
+    EXPECT_EQ(
+        audit.at(audit.size() - 2),
+        QStringList({"admin", "归档", id, "A100", "姓名：张三，科室：内科，床号：12"}).join(u'|'));
     EXPECT_EQ(audit.last(),
               QStringList({"admin", "取消归档", id, "A100", "原因：补录护理记录"}).join(u'|'));
 

@@ -25,9 +25,9 @@ protected:
     {
         QString id, error;
         EXPECT_TRUE(ward.Register({QString::fromLatin1(serial), QStringLiteral("病人"),
-                                   QStringLiteral("男"), QStringLiteral("45"),
-                                   QStringLiteral("岁"), QString::fromUtf8(section),
-                                   QString::fromLatin1(bed), QDateTime(admitted, QTime(8, 0))},
+                                   QStringLiteral("男"), QStringLiteral("45"), QStringLiteral("岁"),
+                                   QString::fromUtf8(section), QString::fromLatin1(bed),
+                                   QDateTime(admitted, QTime(8, 0))},
                                   id, &error))
             << error.toStdString();
         return id;
@@ -62,7 +62,7 @@ const QDate March16(2015, 3, 16);
 TEST_P(WardPrintSetTest, InHospitalPatientsInBedOrderEachOnThePageHoldingTheDate)
 {
     Admit("A10", "10", March1);
-    Admit("A2", "2", March16);          // admitted on the date: his first page
+    Admit("A2", "2", March16); // admitted on the date: his first page
     Admit("A2A", "2A", QDate(2015, 3, 10));
     Admit("AX", "加1", March1);
     Admit("LATE", "3", QDate(2015, 3, 17)); // after the date: left out
