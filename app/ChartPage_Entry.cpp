@@ -16,11 +16,9 @@ void ChartPage::BtnInputDataClick()
         MessageBox::Information(this, QStringLiteral("没有发现病人信息，不能录入体温单数据!"));
         return;
     }
-    if (PatientArchived(session_.ChartData->PatientID)) {
-        MessageBox::Information(this, ArchivedText());
-        return;
-    }
-    if (session_.PatientStatus == 2) {
+    // An archived record opens to be read, and says so.
+    const bool archived = PatientArchived(session_.ChartData->PatientID);
+    if (session_.PatientStatus == 2 && !archived) {
         MessageBox::Information(this, QStringLiteral("出院病人的体温单信息不允许修改!"));
         return;
     }
@@ -28,6 +26,7 @@ void ChartPage::BtnInputDataClick()
     // workstations while it is open.
     TF_EditData dialog(session_.DBConnect, *session_.ChartData, this);
     dialog.StartHour = session_.StartHour;
+    dialog.ReadOnly = archived;
     dialog.ShowHistory = [this](QWidget* parent, const QDate& day) {
         ShowChartHistory(parent, day);
     };

@@ -6,9 +6,11 @@
 #include "ui/FileDialog.h"
 #include "ward/WardService.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -102,17 +104,42 @@ TEST_P(ArchiveWindow, ArchivingAndItsUndoingWithARequiredReason)
               QStringList({"admin", "取消归档", "IDD1", "D1", "原因：补录体温"}).join(u'|'));
 }
 
-// The entry dialog, the clearing and the import of the tree's menu are
-// refused for an archived record, and nothing of it changes.
+// The entry dialog opens read-only and says so; the clearing and the import
+// of the tree's menu are refused; nothing of the record changes.
 TEST_P(ArchiveWindow, AnArchivedChartCannotBeEnteredClearedOrImported)
 {
     ASSERT_TRUE(WardService(db(), QStringLiteral("admin")).Archive(QStringLiteral("IDD1")));
     OpenChart(QStringLiteral("D1"));
     const QByteArray before = window->session().ChartData->GetDocumentText();
     MessageBox::ClearShown();
+    bool shown = false;
+    onModal = [&](QDialog& dialog) {
+        shown = true;
+        auto* save = dialog.findChild<QPushButton*>(QStringLiteral("BtnSave"));
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("LbPatient"))
+                        ->text()
+                        .contains(QStringLiteral("该病历已归档，只能查看，不能修改")));
+        // The values' fields, not the date picker's own.
+        QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+        edits.removeIf([](QLineEdit* edit) {
+            return qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) != nullptr;
+        });
+        if (edits.empty()) {
+            ADD_FAILURE() << "no value fields";
+            return int(QDialog::Rejected);
+        }
+        for (QLineEdit* edit : edits)
+            EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
+        QTest::keyClicks(edits.front(), QStringLiteral("38.5"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    };
     QTest::mouseClick(Find<QToolButton>("BtnInputData"), Qt::LeftButton);
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"该病历已归档，不能修改!"});
-    EXPECT_EQ(modalDialogs, 0);
+    EXPECT_TRUE(shown);
+    onModal = nullptr;
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty())
+        << MessageBox::ShownTexts().join(u'|').toStdString();
 
     MessageBox::ClearShown();
     ChooseFromTreeMenu(Leaf(QStringLiteral("D1")), Find<QAction>("N8"));
