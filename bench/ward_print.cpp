@@ -7,13 +7,11 @@
 //
 //   ward_print
 #include "chart/WardPrintSet.h"
-#include "common/ContentId.h"
-#include "db/Patients.h"
 #include "render/WriteChartPdf.h"
 #include "render/print/PrintChart.h"
 #include "support/BenchDatabase.h"
-#include "support/ChartDays.h"
 #include "support/Figures.h"
+#include "support/FullWard.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,28 +29,6 @@ constexpr int kDays = 30;
 constexpr int kRuns = 5;
 const QString section = QStringLiteral("内科");
 const QDate today = QDate::currentDate();
-
-bool BuildWard(Database& db)
-{
-    const TemperatureDataMap days = FullDays(today.addDays(-kDays), kDays);
-    for (int bed = 1; bed <= kPatients; ++bed) {
-        _TemperatureData chart(&db);
-        chart.PatientID = NewContentID();
-        chart.SerialNumber = QStringLiteral("W%1").arg(bed);
-        chart.EditDays() = days;
-        const PatientRegistration patient{chart.SerialNumber,
-                                          "病人",
-                                          "男",
-                                          "50",
-                                          "岁",
-                                          section,
-                                          QString::number(bed),
-                                          QDateTime(today.addDays(-kDays), QTime(9, 0))};
-        if (!InsertPatient(db, chart.PatientID, patient) || !chart.SaveChart())
-            return false;
-    }
-    return true;
-}
 
 std::vector<ChartWeek> Pages(const WardPrintSet& set)
 {
@@ -91,7 +67,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     BenchDatabase ward(Engine::SQLite);
     QTemporaryDir out;
-    if (!out.isValid() || !ward.Create(QStringLiteral("ward_print")) || !BuildWard(ward.db)) {
+    if (!out.isValid() || !ward.Create(QStringLiteral("ward_print")) ||
+        !BuildFullWard(ward.db, section, kPatients, kDays, today)) {
         Out() << "cannot build the ward\n";
         return 1;
     }

@@ -9,17 +9,6 @@
 namespace kelvaro
 {
 
-namespace
-{
-
-int Fail(const QString& message)
-{
-    QTextStream(stderr) << "kelvaro: " << message << "\n";
-    return 1;
-}
-
-} // namespace
-
 // "--serial SN" archives; "--serial SN --undo --reason TEXT" undoes it.
 int RunArchiveCommand(const QStringList& args)
 {
@@ -31,16 +20,16 @@ int RunArchiveCommand(const QStringList& args)
         undo ? QStringList{QStringLiteral("--serial"), QStringLiteral("--reason")}
              : QStringList{QStringLiteral("--serial")};
     if (!ParseOptions(words, required, values, error))
-        return Fail(error);
+        return CommandFailed(error);
     CommandPatient target;
     if (!OpenCommandPatient(values[QStringLiteral("--serial")], target, &error))
-        return Fail(error);
+        return CommandFailed(error);
     WardService ward(target.db, QStringLiteral("admin"), CommandLineUser());
     const bool done =
         undo ? ward.UndoArchive(target.patientId, values[QStringLiteral("--reason")], &error)
              : ward.Archive(target.patientId, &error);
     if (!done)
-        return Fail(error);
+        return CommandFailed(error);
     QTextStream(stdout) << (undo ? QStringLiteral("取消归档成功!") : QStringLiteral("归档成功!"))
                         << "\n";
     return 0;

@@ -2,6 +2,7 @@
 
 #include "chart/ContinuedPrint.h"
 #include "cli/CommandAudit.h"
+#include "cli/CommandOptions.h"
 #include "cli/CommandPatient.h"
 #include "cli/CupsPrinters.h"
 #include "common/ConfigStore.h"
@@ -32,12 +33,6 @@ struct PrintRequest {
     QString printer;
     bool dryRun = false;
 };
-
-int Fail(const QString& message)
-{
-    QTextStream(stderr) << "kelvaro: " << message << "\n";
-    return 1;
-}
 
 // Sets the one choice of pages; a second one is an error.
 bool Choose(PrintRequest& request, Pages pages, QString& error)
@@ -173,13 +168,13 @@ int RunPrintCommand(const QStringList& args)
     PrintRequest request;
     QString error;
     if (!ParseRequest(args, request, error))
-        return Fail(error);
+        return CommandFailed(error);
     CommandPatient target;
     target.chart.Title = ScrambledChartTitle(InstalledHospitalName());
     std::vector<int> weeks;
     if (!OpenCommandChart(request.serial, target, &error) ||
         !WeeksOf(target, request, weeks, &error))
-        return Fail(error);
+        return CommandFailed(error);
     QTextStream out(stdout);
     if (request.dryRun) {
         for (int week : weeks)
@@ -192,7 +187,7 @@ int RunPrintCommand(const QStringList& args)
     }
     QString printer;
     if (!ChoosePrinter(request.printer, printer, &error) || !Print(target, weeks, printer, &error))
-        return Fail(error);
+        return CommandFailed(error);
     AppendAuditOrLog(target.db, {CommandLineUser(), audit::ChartPrinted,
                                  PrintedWeeksText(weeks) + QStringLiteral("，打印机 ") + printer,
                                  target.patientId, target.chart.SerialNumber});

@@ -91,10 +91,8 @@ int RunWardRenderCommand(const QStringList& args)
     QString error;
     int patients = 0, leftOut = 0;
     if (!ParseWardRequest(db, args, request, &error) ||
-        !WriteWard(db, request, patients, leftOut, &error)) {
-        QTextStream(stderr) << "kelvaro: " << error << "\n";
-        return 1;
-    }
+        !WriteWard(db, request, patients, leftOut, &error))
+        return CommandFailed(error);
     AppendAuditOrLog(db, {CommandLineUser(), audit::PdfExported,
                           WardPrintDetail(request.section, request.weekOf, patients)});
     QTextStream(stdout) << QStringLiteral("已写入%1位病人的体温单").arg(patients)

@@ -14,36 +14,26 @@
 namespace kelvaro
 {
 
-namespace
-{
-
-int Fail(const QString& message)
-{
-    QTextStream(stderr) << "kelvaro: " << message << "\n";
-    return 1;
-}
-
-} // namespace
-
 // "--serial SN --out DIR": the sealed copy of the admission in a new folder.
 int RunSealCommand(const QStringList& args)
 {
     std::map<QString, QString> values;
     QString error;
     if (!ParseOptions(args, {QStringLiteral("--serial"), QStringLiteral("--out")}, values, error))
-        return Fail(error);
+        return CommandFailed(error);
     const QString dir = values[QStringLiteral("--out")];
     CommandPatient target;
     target.chart.Title = ScrambledChartTitle(InstalledHospitalName());
     if (!OpenCommandChart(values[QStringLiteral("--serial")], target, &error) ||
         !WriteSealedCopy(target, dir, &error))
-        return Fail(error);
+        return CommandFailed(error);
     const QString where = QDir(dir).absolutePath();
     if (!AppendAudit(target.db,
                      {CommandLineUser(), audit::ChartSealed, QStringLiteral("目录 ") + where,
                       target.patientId, target.chart.SerialNumber},
                      &error))
-        return Fail(QStringLiteral("封存副本已写入 %1，但不能记入审计日志：%2").arg(where, error));
+        return CommandFailed(
+            QStringLiteral("封存副本已写入 %1，但不能记入审计日志：%2").arg(where, error));
     QTextStream(stdout) << QStringLiteral("封存成功：") << QDir::toNativeSeparators(dir) << "\n";
     return 0;
 }
