@@ -14,6 +14,7 @@
 #include "ui/MessageBox.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace kelvaro
 {

@@ -131,8 +131,9 @@ TEST_P(ArchiveTest, EveryChangeOfAnArchivedRecordIsRefusedAndNothingStored)
         QString reason;
         EXPECT_FALSE(c.change(&reason));
         EXPECT_EQ(reason, ArchivedText());
-        if (c.byWard)
+        if (c.byWard) {
             EXPECT_EQ(ward.refusal(), WardRefusal::Archived);
+        }
         ASSERT_TRUE(ward.OpenPatientChart(chart, id)); // as the window shows it again
     }
     EXPECT_EQ(StoredDocument(), before);
@@ -206,9 +207,10 @@ TEST_P(ArchiveTest, AutomaticArchivingAfterTheDaysOfTheParameter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.days)
+        if (c.days) {
             ASSERT_TRUE(WriteParameter(db(), QStringLiteral("出院自动归档天数"),
                                        QString::fromLatin1(c.days)));
+        }
         int archived = -1;
         QString error;
         ASSERT_TRUE(ward.ArchiveDue(c.now, archived, &error)) << error.toStdString();

@@ -2,6 +2,7 @@
 
 #include "chart/ContinuedPrint.h"
 #include "chart/DaySave.h"
+#include "chart/_temperaturedata.h"
 #include "common/ProgramHome.h"
 #include "ward/WardService.h"
 

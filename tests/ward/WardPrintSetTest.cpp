@@ -1,6 +1,7 @@
 #include "db/Engines.h"
 
 #include "chart/DaySave.h"
+#include "chart/_temperaturedata.h"
 #include "chart/WardPrintSet.h"
 #include "common/ProgramHome.h"
 #include "ward/WardService.h"
