@@ -23,9 +23,11 @@ bool StayReaches(const _TemperatureData& chart, int week)
 {
     if (week <= 0)
         return false;
+    // A patient in hospital shows no discharge day as the day before any stay.
+    const QDate admitted = DateOf(chart.InHospitalDate);
     const QDate out = DateOf(chart.OutHospitalDate);
-    const QDate pageStart = DateOf(chart.InHospitalDate).addDays(qint64(week - 1) * WeekDays);
-    return !out.isValid() || out >= pageStart;
+    const QDate pageStart = admitted.addDays(qint64(week - 1) * WeekDays);
+    return !out.isValid() || out < admitted || out >= pageStart;
 }
 
 bool HasRecordOnPage(const _TemperatureData& chart, int week)

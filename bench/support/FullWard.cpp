@@ -8,8 +8,7 @@
 namespace kelvaro::bench
 {
 
-bool BuildFullWard(Database& db, const QString& section, int patients, int days,
-                   const QDate& today)
+bool BuildFullWard(Database& db, const QString& section, int patients, int days, const QDate& today)
 {
     const TemperatureDataMap full = FullDays(today.addDays(-days), days);
     for (int bed = 1; bed <= patients; ++bed) {

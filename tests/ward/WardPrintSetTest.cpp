@@ -1,8 +1,8 @@
 #include "db/Engines.h"
 
 #include "chart/DaySave.h"
-#include "chart/_temperaturedata.h"
 #include "chart/WardPrintSet.h"
+#include "chart/_temperaturedata.h"
 #include "common/ProgramHome.h"
 #include "ward/WardService.h"
 
