@@ -263,6 +263,198 @@ TEST_P(Printing, ExportsTheCurrentWeekOrAllWeeksToTheChosenPdf)
     EXPECT_EQ(PrintSpool::Pages(dir.filePath("2.pdf")), 3);
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList({QStringLiteral("PDF导出成功!"), QStringLiteral("PDF导出成功!")}));
+    const QString text =
+        PrintSpool::Run(QStringLiteral("pdftotext"), {dir.filePath("2.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("王一")) && text.contains(QStringLiteral("A1")))
+        << text.toStdString();
+}
+
+// The real save dialog: the nurse names where the file goes and clicks
+// 保存. The next dialog starts in that folder (kept in the workstation's
+// configuration), and every word of it is Chinese: a folder's type and the
+// dates too.
+TEST_P(Printing, TheFileDialogStartsInTheLastFolderAndSpeaksChinese)
+{
+    RecordThreeWeeks();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QFileInfo sub(dir.filePath(QStringLiteral("sub")));
+    QStringList startedIn, subRow;
+    QString typed = dir.filePath(QStringLiteral("first.pdf"));
+    onModal = [&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->show();
+        startedIn << files->directory().absolutePath();
+        auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const auto subFolder = [view] {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex item = view->model()->index(row, 0, root);
+                if (item.data().toString() == QStringLiteral("sub"))
+                    return item;
+            }
+            return QModelIndex();
+        };
+        if (files->directory() == QDir(dir.path())) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !subFolder().siblingAtColumn(3).data().toString().isEmpty(); }));
+            for (int column = 0; column < 4; ++column)
+                subRow << subFolder().siblingAtColumn(column).data().toString();
+        }
+        if (QFileInfo(typed).isRelative() && files->directory() != QDir(dir.path()))
+            return int(QDialog::Rejected); // elsewhere: no file of the test goes there
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(typed); // typed keys would open the completer over the buttons
+        auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        return files->result();
+    };
+    ClickPrintMenu({"NPdf", "NPdfCurrent"});
+    typed = QStringLiteral("second.pdf");
+    ClickPrintMenu({"NPdf", "NPdfCurrent"});
+
+    ASSERT_EQ(startedIn.size(), 2);
+    EXPECT_EQ(startedIn[1], QDir(dir.path()).absolutePath());
+    EXPECT_EQ(PrintSpool::Pages(dir.filePath(QStringLiteral("first.pdf"))), 1);
+    EXPECT_EQ(PrintSpool::Pages(dir.filePath(QStringLiteral("second.pdf"))), 1);
+    ASSERT_EQ(subRow.size(), 4) << subRow.join(u'|').toStdString();
+    EXPECT_EQ(subRow[2], QStringLiteral("文件夹"));
+    EXPECT_EQ(subRow[3], QLocale().toString(sub.lastModified(), QLocale::ShortFormat));
+    EXPECT_FALSE(subRow[3].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("LastFolder")),
+              QDir(dir.path()).absolutePath());
+}
+
+TEST_P(Printing, WritesNoPdfWhenTheSaveDialogIsCancelled)
+{
+    RecordThreeWeeks();
+    const FileDialogHandler previous =
+        SetFileDialogHandler([](const FileRequest&) { return QString(); });
+    ClickPrintMenu({"NPdf", "NPdfAll"});
+    SetFileDialogHandler(previous);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+// Pages that left the program are in the access audit with the patient and
+// the weeks: printed from the menu and from the preview, written as PDF. A
+// preview closed without printing is not.
+TEST_P(Printing, PrintedAndExportedPagesAreAudited)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    RecordThreeWeeks();
+    Find<QSpinBox>("TxtWeek")->setValue(2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("w.pdf"));
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&](const FileRequest&) { return file; });
+    ClickPrintMenu({"N1"});
+    ClickPrintMenu({"N2"});
+    ClickPrintMenu({"NPdf", "NPdfCurrent"});
+    SetFileDialogHandler(previous);
+    ClickPrintMenu({"NPreview"}); // closed unprinted
+    onModal = [](QDialog& dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        // The print dialog it opens is answered with its print button.
+        QTimer::singleShot(0, preview, [] {
+            auto* box = QApplication::activeModalWidget()->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        for (QAction* action : preview->findChildren<QAction*>()) {
+            if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+                action->trigger();
+        }
+        return preview->result();
+    };
+    ClickPrintMenu({"NPreview"});
+
+    std::vector<AuditRecord> records;
+    ASSERT_TRUE(ReadAuditLog(db(), {{}, {}, QStringLiteral("nurse1"), {}}, records));
+    QStringList lines;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (record->operation == QStringLiteral("打印体温单") ||
+            record->operation == QStringLiteral("导出PDF")) {
+            lines << record->operation + u' ' + record->detail;
+            EXPECT_EQ(record->serialNumber, QStringLiteral("A1"));
+            EXPECT_EQ(record->patientId, QStringLiteral("IDA1"));
+        }
+    }
+    const QString printer =
+        QStringLiteral("打印机 ") + window->session().ChartPrinter->printerName();
+    EXPECT_EQ(lines, QStringList({"打印体温单 第2周，" + printer, "打印体温单 第1至3周，" + printer,
+                                  "导出PDF 第2周，文件 " + file,
+                                  "打印体温单 第1至3周，打印预览，" + printer}));
+}
+
+// 续打 prints what was not printed yet; a printed page changed afterwards is
+// offered again, No by default.
+TEST_P(Printing, ContinuedPrintingAfterAPageAndAfterAChange)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    RecordThreeWeeks();
+    Find<QSpinBox>("TxtWeek")->setValue(1);
+    const auto pagesOfJobs = [] {
+        std::vector<int> pages;
+        for (const QString& job : PrintSpool::Jobs())
+            pages.push_back(PrintSpool::Pages(job));
+        return pages;
+    };
+    PrintSpool::Clear();
+    ClickPrintMenu({"N1"});
+    ClickPrintMenu({"NContinue"});
+    EXPECT_EQ(pagesOfJobs(), std::vector<int>({1, 2}));
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty())
+        << MessageBox::ShownTexts().join('|').toStdString();
+
+    window->session().ChartData->EditDays()["2015-03-27"].KB[0] = QStringLiteral("38.1");
+    ASSERT_TRUE(window->session().ChartData->SaveChart());
+    const QString question = QStringLiteral("第3周已打印，之后又有修改，是否重新打印?");
+    PrintSpool::Clear();
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswers({false});
+    ClickPrintMenu({"NContinue"});
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList({question, "所有页都已打印，没有需要续打的页!"}));
+    EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswers({true});
+    ClickPrintMenu({"NContinue"});
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{question});
+    EXPECT_EQ(pagesOfJobs(), std::vector<int>({1}));
+}
+
+// 打印病区体温单: the nurse's section, one job, a page a patient; one admitted
+// after the week is left out and counted. (The bed order is WardPrintSetTest's:
+// the spooled PDF's texts cannot be read back.)
+TEST_P(Printing, AWardsWeekInOneJob)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    AddPatient(QStringLiteral("B2"), QStringLiteral("钱二"), QStringLiteral("内科"), March7);
+    AddPatient(QStringLiteral("C3"), QStringLiteral("孙三"), QStringLiteral("内科"), March7);
+    AddPatient(QStringLiteral("D4"), QStringLiteral("李四"), QStringLiteral("内科"),
+               March7.addDays(20));
+    PrintSpool::Clear();
+    onModal = [](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String("TF_WardPrint"))
+            return int(QDialog::Rejected);
+        auto* section = dialog.findChild<QComboBox*>(QStringLiteral("CBoxSection"));
+        EXPECT_EQ(section->currentText(), QStringLiteral("内科"));
+        EXPECT_FALSE(section->isEnabled()); // a nurse prints her own section
+        dialog.findChild<QDateEdit*>(QStringLiteral("DTWeekOf"))->setDate(QDate(2015, 3, 16));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnPrint")),
+                          Qt::LeftButton);
+        return dialog.result();
+    };
+    ClickPrintMenu({"NWard"});
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{"病区体温单已打印，共3位病人!\n1位病人的住院不在该周，未打印。"});
+    const QStringList jobs = PrintSpool::Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_EQ(PrintSpool::Pages(jobs.front()), 3);
 
     std::vector<AuditRecord> records;
     ASSERT_TRUE(ReadAuditLog(db(), {{}, {}, QStringLiteral("nurse1"), {}}, records));
