@@ -73,6 +73,8 @@ private Q_SLOTS:
     void N15Click();
 
 private:
+    // Whether the patient's record is archived: nothing of it may change.
+    bool PatientArchived(const QString& contentID);
     void BuildToolBar(QBoxLayout* column);
     void AddWardRound(QHBoxLayout* row);
     QWidget* BuildChartView();

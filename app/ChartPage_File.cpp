@@ -4,6 +4,7 @@
 
 #include "chart/ChartFile.h"
 #include "chart/ChartRow.h"
+#include "db/ChartArchive.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ward/WardService.h"
@@ -26,6 +27,10 @@ FileRequest ChartFileRequest(FileRequest::Mode mode, const QString& fileName = {
 void ChartPage::N8Click()
 {
     const PatientInfo* patient = tree_->SelectedPatient();
+    if (patient && PatientArchived(patient->ContentID)) {
+        MessageBox::Information(this, ArchivedText());
+        return;
+    }
     if (!patient || !session_.ChartData ||
         !MessageBox::Question(this, QStringLiteral("确认清除此病人的体温单数据，清除后将不能恢复?"),
                               MessageBox::Default::No) ||

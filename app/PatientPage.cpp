@@ -51,6 +51,12 @@ void PatientPage::BuildToolBar(QMenu* adminMenu, QBoxLayout* column)
     BtnOutHosReturn = AddToolButton(row, "BtnOutHosReturn", QStringLiteral("出院回退"),
                                     StandardIcon(QStyle::SP_ArrowBack));
     BtnOutHosReturn->setEnabled(false);
+    BtnArchive = AddToolButton(row, "BtnArchive", QStringLiteral("归档"),
+                               StandardIcon(QStyle::SP_DialogSaveButton));
+    BtnUndoArchive = AddToolButton(row, "BtnUndoArchive", QStringLiteral("取消归档"),
+                                   StandardIcon(QStyle::SP_DialogResetButton));
+    BtnArchive->setVisible(false); // the administrator's; start-up shows them
+    BtnUndoArchive->setVisible(false);
     AddSeparator(row);
     BtnExit = AddToolButton(row, "BtnExit", QStringLiteral("退出"),
                             StandardIcon(QStyle::SP_DialogCloseButton));
@@ -111,6 +117,8 @@ void PatientPage::ConnectHandlers()
         {BtnCalcPrice, &PatientPage::BtnCalcPriceClick},
         {BtnOutHos, &PatientPage::BtnOutHosClick},
         {BtnOutHosReturn, &PatientPage::BtnOutHosReturnClick},
+        {BtnArchive, &PatientPage::BtnArchiveClick},
+        {BtnUndoArchive, &PatientPage::BtnUndoArchiveClick},
         {BtnExit, &PatientPage::BtnExitClick},
     };
     for (const auto& [button, handler] : buttons)
@@ -131,6 +139,8 @@ void PatientPage::SetPeriod(const QDate& begin, const QDate& end)
 void PatientPage::ShowAdministratorControls()
 {
     BtnBaseInfo->setVisible(true);
+    BtnArchive->setVisible(true);
+    BtnUndoArchive->setVisible(true);
 }
 
 void PatientPage::BtnExitClick()

@@ -22,7 +22,7 @@ struct PatientListFilter;
 
 // The page "病人管理": its tool bar, the filters, the patient list, and the
 // actions on the list's current patient (registration and change, discharge
-// and its undoing, deletion). Its tool bar also drops down the
+// and its undoing, deletion, archiving and its undoing). Its tool bar also drops down the
 // administrator's menu and closes the window.
 class PatientPage : public QWidget
 {
@@ -54,6 +54,8 @@ private Q_SLOTS:
     void BtnCalcPriceClick();
     void BtnOutHosClick();
     void BtnOutHosReturnClick();
+    void BtnArchiveClick();
+    void BtnUndoArchiveClick();
     void CBoxStatusChange();
     void CBoxSectionListChange();
     void DTBeginChange();
@@ -66,6 +68,8 @@ private:
 
     // The list and the actions on its current row.
     std::optional<QString> SelectedContentID() const;
+    // Whom an action on the selected patient acts on, as the list shows him.
+    QString SelectedPatientText() const;
     // The selected patient once the nurse answered `question`, which names
     // him, with Yes; the question defaults to No.
     std::optional<QString> ConfirmSelectedPatient(const QString& question);
@@ -84,6 +88,8 @@ private:
     QToolButton* BtnCalcPrice = nullptr;
     QToolButton* BtnOutHos = nullptr;
     QToolButton* BtnOutHosReturn = nullptr;
+    QToolButton* BtnArchive = nullptr;     // the administrator's
+    QToolButton* BtnUndoArchive = nullptr; // the administrator's
     QToolButton* BtnExit = nullptr;
     QLineEdit* TxtName = nullptr;
     QLineEdit* TxtSN = nullptr;

@@ -12,19 +12,13 @@
 namespace kelvaro
 {
 
-namespace
+QString PatientPage::SelectedPatientText() const
 {
-
-// Whom a question about the list's patient in `row` acts on, as the list shows him.
-QString PatientInRow(const QSqlQueryModel& list, int row)
-{
-    const QSqlRecord patient = list.record(row);
+    const QSqlRecord patient = PatientListModel->record(PatientList->currentIndex().row());
     return QStringLiteral("姓名：%1　住院号：%2")
         .arg(patient.value(QStringLiteral("Name")).toString(),
              patient.value(QStringLiteral("SerialNumber")).toString());
 }
-
-} // namespace
 
 // None of these actions can be taken back: Enter answers No.
 std::optional<QString> PatientPage::ConfirmSelectedPatient(const QString& question)
@@ -34,8 +28,7 @@ std::optional<QString> PatientPage::ConfirmSelectedPatient(const QString& questi
         MessageBox::Information(this, QStringLiteral("请选择病人!"));
         return std::nullopt;
     }
-    if (!MessageBox::Question(this, question, MessageBox::Default::No,
-                              PatientInRow(*PatientListModel, PatientList->currentIndex().row())))
+    if (!MessageBox::Question(this, question, MessageBox::Default::No, SelectedPatientText()))
         return std::nullopt;
     return contentID;
 }
@@ -63,8 +56,12 @@ void PatientPage::BtnOutHosReturnClick()
     if (!contentID)
         return;
     QString reason;
-    if (!WardService(session_.DBConnect, session_.UserNumber).UndoDischarge(*contentID, &reason)) {
-        MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
+    WardService ward(session_.DBConnect, session_.UserNumber);
+    if (!ward.UndoDischarge(*contentID, &reason)) {
+        if (ward.refusal() == WardRefusal::Archived)
+            MessageBox::Information(this, reason);
+        else
+            MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));

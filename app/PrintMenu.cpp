@@ -3,6 +3,7 @@
 #include "ui/MainControls.h"
 
 #include "app/ChartPagesAudit.h"
+#include "chart/ContinuedPrint.h"
 #include "db/AuditLog.h"
 
 #include "render/WriteChartPdf.h"
@@ -87,6 +88,8 @@ PrintMenu::PrintMenu(Session& session, std::function<int()> shownWeek, QWidget* 
     N2 = AddItem(this, "N2", QStringLiteral("打印全部页"));
     connect(N1, &QAction::triggered, this, &PrintMenu::N1Click);
     connect(N2, &QAction::triggered, this, &PrintMenu::N2Click);
+    connect(AddItem(this, "NContinue", QStringLiteral("续打")), &QAction::triggered, this,
+            &PrintMenu::ContinuePrinting);
     BuildExtras();
 }
 
@@ -101,6 +104,9 @@ void PrintMenu::BuildExtras()
             [this] { ExportPdf(false); });
     connect(AddItem(pdf, "NPdfAll", QStringLiteral("导出全部页")), &QAction::triggered, this,
             [this] { ExportPdf(true); });
+    addSeparator();
+    connect(AddItem(this, "NWard", QStringLiteral("打印病区体温单")), &QAction::triggered, this,
+            &PrintMenu::PrintWard);
 }
 
 void PrintMenu::N1Click()
@@ -129,8 +135,7 @@ void PrintMenu::PrintCurrentPage()
     const ChartPrintOutcome outcome = PrintChartPages(
         *session_.ChartPrinter, *session_.ChartData,
         {week, week, true, session_.PageSettings(true), JobTitle(*session_.ChartData)});
-    AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
-                    audit::ChartPrinted, outcome.printed, OnPrinter(*session_.ChartPrinter));
+    TakePrinted(outcome.printed, OnPrinter(*session_.ChartPrinter));
     for (const ChartPageFailure& failure : outcome.failures)
         MessageBox::Information(parentWidget(),
                                 QStringLiteral("打印体温单出现错误，错误原因：") + failure.reason);
@@ -166,8 +171,7 @@ void PrintMenu::PrintAllPages()
                             JobTitle(*session_.ChartData)};
     const ChartPrintOutcome outcome =
         PrintChartPages(*session_.ChartPrinter, *session_.ChartData, run, ShownIn(progress));
-    AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
-                    audit::ChartPrinted, outcome.printed, OnPrinter(*session_.ChartPrinter));
+    TakePrinted(outcome.printed, OnPrinter(*session_.ChartPrinter));
     for (size_t i = 0; i < outcome.failures.size(); ++i)
         MessageBox::Information(parentWidget(), QStringLiteral("打印体温单出现错误，请重试!"));
 }
@@ -196,9 +200,15 @@ void PrintMenu::PreviewPages()
     });
     // The preview ends accepted only when its pages were printed.
     if (RunModal(preview) == QDialog::Accepted)
-        AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
-                        audit::ChartPrinted, Weeks(1, weeks),
-                        QStringLiteral("打印预览，") + OnPrinter(*session_.ChartPrinter));
+        TakePrinted(Weeks(1, weeks),
+                    QStringLiteral("打印预览，") + OnPrinter(*session_.ChartPrinter));
+}
+
+void PrintMenu::TakePrinted(const std::vector<int>& weeks, const QString& where)
+{
+    AuditChartPages(session_.DBConnect, session_.UserNumber, *session_.ChartData,
+                    audit::ChartPrinted, weeks, where);
+    RecordPrintedPages(session_.DBConnect, *session_.ChartData, weeks, session_.UserNumber);
 }
 
 void PrintMenu::ExportPdf(bool allWeeks)

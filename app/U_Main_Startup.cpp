@@ -207,11 +207,16 @@ void TF_Main::TakeLocalSettings()
 
 // An older database gets the unique index of admission numbers; one whose
 // patients share numbers is named in the error log and works on as it is.
+// Records due for archiving are archived before the lists show them.
 void TF_Main::PrepareWard()
 {
     QString error;
-    if (!WardService(session_.DBConnect, session_.UserNumber).Prepare(&error))
+    WardService ward(session_.DBConnect, session_.UserNumber);
+    if (!ward.Prepare(&error))
         LogError(QStringLiteral("住院号的唯一索引没有建立，错误原因：") + error);
+    int archived = 0;
+    if (!ward.ArchiveDue(QDateTime::currentDateTime(), archived, &error))
+        LogError(QStringLiteral("自动归档失败，错误原因：") + error);
 }
 
 void TF_Main::WarnWithoutPrinter()

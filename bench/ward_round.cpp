@@ -7,13 +7,11 @@
 //
 //   ward_round
 #include "chart/DaySave.h"
-#include "common/ContentId.h"
-#include "db/Patients.h"
 #include "forms/WardRoundColumns.h"
 #include "forms/WardRoundModel.h"
 #include "support/BenchDatabase.h"
-#include "support/ChartDays.h"
 #include "support/Figures.h"
+#include "support/FullWard.h"
 #include "support/ServerSettings.h"
 
 #include <QCoreApplication>
@@ -29,28 +27,6 @@ constexpr int kDays = 30;
 constexpr int kRuns = 5;
 const QString section = QStringLiteral("内科");
 const QDate today = QDate::currentDate();
-
-bool BuildWard(Database& db)
-{
-    const TemperatureDataMap days = FullDays(today.addDays(-kDays), kDays);
-    for (int bed = 1; bed <= kPatients; ++bed) {
-        _TemperatureData chart(&db);
-        chart.PatientID = NewContentID();
-        chart.SerialNumber = QStringLiteral("W%1").arg(bed);
-        chart.EditDays() = days;
-        const PatientRegistration patient{chart.SerialNumber,
-                                          "病人",
-                                          "男",
-                                          "50",
-                                          "岁",
-                                          section,
-                                          QString::number(bed),
-                                          QDateTime(today.addDays(-kDays), QTime(9, 0))};
-        if (!InsertPatient(db, chart.PatientID, patient) || !chart.SaveChart())
-            return false;
-    }
-    return true;
-}
 
 // The round as the dialog opens it, on the 14 o'clock slot of today.
 bool Open(Database& db, WardRoundModel& model)
@@ -100,7 +76,8 @@ bool SaveSingleDays(Database& db, WardRoundModel& model, const QString& value)
 bool Report(Engine engine)
 {
     BenchDatabase ward(engine);
-    if (!ward.Create(QStringLiteral("ward_round")) || !BuildWard(ward.db)) {
+    if (!ward.Create(QStringLiteral("ward_round")) ||
+        !BuildFullWard(ward.db, section, kPatients, kDays, today)) {
         Out() << EngineName(engine) << ": cannot build the ward\n";
         return false;
     }

@@ -127,7 +127,7 @@ bool ImportChartFile(Database& db, _TemperatureData& chart, const QString& path,
     note.file = path;
     const ChartStoreResult stored =
         UpdateStoredChart(db, chart, note, fileDays, UnreadableChart::Replace);
-    if (stored.patientGone)
+    if (stored.patientGone || stored.archived)
         return ReportError(stored.reason, error);
     if (!stored.stored)
         return ReportError(QStringLiteral("保存体温单数据失败，错误原因：") + stored.reason, error);

@@ -99,11 +99,13 @@ bool _TemperatureData::ClearChart()
         return false;
     QString error;
     bool gone = false;
+    bool archived = false;
     const ChartNotice notice{PatientID, Operator, QDateTime::currentDateTime()};
     std::optional<QByteArray> stored;
     const bool cleared =
         EnsureFirstUseTables(*db_, &error) && db_->Transaction(&error) &&
         ClaimPatient(*db_, *this, gone, &error) &&
+        RefuseArchived(*db_, PatientID, archived, &error) &&
         ReadChartDocument(*db_, PatientID, stored, &error) &&
         RecordReplacedChart(*db_, NoteOf(*this, ChartChangeKind::Clear, notice.when),
                             stored.value_or(QByteArray()), {}, &error) &&

@@ -5,6 +5,7 @@
 #include "common/ErrorLog.h"
 #include "common/ReportError.h"
 #include "db/ChangeNotices.h"
+#include "db/ChartArchive.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "model/ChartDocument.h"
@@ -58,7 +59,8 @@ bool ReadBeforeChange(const QByteArray& stored, const _TemperatureData& chart,
 }
 
 // A change that declines without a reason is no failure: nothing is logged.
-ChartStoreResult NotStored(Database& db, const QString& reason, bool refused, bool gone = false)
+ChartStoreResult NotStored(Database& db, const QString& reason, bool refused, bool gone = false,
+                           bool archived = false)
 {
     db.Rollback();
     if (!reason.isEmpty())
@@ -66,6 +68,7 @@ ChartStoreResult NotStored(Database& db, const QString& reason, bool refused, bo
     ChartStoreResult result;
     result.refused = refused;
     result.patientGone = gone;
+    result.archived = archived;
     result.reason = reason;
     return result;
 }
@@ -123,6 +126,14 @@ bool ClaimPatient(Database& db, _TemperatureData& chart, bool& gone, QString* er
     return ReportError(PatientDeletedText(), error);
 }
 
+bool RefuseArchived(Database& db, const QString& patientId, bool& archived, QString* error)
+{
+    archived = false;
+    if (!IsArchived(db, patientId, archived, error))
+        return false;
+    return !archived || ReportError(ArchivedText(), error);
+}
+
 // The stored document is, nearly always, the one the chart holds, with the
 // days it holds: then those are its days, and nothing needs reading.
 ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
@@ -138,8 +149,10 @@ ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
         failed.reason = error;
         return failed;
     }
-    if (!db.Transaction(&error) || !ClaimRow(db, chart, row, gone, &error))
-        return NotStored(db, error, false, gone);
+    bool archived = false;
+    if (!db.Transaction(&error) || !ClaimRow(db, chart, row, gone, &error) ||
+        !RefuseArchived(db, chart.PatientID, archived, &error))
+        return NotStored(db, error, archived, gone, archived);
     TemperatureDataMap read;
     const bool held = chart.HoldsDocument(row.document);
     if (!held && !ReadBeforeChange(row.document, chart, unreadable, read, &error))

@@ -38,11 +38,16 @@ QString PatientDeletedText();
 // may be written any more.
 bool ClaimPatient(Database& db, _TemperatureData& chart, bool& gone, QString* error);
 
+// False with ArchivedText, and `archived` set, when the patient's record is
+// archived: nothing of it may change. Inside the transaction that claimed him.
+bool RefuseArchived(Database& db, const QString& patientId, bool& archived, QString* error);
+
 // The outcome of a change of a stored chart.
 struct ChartStoreResult {
     bool stored = false;
     bool refused = false;     // the stored chart cannot be read and was kept
     bool patientGone = false; // the patient was deleted: nothing stored, the chart closed
+    bool archived = false;    // the record is archived: nothing stored
     QString reason;           // for the user when nothing was stored
     QByteArray document;      // what was stored
 };
@@ -63,7 +68,8 @@ enum class UnreadableChart { Refuse, Replace };
 // document and its days. The chart's history gets a row for each day the
 // change made differ, and the access audit an entry for the change, in the
 // same transaction, as `note` tells who made it, when and how: when they
-// cannot be written, nothing is stored. Failures go to the error log.
+// cannot be written, nothing is stored. An archived record is refused
+// (`archived`). Failures go to the error log.
 ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
                                    const ChartHistoryNote& note, const ChartChange& change,
                                    UnreadableChart unreadable = UnreadableChart::Refuse);

@@ -177,6 +177,8 @@ int WriteAllPages(const _TemperatureData& chart, ChartPageSettings settings, con
 
 int RunRenderCommand(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--section")))
+        return RunWardRenderCommand(args);
     RenderRequest request;
     QString error;
     if (!ParseRequest(args, request, error))

@@ -1,7 +1,9 @@
 #include "cli/CommandAudit.h"
 
+#include "common/ErrorLog.h"
 #include "db/AuditLog.h"
 #include "db/HomeDatabase.h"
+#include "ward/WardService.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -26,6 +28,18 @@ QString SerialNumberOf(const QStringList& args)
 {
     const qsizetype at = args.indexOf(QStringLiteral("--serial"));
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+// Records due for archiving are archived before any command sees them. A
+// failure does not stop the command: it goes to the error log, and the
+// next command or start tries again.
+void ArchiveDueRecords(Database& db)
+{
+    int archived = 0;
+    QString error;
+    if (!WardService(db, QStringLiteral("admin"), CommandLineUser())
+             .ArchiveDue(QDateTime::currentDateTime(), archived, &error))
+        LogError(QStringLiteral("自动归档失败，错误原因：") + error);
 }
 
 } // namespace
@@ -57,8 +71,8 @@ int RunAuditedCommand(const QString& name, const std::function<int(const QString
     // audit's protections are in place (puts back, logs and audits those
     // missing); init-db makes the database it would find.
     Database db;
-    if (name != QLatin1String("init-db"))
-        OpenHomeDatabase(db);
+    if (name != QLatin1String("init-db") && OpenHomeDatabase(db))
+        ArchiveDueRecords(db);
     const int exitCode = run(args);
     if (!db.IsOpen() && !OpenHomeDatabase(db))
         return exitCode;

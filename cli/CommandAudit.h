@@ -12,7 +12,8 @@ namespace kelvaro
 // number --serial names, and how the command ended. A home without a
 // database to open has nothing to audit. The database is opened before the
 // command runs, which checks the audit's protections at every command's
-// start (EnsureFirstUseTables).
+// start (EnsureFirstUseTables); then the records due for automatic
+// archiving are archived.
 int RunAuditedCommand(const QString& name, const std::function<int(const QStringList&)>& run,
                       const QStringList& args);
 

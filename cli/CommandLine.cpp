@@ -70,15 +70,19 @@ const char* const verifyOptions =
     "Prints a line per table, tab-separated: table, rows, last SerialNo, last hash; at a\n"
     "fault the table, the SerialNo and the reason instead.\n";
 
-const std::array<CommandEntry, 14> commandTable = {{
+const std::array<CommandEntry, 17> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password-file FILE | --admin-password PW] [--kind PostgreSQL --server "
      "HOST[,HOST] --user USER [--password-file FILE | --password PW] --database NAME "
      "[--ssl-mode MODE] [--ssl-ca FILE] [--ssl-cert FILE --ssl-key FILE] "
      "[--workstation-user NAME [--workstation-password-file FILE]]]",
      "make a new database in the program home (--demo: with sample patients)", RunInitDbCommand},
-    {"render", "--serial SN (--week N --out FILE.png | --all --out FILE.pdf)",
-     "draw a week of a patient's chart as PNG, or every week as PDF", RunRenderCommand},
+    {"render",
+     "--serial SN (--week N --out FILE.png | --all --out FILE.pdf) | --section NAME --week-of "
+     "yyyy-MM-dd --out FILE.pdf",
+     "draw a week of a patient's chart as PNG, or every week as PDF; or a ward's week as one "
+     "PDF, one page a patient in hospital, in bed order",
+     RunRenderCommand},
     {"export", "--serial SN --out FILE.QDB", "write a patient's chart to a chart file",
      RunExportCommand},
     {"import", "--serial SN --in FILE.QDB", "read a chart file into a patient's chart",
@@ -109,6 +113,18 @@ const std::array<CommandEntry, 14> commandTable = {{
     {"verify", "[--anchor HASH]",
      "recompute the hash chains of the audit and the chart history; exit 1 at a fault",
      RunVerifyCommand, verifyOptions},
+    {"archive", "--serial SN [--undo --reason TEXT]",
+     "archive a discharged patient's record (read-only from then on), or undo that with a "
+     "reason",
+     RunArchiveCommand},
+    {"seal", "--serial SN --out DIR",
+     "write the sealed copy (封存) of an admission into a new folder: chart PDF and file, "
+     "history and audit CSV, manifest with SHA-256s; read-only",
+     RunSealCommand},
+    {"print", "--serial SN (--week N | --all | --continue) [--printer NAME] [--dry-run]",
+     "print a patient's chart through CUPS (the default printer unless named); --continue: the "
+     "pages not printed yet (续打); --dry-run: list the weeks, print nothing",
+     RunPrintCommand},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

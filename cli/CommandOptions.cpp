@@ -1,5 +1,7 @@
 #include "cli/CommandOptions.h"
 
+#include <QTextStream>
+
 namespace kelvaro
 {
 
@@ -42,6 +44,12 @@ bool TakeRepeatedOption(QStringList& args, const QString& name, QStringList& val
         args.remove(i, 2);
     }
     return true;
+}
+
+int CommandFailed(const QString& message)
+{
+    QTextStream(stderr) << "kelvaro: " << message << "\n";
+    return 1;
 }
 
 } // namespace kelvaro

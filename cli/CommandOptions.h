@@ -19,4 +19,7 @@ bool ParseOptions(const QStringList& args, const QStringList& required,
 bool TakeRepeatedOption(QStringList& args, const QString& name, QStringList& values,
                         QString& error);
 
+// Prints "kelvaro: " and `message` on stderr; the exit code 1.
+int CommandFailed(const QString& message);
+
 } // namespace kelvaro

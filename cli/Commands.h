@@ -9,6 +9,8 @@ namespace kelvaro
 // the process exit code (0 on success).
 int RunInitDbCommand(const QStringList& args);
 int RunRenderCommand(const QStringList& args);
+// render --section: a ward's week, one page a patient.
+int RunWardRenderCommand(const QStringList& args);
 int RunExportCommand(const QStringList& args);
 int RunImportCommand(const QStringList& args);
 int RunBackupCommand(const QStringList& args);
@@ -21,5 +23,8 @@ int RunDueCommand(const QStringList& args);
 int RunAuditCommand(const QStringList& args);
 int RunServeCommand(const QStringList& args);
 int RunVerifyCommand(const QStringList& args);
+int RunArchiveCommand(const QStringList& args);
+int RunSealCommand(const QStringList& args);
+int RunPrintCommand(const QStringList& args);
 
 } // namespace kelvaro

@@ -75,6 +75,10 @@ inline const QString IdleLocked = QStringLiteral("空闲锁定");
 inline const QString IdleUnlocked = QStringLiteral("空闲解锁");
 inline const QString ChartPrinted = QStringLiteral("打印体温单");
 inline const QString PdfExported = QStringLiteral("导出PDF");
+inline const QString ChartArchived = QStringLiteral("归档");
+inline const QString ChartArchivedAutomatically = QStringLiteral("自动归档");
+inline const QString ArchiveUndone = QStringLiteral("取消归档");
+inline const QString ChartSealed = QStringLiteral("封存");
 inline const QString ProtectionRestored = QStringLiteral("审计保护已恢复");
 // The user of what the program does of itself, for no one.
 inline const QString SystemUser = QStringLiteral("系统");

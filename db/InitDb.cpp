@@ -4,6 +4,7 @@
 #include "common/PrivateFiles.h"
 #include "common/ProgramHome.h"
 #include "common/ReportError.h"
+#include "db/ArchiveDays.h"
 #include "db/Connection.h"
 #include "db/DueParameters.h"
 #include "db/LockMinutes.h"
@@ -55,7 +56,7 @@ QStringList FirstRows(Engine engine, const QString& adminHash)
             "insert into tblSystemConfig (ItemName, ItemValue) values ('体温单打印模式', '1')"),
         QStringLiteral("insert into tblDBVersion (CurVer) values ('V4.0')"),
     };
-    statements << DueParameterRows() << LockMinutesRow();
+    statements << DueParameterRows() << LockMinutesRow() << ArchiveDaysRow();
     const QString yes = engine == Engine::PostgreSQL ? QStringLiteral("true") : QStringLiteral("1");
     for (const QString& name : EntryOptionNames())
         statements << QStringLiteral(

@@ -4,12 +4,14 @@
 #include "db/AdtMessages.h"
 #include "db/AuditLog.h"
 #include "db/BedsideSessions.h"
+#include "db/ChartArchive.h"
 #include "db/ChartHistory.h"
 #include "db/ColumnTypes.h"
 #include "db/HashChain.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
 #include "db/Protections.h"
+#include "db/PrintedPages.h"
 
 namespace kelvaro
 {
@@ -83,8 +85,9 @@ QStringList SchemaTableNames()
 
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
-    return {AdtMessageTable(engine), AuditLogTable(engine), LoginLockTable(engine),
-            ChartHistoryTable(engine), BedsideSessionTable(engine)};
+    return {AdtMessageTable(engine),    AuditLogTable(engine),      LoginLockTable(engine),
+            ChartHistoryTable(engine),  BedsideSessionTable(engine), ChartArchiveTable(engine),
+            PrintedPagesTable(engine)};
 }
 
 bool EnsureFirstUseTables(Database& db, QString* error)

@@ -38,19 +38,13 @@ auto BedKey(const QString& bed)
     return std::tuple(!number.has_value(), number.value_or(0), bed.trimmed());
 }
 
-} // namespace
-
-bool BedBefore(const QString& a, const QString& b)
-{
-    return BedKey(a) < BedKey(b);
-}
-
-bool ReadPatientsInHospital(Database& db, const QString& section,
-                            std::vector<WardPatient>& patients, QString* error)
+// The patients `condition` selects, in bed order.
+bool ReadWardPatients(Database& db, const QString& condition, std::vector<WardPatient>& patients,
+                      QString* error)
 {
     Rows rows;
     if (!db.Select(QStringLiteral("select ContentID,SerialNumber,Name,BedNo,InHospitalDate from ") +
-                       db.dialect().PatientSource + InHospitalCondition(section),
+                       db.dialect().PatientSource + condition,
                    rows, error))
         return false;
     patients.clear();
@@ -64,6 +58,30 @@ bool ReadPatientsInHospital(Database& db, const QString& section,
                std::tuple(BedKey(b.BedNo), b.SerialNumber);
     });
     return true;
+}
+
+} // namespace
+
+bool BedBefore(const QString& a, const QString& b)
+{
+    return BedKey(a) < BedKey(b);
+}
+
+bool ReadPatientsInHospital(Database& db, const QString& section,
+                            std::vector<WardPatient>& patients, QString* error)
+{
+    return ReadWardPatients(db, InHospitalCondition(section), patients, error);
+}
+
+bool ReadSectionPatientsSince(Database& db, const QString& section, const QDate& since,
+                              std::vector<WardPatient>& patients, QString* error)
+{
+    return ReadWardPatients(
+        db,
+        QStringLiteral(" where InHospitalSection='") + Quoted(section) +
+            QStringLiteral("' and (CurrentStatus=%1 or OutHospitalDate>=").arg(kInHospital) +
+            DateTimeLiteral(db.dialect(), QDateTime(since, QTime(0, 0))) + QLatin1Char(')'),
+        patients, error);
 }
 
 bool ReadSectionChartDocuments(Database& db, const QString& section,

@@ -20,6 +20,11 @@ struct WardPatient {
 bool ReadPatientsInHospital(Database& db, const QString& section,
                             std::vector<WardPatient>& patients, QString* error = nullptr);
 
+// Every patient of `section` in hospital, or discharged on `since` or later,
+// in bed order: those whose stay may reach into the days from `since` on.
+bool ReadSectionPatientsSince(Database& db, const QString& section, const QDate& since,
+                              std::vector<WardPatient>& patients, QString* error = nullptr);
+
 // Beds as a nurse reads them: those that begin with a number by that number
 // (2 before 10, then 2A after 2), the others after them by their text.
 bool BedBefore(const QString& a, const QString& b);

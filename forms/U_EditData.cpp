@@ -4,8 +4,10 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTabWidget>
 
 namespace kelvaro
 {
@@ -29,6 +31,20 @@ void TF_EditData::FormShow()
         DTDate->setDate(day.isValid() ? day : QDate::currentDate());
     }
     LoadDay();
+    if (ReadOnly)
+        ShowReadOnly();
+}
+
+// The value controls stay disabled under their disabled pages, whatever the
+// entry options enable; the pages still turn.
+void TF_EditData::ShowReadOnly()
+{
+    LbPatient->setText(PatientLine() + QStringLiteral("　（该病历已归档，只能查看，不能修改）"));
+    for (int slot = 0; slot < PageCtrl->count(); ++slot)
+        PageCtrl->widget(slot)->setEnabled(false);
+    if (!daily_.empty())
+        daily_.front()->parentWidget()->setEnabled(false);
+    BtnSave->setEnabled(false);
 }
 
 // Options that cannot be read leave their controls enabled.

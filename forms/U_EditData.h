@@ -54,6 +54,8 @@ public:
     // is shown; then the day last shown or saved.
     QString DayText;
     int StartHour = 2; // handed over by the main window
+    // An archived record: the days are shown, nothing can be typed or saved.
+    bool ReadOnly = false;
     // The document the last save stored; empty while nothing was stored.
     const QByteArray& SavedDocument() const { return saved_; }
     // Shows "修改记录" of the chart for a day; the window's, with its printer.
@@ -93,6 +95,7 @@ private:
     void ShowDate(const QDate& day);
     void ChainFields();
     QString PatientLine() const;
+    void ShowReadOnly();
 
     Database& db_;
     _TemperatureData& chart_;

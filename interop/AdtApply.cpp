@@ -31,6 +31,8 @@ Hl7Problem WardProblem(WardRefusal refusal, const QString& reason)
         return Refusal(hl7error::DuplicateKey, {}, reason);
     case WardRefusal::UnknownPatient:
         return Refusal(hl7error::UnknownKey, {}, reason);
+    case WardRefusal::Archived:
+        return Refusal(hl7error::RecordLocked, {}, reason);
     case WardRefusal::DischargeBeforeAdmission:
         return Refusal(hl7error::DataType, QStringLiteral("PV1^1^45"), reason);
     case WardRefusal::Failed:
@@ -39,6 +41,8 @@ Hl7Problem WardProblem(WardRefusal refusal, const QString& reason)
     case WardRefusal::NotInHospital:
     case WardRefusal::NotDischarged:
     case WardRefusal::ChartHasData:
+    case WardRefusal::NotArchived:
+    case WardRefusal::NoReason:
         break;
     }
     return Refusal(hl7error::ApplicationInternal, {}, reason);

@@ -29,6 +29,7 @@ constexpr int UnsupportedEventCode = 201;
 constexpr int UnsupportedVersion = 203;
 constexpr int UnknownKey = 204;
 constexpr int DuplicateKey = 205;
+constexpr int RecordLocked = 206;
 constexpr int ApplicationInternal = 207;
 } // namespace hl7error
 

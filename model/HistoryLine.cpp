@@ -1,5 +1,7 @@
 #include "model/HistoryLine.h"
 
+#include "common/CsvText.h"
+
 namespace kelvaro
 {
 
@@ -14,6 +16,15 @@ QStringList HistoryCells(const HistoryLine& line)
 {
     return {line.time, line.operatorName, line.action, line.date,
             line.item, line.before,       line.after};
+}
+
+QByteArray HistoryCsv(const HistoryLineVec& lines)
+{
+    std::vector<QStringList> rows{HistoryColumns()};
+    rows.reserve(lines.size() + 1);
+    for (const HistoryLine& line : lines)
+        rows.push_back(HistoryCells(line));
+    return CsvDocument(rows);
 }
 
 } // namespace kelvaro

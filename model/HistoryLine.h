@@ -22,6 +22,8 @@ using HistoryLineVec = std::vector<HistoryLine>;
 // The column titles of the list, in order, and a line's texts in that order.
 QStringList HistoryColumns();
 QStringList HistoryCells(const HistoryLine& line);
+// The lines as a CSV document (common/CsvText.h), the titles first.
+QByteArray HistoryCsv(const HistoryLineVec& lines);
 
 // A list of lines for the patient's file: whose chart, which days.
 struct HistoryReport {

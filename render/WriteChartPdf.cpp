@@ -27,4 +27,17 @@ bool WriteChartPdf(const ChartContent& chart, int first, int last,
     return WritePdfFile(file, pages, error, progress);
 }
 
+bool WriteChartWeeksPdf(const std::vector<ChartWeek>& pages, const QString& title,
+                        const ChartPageSettings& settings, const QString& file, QString* error,
+                        const ChartPrintProgress& progress)
+{
+    const ChartLayout layout(settings.OffsetPage ? settings.Offset : 0);
+    const PdfPages pdf{title, QSize(layout.W, layout.H), int(pages.size()),
+                       [&](QPainter& device, int index) {
+                           const ChartWeek& page = pages[size_t(index)];
+                           DrawPrintedPage(device, *page.chart, page.week, settings);
+                       }};
+    return WritePdfFile(file, pdf, error, progress);
+}
+
 } // namespace kelvaro

@@ -1,8 +1,10 @@
 #pragma once
+#include "render/ChartWeek.h"
 #include "render/DrawChartPage.h"
 #include "render/PageProgress.h"
 
 #include <QString>
+#include <vector>
 
 namespace kelvaro
 {
@@ -21,5 +23,10 @@ bool WriteChartPdf(const ChartContent& chart, int pages, const ChartPageSettings
 bool WriteChartPdf(const ChartContent& chart, int first, int last,
                    const ChartPageSettings& settings, const QString& file, QString* error = nullptr,
                    const ChartPrintProgress& progress = {});
+
+// One page of each chart of `pages`, in their order, as one file titled `title`.
+bool WriteChartWeeksPdf(const std::vector<ChartWeek>& pages, const QString& title,
+                        const ChartPageSettings& settings, const QString& file,
+                        QString* error = nullptr, const ChartPrintProgress& progress = {});
 
 } // namespace kelvaro

@@ -77,6 +77,8 @@ bool WardService::DeleteRows(const QString& contentID, const QString& operation,
         return false;
     if (!found)
         return DeletePatient(db_, contentID, error);
+    if (!RefuseArchived(contentID, error))
+        return false;
     const PatientRegistration& patient = found->registration;
     const ChartHistoryNote note{contentID,
                                 patient.SerialNumber,

@@ -5,6 +5,7 @@
 #include "common/ReportError.h"
 #include "db/AdmissionNumbers.h"
 #include "db/AuditLog.h"
+#include "db/ChartArchive.h"
 #include "db/InTransaction.h"
 #include "db/Schema.h"
 
@@ -71,7 +72,17 @@ bool WardService::Claim(const QString& contentID, std::optional<Admission>& foun
 {
     if (!ClaimAdmission(db_, contentID, found, error))
         return false;
-    return found || Refuse(WardRefusal::UnknownPatient, QStringLiteral("没有找到此病人"), error);
+    if (!found)
+        return Refuse(WardRefusal::UnknownPatient, QStringLiteral("没有找到此病人"), error);
+    return RefuseArchived(contentID, error);
+}
+
+bool WardService::RefuseArchived(const QString& contentID, QString* error)
+{
+    bool archived = false;
+    if (!IsArchived(db_, contentID, archived, error))
+        return false;
+    return !archived || Refuse(WardRefusal::Archived, ArchivedText(), error);
 }
 
 bool WardService::ClaimIn(const QString& contentID, int status, const QString& otherwise,

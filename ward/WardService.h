@@ -22,6 +22,9 @@ enum class WardRefusal {
     NotDischarged,            // in hospital: no discharge to undo
     DischargeBeforeAdmission, // the discharge moment lies before the admission
     ChartHasData,             // the chart holds days: the admission stands
+    Archived,                 // the record is archived: nothing of it changes
+    NotArchived,              // no archiving to undo
+    NoReason,                 // undoing an archiving needs a reason
 };
 
 // What OpenPatientChart found besides the chart it filled.
@@ -71,6 +74,16 @@ public:
     // Deletes an admission made in error, only while its chart holds no day.
     bool CancelAdmission(const QString& contentID, QString* error = nullptr);
 
+    // 归档: the record of a discharged patient becomes read-only for everyone.
+    bool Archive(const QString& contentID, QString* error = nullptr);
+    // 取消归档, with the reason, which is required and kept; the record is
+    // not archived again automatically afterwards, only by hand.
+    bool UndoArchive(const QString& contentID, const QString& reason, QString* error = nullptr);
+    // Archives every discharged patient "出院自动归档天数" days after his
+    // discharge whose record was never archived; `archived` counts them.
+    // Each in a transaction of its own: one refused leaves the others done.
+    bool ArchiveDue(const QDateTime& now, int& archived, QString* error = nullptr);
+
     // Makes `chart` the patient's: emptied, his header from the patient
     // source, then his chart loaded (a row made for it when he has none). A
     // chart that loads only in part still counts as opened, with the days read.
@@ -95,7 +108,8 @@ private:
     bool Guarded(const Step& step, QString* error);
     // For a step: records the refusal and its reason; returns false.
     bool Refuse(WardRefusal kind, const QString& reason, QString* error);
-    // The patient taken for the change, or a refusal when he is not there.
+    // The patient taken for the change, or a refusal when he is not there
+    // or his record is archived.
     bool Claim(const QString& contentID, std::optional<Admission>& found, QString* error);
     // The same for a patient who must have `status` (in hospital or
     // discharged); `otherwise` is the refusal's reason when he has not.
@@ -111,6 +125,11 @@ private:
     // A write that met the unique index: another took the number meanwhile.
     bool Stored(bool written, QString* error);
     bool ChartIsEmpty(const Admission& admission, bool& empty, QString* error);
+    // A refusal when the patient's record is archived.
+    bool RefuseArchived(const QString& contentID, QString* error);
+    // Archives one patient found due, unless that changed meanwhile.
+    bool ArchiveIfDue(const QString& contentID, int days, const QDateTime& now, bool& archived,
+                      QString* error);
 
     Database& db_;
     QString operator_;

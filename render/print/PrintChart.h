@@ -1,4 +1,5 @@
 #pragma once
+#include "render/ChartWeek.h"
 #include "render/DrawChartPage.h"
 #include "render/PageProgress.h"
 
@@ -48,5 +49,14 @@ ChartPrintOutcome PrintChartPages(QPrinter& printer, const ChartContent& chart,
 // Paints the pages of a run onto the printer as its jobs would carry them, one
 // sheet each, with no job of its own: what the print preview shows.
 void PaintChartPages(QPrinter& printer, const ChartContent& chart, const ChartPrintRun& run);
+
+// Sheets of charts printed together (a ward's week): one job, a sheet each,
+// in their order; `printed` names the weeks of the sheets the printer took.
+void PrintChartWeeks(QPrinter& printer, const std::vector<ChartWeek>& pages,
+                     const ChartPageSettings& settings, const QString& title,
+                     ChartPrintOutcome& outcome, const ChartPrintProgress& progress = {});
+// What the print preview shows of them.
+void PaintChartWeeks(QPrinter& printer, const std::vector<ChartWeek>& pages,
+                     const ChartPageSettings& settings);
 
 } // namespace kelvaro

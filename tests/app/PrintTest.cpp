@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +21,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -385,6 +388,81 @@ TEST_P(Printing, PrintedAndExportedPagesAreAudited)
     EXPECT_EQ(lines, QStringList({"打印体温单 第2周，" + printer, "打印体温单 第1至3周，" + printer,
                                   "导出PDF 第2周，文件 " + file,
                                   "打印体温单 第1至3周，打印预览，" + printer}));
+}
+
+// 续打 prints what was not printed yet; a printed page changed afterwards is
+// offered again, No by default.
+TEST_P(Printing, ContinuedPrintingAfterAPageAndAfterAChange)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    RecordThreeWeeks();
+    Find<QSpinBox>("TxtWeek")->setValue(1);
+    const auto pagesOfJobs = [] {
+        std::vector<int> pages;
+        for (const QString& job : PrintSpool::Jobs())
+            pages.push_back(PrintSpool::Pages(job));
+        return pages;
+    };
+    PrintSpool::Clear();
+    ClickPrintMenu({"N1"});
+    ClickPrintMenu({"NContinue"});
+    EXPECT_EQ(pagesOfJobs(), std::vector<int>({1, 2}));
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty())
+        << MessageBox::ShownTexts().join('|').toStdString();
+
+    window->session().ChartData->EditDays()["2015-03-27"].KB[0] = QStringLiteral("38.1");
+    ASSERT_TRUE(window->session().ChartData->SaveChart());
+    const QString question = QStringLiteral("第3周已打印，之后又有修改，是否重新打印?");
+    PrintSpool::Clear();
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswers({false});
+    ClickPrintMenu({"NContinue"});
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList({question, "所有页都已打印，没有需要续打的页!"}));
+    EXPECT_EQ(MessageBox::ShownBoxes().front().byDefault, MessageBox::Default::No);
+    MessageBox::ClearShown();
+    MessageBox::SetNextAnswers({true});
+    ClickPrintMenu({"NContinue"});
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{question});
+    EXPECT_EQ(pagesOfJobs(), std::vector<int>({1}));
+}
+
+// 打印病区体温单: the nurse's section, one job, a page a patient; one admitted
+// after the week is left out and counted. (The bed order is WardPrintSetTest's:
+// the spooled PDF's texts cannot be read back.)
+TEST_P(Printing, AWardsWeekInOneJob)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    AddPatient(QStringLiteral("B2"), QStringLiteral("钱二"), QStringLiteral("内科"), March7);
+    AddPatient(QStringLiteral("C3"), QStringLiteral("孙三"), QStringLiteral("内科"), March7);
+    AddPatient(QStringLiteral("D4"), QStringLiteral("李四"), QStringLiteral("内科"),
+               March7.addDays(20));
+    PrintSpool::Clear();
+    onModal = [](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String("TF_WardPrint"))
+            return int(QDialog::Rejected);
+        auto* section = dialog.findChild<QComboBox*>(QStringLiteral("CBoxSection"));
+        EXPECT_EQ(section->currentText(), QStringLiteral("内科"));
+        EXPECT_FALSE(section->isEnabled()); // a nurse prints her own section
+        dialog.findChild<QDateEdit*>(QStringLiteral("DTWeekOf"))->setDate(QDate(2015, 3, 16));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnPrint")),
+                          Qt::LeftButton);
+        return dialog.result();
+    };
+    ClickPrintMenu({"NWard"});
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{"病区体温单已打印，共3位病人!\n1位病人的住院不在该周，未打印。"});
+    const QStringList jobs = PrintSpool::Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_EQ(PrintSpool::Pages(jobs.front()), 3);
+
+    std::vector<AuditRecord> records;
+    ASSERT_TRUE(ReadAuditLog(db(), {{}, {}, QStringLiteral("nurse1"), {}}, records));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().operation, QStringLiteral("打印体温单"));
+    EXPECT_TRUE(records.front().detail.startsWith(
+        QStringLiteral("科室：内科，2015-03-16所在的一周，3位病人，打印机 ")))
+        << records.front().detail.toStdString();
 }
 
 // One engine is enough: printing reads the chart only through the manager.

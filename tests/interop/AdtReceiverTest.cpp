@@ -6,6 +6,7 @@
 #include "db/DatabaseWatch.h"
 #include "db/Sections.h"
 #include "interop/AdtReceiver.h"
+#include "interop/Hl7Message.h"
 #include "ward/WardService.h"
 
 #include <QSignalSpy>
@@ -164,6 +165,49 @@ TEST_P(AdtReceiverTest, CancellingAnAdmissionNeedsAnEmptyChart)
     EXPECT_EQ(refused.code, QStringLiteral("AE"));
     EXPECT_EQ(refused.text, QStringLiteral("病人已有体温单数据，不能取消入院"));
     EXPECT_EQ(Patient(QStringLiteral("Z101")).ContentID, charted);
+}
+
+// The hospital system cannot change an archived record either: each event
+// is answered "record locked" and nothing of the patient changes.
+TEST_P(AdtReceiverTest, AnArchivedPatientIsRefusedAsALockedRecord)
+{
+    Accepted(TestAdt());
+    TestAdt discharge;
+    discharge.event = QStringLiteral("A03");
+    discharge.control = QStringLiteral("C2");
+    discharge.discharged = QStringLiteral("20150320093000");
+    Accepted(discharge);
+    const Admission before = Patient();
+    ASSERT_TRUE(WardService(fresh.db(), QStringLiteral("admin")).Archive(before.ContentID));
+    const struct {
+        const char* event;
+        QString TestAdt::*field;
+        const char* value;
+    } events[] = {
+        {"A13", nullptr, nullptr},
+        {"A08", &TestAdt::family, "李"},
+        {"A02", &TestAdt::bed, "9"},
+        {"A11", nullptr, nullptr},
+        {"A03", &TestAdt::discharged, "20150321093000"},
+    };
+    int control = 10;
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.event);
+        TestAdt adt;
+        adt.event = QLatin1String(e.event);
+        adt.control = QStringLiteral("C%1").arg(++control);
+        if (e.field)
+            adt.*e.field = QString::fromUtf8(e.value);
+        const Hl7Answer answer = Send(adt);
+        EXPECT_EQ(answer.code, QStringLiteral("AE"));
+        EXPECT_EQ(answer.text, QStringLiteral("该病历已归档，不能修改!"));
+        ASSERT_TRUE(answer.problem);
+        EXPECT_EQ(answer.problem->errorCode, hl7error::RecordLocked);
+    }
+    const Admission after = Patient();
+    EXPECT_EQ(after.CurrentStatus, 2);
+    EXPECT_EQ(after.OutHospitalDate, before.OutHospitalDate);
+    EXPECT_EQ(Texts(after.registration), Texts(before.registration));
 }
 
 TEST_P(AdtReceiverTest, AMessageSentAgainIsAppliedOnce)
