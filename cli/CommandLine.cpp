@@ -46,7 +46,15 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
-const std::array<CommandEntry, 12> commandTable = {{
+const char* const scoreOptions =
+    "\nOptions:\n"
+    "  --date yyyy-MM-dd     the chart day (default: the day of the slot now)\n"
+    "  --slot H              only the slot of this hour, even when it holds nothing\n"
+    "  --method MEWS|NEWS2   the score to give (default: the parameter 预警评分方法)\n"
+    "Each line: date, slot hour, method, total (- when items are missing), level,\n"
+    "the items missing (joined by 、) and each item's points (呼吸=2 血氧=0 ...).\n";
+
+const std::array<CommandEntry, 13> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password PW] [--kind PostgreSQL --server HOST[,HOST] --user USER "
      "--password PW --database NAME [--ssl-mode MODE] [--ssl-ca FILE]]",
@@ -76,6 +84,9 @@ const std::array<CommandEntry, 12> commandTable = {{
     {"due", "--section NAME [--date yyyy-MM-dd] [--slot H]",
      "list the section's patients due for a measurement at a slot (default: the slot now)",
      RunDueCommand},
+    {"score", "--serial SN [--date yyyy-MM-dd] [--slot H] [--method MEWS|NEWS2]",
+     "print the early warning score of each slot of a chart day holding values (tab-separated)",
+     RunScoreCommand, scoreOptions},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

@@ -74,6 +74,7 @@ inline const QString IdleLocked = QStringLiteral("空闲锁定");
 inline const QString IdleUnlocked = QStringLiteral("空闲解锁");
 inline const QString ChartPrinted = QStringLiteral("打印体温单");
 inline const QString PdfExported = QStringLiteral("导出PDF");
+inline const QString WarningShown = QStringLiteral("预警提示");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit
