@@ -214,8 +214,11 @@ void TF_WardRound::LoadRound()
         !LoadWardRound(db_, section, round.day, round.parameters, patients, &error, StartHour))
         MessageBox::Warning(this, QStringLiteral("读取病区病人失败，错误原因：") + error);
     model_.Load(round, std::move(patients));
-    Grid->setColumnHidden(RoundColumnOf(RoundColumn::Kind::Score),
-                          WardWarningMethod(round.parameters) == WarningMethod::None);
+    // Wide enough for "缺 收缩压、心率、呼吸、体温、意识".
+    const int scoreColumn = RoundColumnOf(RoundColumn::Kind::Score);
+    Grid->setColumnHidden(scoreColumn, WardWarningMethod(round.parameters) == WarningMethod::None);
+    Grid->setColumnWidth(scoreColumn, Grid->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("缺 收缩压、心率、呼吸、体温、意识  ")));
     for (const RoundColumn::Kind kind :
          {RoundColumn::Kind::Bed, RoundColumn::Kind::Name, RoundColumn::Kind::Serial})
         Grid->resizeColumnToContents(RoundColumnOf(kind));
