@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -422,8 +423,17 @@ TEST_P(WardRoundTest, TheScoreFollowsTheTypedValuesAndCallsTheDoctor)
         const auto score = [&] { return Cell(dialog, 0, QStringLiteral("评分")); };
         EXPECT_EQ(score(), QStringLiteral("缺 收缩压、心率、呼吸、体温、意识"));
         grid->setCurrentIndex(grid->model()->index(0, 4)); // 王一's 体温
+        // Digits are typed as keys, words through the input method into the
+        // cell's editor (F2), as a nurse's pinyin input sends them.
         const auto typeAndGo = [&](const QString& text, int enters = 1) {
-            QTest::keyClicks(dialog.focusWidget(), text);
+            if (text.front().unicode() < 0x80) {
+                Type(dialog, text);
+            } else {
+                Press(&dialog, Qt::Key_F2);
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QCoreApplication::sendEvent(dialog.focusWidget(), &commit);
+            }
             for (int i = 0; i < enters; ++i)
                 Press(&dialog, Qt::Key_Return);
         };
