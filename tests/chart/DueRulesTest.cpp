@@ -255,6 +255,6 @@ TEST(DueRulesTest, WarningScoreAsksForEverySlot)
         SCOPED_TRACE(c.what);
         const DueVerdict verdict = DueOnDay(c.parameters, Chart(c.chart), admitted, today, 2);
         EXPECT_EQ(verdict.times, c.verdict.times);
-        EXPECT_EQ(verdict.reason, QString::fromUtf8(c.verdict.reason));
+        EXPECT_EQ(verdict.reason, c.verdict.reason);
     }
 }
