@@ -51,9 +51,9 @@ bool ParseRequest(const QStringList& args, CommandPatient& target, ScoreRequest&
 {
     std::map<QString, QString> values;
     QString problem;
-    if (!ParseOptions(args, {QStringLiteral("--serial")}, values, problem,
-                      {QStringLiteral("--date"), QStringLiteral("--slot"),
-                       QStringLiteral("--method")}))
+    if (!ParseOptions(
+            args, {QStringLiteral("--serial")}, values, problem,
+            {QStringLiteral("--date"), QStringLiteral("--slot"), QStringLiteral("--method")}))
         return ReportError(problem, error);
     if (!OpenCommandChart(values[QStringLiteral("--serial")], target, error))
         return false;
@@ -87,16 +87,16 @@ int RunScoreCommand(const QStringList& args)
     }
     const QString date = request.slot.day.toString(QStringLiteral("yyyy-MM-dd"));
     const auto found = target.chart.Days().find(date);
-    const TemperatureData day = found != target.chart.Days().end() ? found->second
-                                                                   : TemperatureData();
+    const TemperatureData day =
+        found != target.chart.Days().end() ? found->second : TemperatureData();
     QTextStream out(stdout);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        const bool asked = request.oneSlot ? slot == request.slot.slot
-                                           : SlotHoldsObservations(day, slot);
+        const bool asked =
+            request.oneSlot ? slot == request.slot.slot : SlotHoldsObservations(day, slot);
         if (asked)
-            out << ScoreLine(date, SlotCaption(request.startHour, slot),
-                             ScoreSlot(day, slot, request.startHour, request.method,
-                                       request.thresholds));
+            out << ScoreLine(
+                date, SlotCaption(request.startHour, slot),
+                ScoreSlot(day, slot, request.startHour, request.method, request.thresholds));
     }
     return 0;
 }
