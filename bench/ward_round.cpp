@@ -1,6 +1,7 @@
 // The ward round of a 60-bed ward whose charts hold 30 days each: how long
 // the round takes to open (every patient, his chart read and judged once, the
-// grid's rows made) and to save one slot of every patient as the dialog saves
+// grid's rows made), with the early warning score of each row and without
+// ("预警评分方法" 不使用), and to save one slot of every patient as the dialog saves
 // it, against 60 single day saves of the entry dialog measured in the same
 // run. SQLite always; PostgreSQL too when the KELVARO_TEST_PG_* variables
 // name a server. Each figure is the middle of five runs.
@@ -28,12 +29,14 @@ constexpr int kRuns = 5;
 const QString section = QStringLiteral("内科");
 const QDate today = QDate::currentDate();
 
-// The round as the dialog opens it, on the 14 o'clock slot of today.
-bool Open(Database& db, WardRoundModel& model)
+// The round as the dialog opens it, on the 14 o'clock slot of today, scored
+// by `method`.
+bool Open(Database& db, WardRoundModel& model, const QString& method = QStringLiteral("MEWS"))
 {
     WardRoundModel::Round round;
     round.day = today;
     round.slot = 3;
+    round.parameters.WarningMethod = method;
     std::vector<RoundPatient> patients;
     if (!LoadWardRound(db, section, today, round.parameters, patients))
         return false;
@@ -82,9 +85,10 @@ bool Report(Engine engine)
         return false;
     }
     WardRoundModel model;
-    std::vector<double> open, round, single;
+    std::vector<double> open, unscored, round, single;
     bool ok = true;
     for (int run = 0; run < kRuns && ok; ++run) {
+        unscored.push_back(Ms([&] { ok = Open(ward.db, model, QStringLiteral("不使用")) && ok; }));
         open.push_back(Ms([&] { ok = Open(ward.db, model) && ok; }));
         round.push_back(
             Ms([&] { ok = SaveRound(ward.db, model, QStringLiteral("37.%1").arg(run)) && ok; }));
@@ -97,6 +101,8 @@ bool Report(Engine engine)
     }
     const QString name = engine == Engine::SQLite ? QString() : QStringLiteral(" (PostgreSQL)");
     Figure("ward round open 60 patients" + name, Median(open), " ms");
+    Figure("ward round open 60 patients without scores" + name, Median(unscored), " ms");
+    Figure("ward round open with / without scores" + name, Median(open) / Median(unscored));
     Figure("ward round save 60 patients" + name, Median(round), " ms");
     Figure("60 day saves" + name, Median(single), " ms");
     Figure("ward round save / 60 day saves" + name, Median(round) / Median(single));

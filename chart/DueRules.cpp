@@ -1,5 +1,6 @@
 #include "chart/DueRules.h"
 
+#include "chart/WarningScore.h"
 #include "model/EntryValues.h"
 
 #include <array>
@@ -54,16 +55,29 @@ bool HasOperation(const TemperatureData& day)
     return false;
 }
 
+// Every slot while the patient's latest score calls for closer watch.
+std::pair<DueVerdict, bool> WarningRule(const DueParameters& p, const TemperatureDataMap& days,
+                                        const QDate& day, int startHour)
+{
+    const std::optional<EarlyWarningScore> score = LatestCompleteScore(p, days, day, startHour);
+    if (!score || score->level < WarningLevel::Watch)
+        return {{SlotCount, {}}, false};
+    return {{SlotCount,
+             QStringLiteral("预警 %1 %2").arg(WarningMethodName(score->method)).arg(*score->total)},
+            true};
+}
+
 } // namespace
 
 DueVerdict DueOnDay(const DueParameters& p, const TemperatureDataMap& days, const QDate& admitted,
-                    const QDate& day)
+                    const QDate& day, int startHour)
 {
     const auto fever = [](double threshold) {
         return [threshold](const TemperatureData& d) { return ReachesTemperature(d, threshold); };
     };
     const qint64 stayDay = admitted.daysTo(day);
-    const std::array<std::pair<DueVerdict, bool>, 5> rules = {{
+    const std::array<std::pair<DueVerdict, bool>, 6> rules = {{
+        WarningRule(p, days, day, startHour),
         {{p.HighFeverTimes, QStringLiteral("高热")},
          AnyDayBefore(days, day, 1, fever(p.HighFever))},
         {{p.FeverTimes, QStringLiteral("发热")},

@@ -12,7 +12,10 @@ namespace kelvaro
 
 // How often a patient is to be measured on a day, and by which rule: the
 // rule asking for the most times, the first in the rules' order on a tie
-// (高热, 发热, 术后, 新入院, 常规). No rule: 0 times, no reason.
+// (预警, 高热, 发热, 术后, 新入院, 常规). No rule: 0 times, no reason.
+// 预警 asks for every slot when the latest complete early warning score of
+// the day or the day before is at 密切观察 (MEWS) or 低中危 (NEWS2) or above;
+// its reason names the score ("预警 MEWS 5").
 struct DueVerdict {
     int times = 0;
     QString reason;
@@ -20,9 +23,10 @@ struct DueVerdict {
 };
 
 // The verdict for an in-hospital patient admitted on `admitted` on `day`,
-// from his chart's days up to that day.
+// from his chart's days up to that day; `startHour` places the slots of the
+// scores (before or after noon).
 DueVerdict DueOnDay(const DueParameters& parameters, const TemperatureDataMap& days,
-                    const QDate& admitted, const QDate& day);
+                    const QDate& admitted, const QDate& day, int startHour = 2);
 
 // Whether `times` a day asks for a measurement in the slot: 1 at 14:00, 2 at
 // 06:00 and 14:00, 4 at 06:00, 10:00, 14:00 and 18:00, 6 in every slot; a

@@ -47,7 +47,7 @@ void TakeRoundChart(_TemperatureData& chart, const WardPatient& patient, const Q
 
 bool LoadWardRound(Database& db, const QString& section, const QDate& day,
                    const DueParameters& parameters, std::vector<RoundPatient>& patients,
-                   QString* error)
+                   QString* error, int startHour)
 {
     std::vector<WardPatient> found;
     std::map<QString, QByteArray> documents;
@@ -62,7 +62,7 @@ bool LoadWardRound(Database& db, const QString& section, const QDate& day,
         TakeRoundChart(row.chart, patient,
                        stored == documents.end() ? QByteArray() : stored->second);
         row.chart.InHospitalSection = section;
-        row.due = DueOnDay(parameters, row.chart.Days(), patient.InHospitalDate, day);
+        row.due = DueOnDay(parameters, row.chart.Days(), patient.InHospitalDate, day, startHour);
     }
     return true;
 }

@@ -17,10 +17,11 @@ struct RoundPatient {
 };
 
 // Every patient in hospital in `section`, in bed order, each chart read once
-// (all of them with one statement) and judged for `day`.
+// (all of them with one statement) and judged for `day` (its slots from
+// `startHour`).
 bool LoadWardRound(Database& db, const QString& section, const QDate& day,
                    const DueParameters& parameters, std::vector<RoundPatient>& patients,
-                   QString* error = nullptr);
+                   QString* error = nullptr, int startHour = 2);
 
 // A value typed in a round: one of the round slot's values, or a daily value.
 struct RoundValue {

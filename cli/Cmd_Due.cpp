@@ -2,14 +2,14 @@
 
 #include "chart/WardRound.h"
 #include "cli/CommandOptions.h"
+#include "cli/CommandSlot.h"
+#include "cli/TabLine.h"
 #include "common/ReportError.h"
 #include "common/WholeOutput.h"
 #include "db/HomeDatabase.h"
 #include "db/Sections.h"
 #include "db/SystemParameters.h"
-#include "model/EntryValues.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 namespace kelvaro
@@ -24,33 +24,6 @@ struct DueRequest {
     int startHour = 2;
     ChartSlot slot;
 };
-
-bool ParseSlot(const std::map<QString, QString>& values, DueRequest& request, QString* error)
-{
-    const int startHour = request.startHour;
-    request.slot = SlotHolding(startHour, QDateTime::currentDateTime());
-    if (const auto date = values.find(QStringLiteral("--date")); date != values.end()) {
-        request.slot.day = QDate::fromString(date->second, QStringLiteral("yyyy-MM-dd"));
-        if (!request.slot.day.isValid())
-            return ReportError(
-                QStringLiteral("--date needs a date as yyyy-MM-dd, not %1").arg(date->second),
-                error);
-    }
-    if (const auto hour = values.find(QStringLiteral("--slot")); hour != values.end()) {
-        bool number = false;
-        const std::optional<int> slot = SlotOfHour(startHour, hour->second.toInt(&number));
-        if (!number || !slot) {
-            QStringList hours;
-            for (int i = 0; i < SlotCount; ++i)
-                hours << SlotCaption(startHour, i);
-            return ReportError(QStringLiteral("--slot %1 is not a slot hour of the chart (%2)")
-                                   .arg(hour->second, hours.join(QStringLiteral(", "))),
-                               error);
-        }
-        request.slot.slot = *slot;
-    }
-    return true;
-}
 
 bool ParseRequest(Database& db, const QStringList& args, DueRequest& request, QString* error)
 {
@@ -68,16 +41,8 @@ bool ParseRequest(Database& db, const QStringList& args, DueRequest& request, QS
     if (!known)
         return ReportError(QStringLiteral("没有名为 %1 的科室").arg(request.section), error);
     request.startHour = ReadSystemParameters(db).StartHour;
-    return ParseSlot(values, request, error);
-}
-
-// Fields separated by tabs; a tab or line break typed into a field would
-// split it, so it reads as a blank.
-QString Line(QStringList fields)
-{
-    for (QString& field : fields)
-        field.replace(QRegularExpression(QStringLiteral("[\\t\\r\\n]")), QStringLiteral(" "));
-    return fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    bool slotGiven = false;
+    return ParseChartSlot(values, request.startHour, request.slot, slotGiven, error);
 }
 
 } // namespace
@@ -90,7 +55,8 @@ int RunDueCommand(const QStringList& args)
     std::vector<RoundPatient> patients;
     QString error;
     if (!ParseRequest(db, args, request, &error) || !ReadDueParameters(db, parameters, &error) ||
-        !LoadWardRound(db, request.section, request.slot.day, parameters, patients, &error)) {
+        !LoadWardRound(db, request.section, request.slot.day, parameters, patients, &error,
+                       request.startHour)) {
         QTextStream(stderr) << "kelvaro: due: " << error << "\n";
         return 1;
     }
@@ -100,8 +66,8 @@ int RunDueCommand(const QStringList& args)
             continue;
         const bool entered =
             SlotHasTemperature(row.chart.Days(), request.slot.day, request.slot.slot);
-        lines += Line({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name,
-                       row.due.reason, entered ? QStringLiteral("已录") : QStringLiteral("未录")});
+        lines += TabLine({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name,
+                          row.due.reason, entered ? QStringLiteral("已录") : QStringLiteral("未录")});
     }
     if (!WriteWholeOutput({}, lines.toUtf8(), &error)) {
         QTextStream(stderr) << "kelvaro: due: " << error << "\n";

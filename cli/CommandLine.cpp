@@ -63,6 +63,14 @@ const char* const auditOptions =
     "  --out FILE.csv     write the CSV to this file rather than to stdout\n"
     "The CSV is UTF-8 with a byte-order mark; its columns: 时间,用户,工作站,操作,住院号,详情.\n";
 
+const char* const scoreOptions =
+    "\nOptions:\n"
+    "  --date yyyy-MM-dd     the chart day (default: the day of the slot now)\n"
+    "  --slot H              only the slot of this hour, even when it holds nothing\n"
+    "  --method MEWS|NEWS2   the score to give (default: the parameter 预警评分方法)\n"
+    "Each line: date, slot hour, method, total (- when items are missing), level,\n"
+    "the items missing (joined by 、) and each item's points (呼吸=2 血氧=0 ...).\n";
+
 const char* const verifyOptions =
     "\nOptions:\n"
     "  --anchor HASH  also check that the chains still hold this hash, written down earlier\n"
@@ -70,7 +78,7 @@ const char* const verifyOptions =
     "Prints a line per table, tab-separated: table, rows, last SerialNo, last hash; at a\n"
     "fault the table, the SerialNo and the reason instead.\n";
 
-const std::array<CommandEntry, 17> commandTable = {{
+const std::array<CommandEntry, 18> commandTable = {{
     {"init-db",
      "[--demo] [--admin-password-file FILE | --admin-password PW] [--kind PostgreSQL --server "
      "HOST[,HOST] --user USER [--password-file FILE | --password PW] --database NAME "
@@ -125,6 +133,9 @@ const std::array<CommandEntry, 17> commandTable = {{
      "print a patient's chart through CUPS (the default printer unless named); --continue: the "
      "pages not printed yet (续打); --dry-run: list the weeks, print nothing",
      RunPrintCommand},
+    {"score", "--serial SN [--date yyyy-MM-dd] [--slot H] [--method MEWS|NEWS2]",
+     "print the early warning score of each slot of a chart day holding values (tab-separated)",
+     RunScoreCommand, scoreOptions},
 }};
 
 const CommandEntry* FindCommand(const QString& name)

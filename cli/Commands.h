@@ -20,6 +20,7 @@ int RunAdtListenCommand(const QStringList& args);
 int RunFhirCommand(const QStringList& args);
 int RunHistoryCommand(const QStringList& args);
 int RunDueCommand(const QStringList& args);
+int RunScoreCommand(const QStringList& args);
 int RunAuditCommand(const QStringList& args);
 int RunServeCommand(const QStringList& args);
 int RunVerifyCommand(const QStringList& args);

@@ -19,7 +19,7 @@ class DayFiller
 public:
     DayFiller(const DemoStay& stay, const QDate& date)
         : stay_(stay), date_(date), day_(int(stay.admitted.date().daysTo(date))),
-          random_(stay.seed * 97 + quint32(day_))
+          random_(stay.seed * 97 + quint32(day_)), warning_(stay.seed * 131 + quint32(day_))
     {
     }
 
@@ -78,6 +78,19 @@ private:
             data.HX[slot] = QString::number(16 + random_.bounded(6));
         if (day_ < stay_.ventilatorDays)
             data.HXJ[slot] = QStringLiteral("TRUE");
+        if (slot == 1 || slot == 3)
+            Warning(data, size_t(slot));
+    }
+
+    // SpO2, oxygen, consciousness and pain where the respiration is counted;
+    // from a generator of their own, so the other values stay as they were.
+    void Warning(TemperatureData& data, size_t slot)
+    {
+        data.SPO2[slot] = QString::number((Feverish() ? 92 : 95) + warning_.bounded(5));
+        if (Feverish() || day_ < stay_.ventilatorDays)
+            data.XYL[slot] = QString::number(2 + warning_.bounded(2));
+        data.YS[slot] = QStringLiteral("清醒");
+        data.TT[slot] = QString::number(warning_.bounded(Feverish() ? 6 : 3));
     }
 
     void Event(TemperatureData& data, const QTime& time, const QString& name)
@@ -129,6 +142,7 @@ private:
     const QDate date_;
     const int day_;
     QRandomGenerator random_;
+    QRandomGenerator warning_;
 };
 
 } // namespace

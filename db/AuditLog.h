@@ -82,6 +82,7 @@ inline const QString ChartSealed = QStringLiteral("封存");
 inline const QString ProtectionRestored = QStringLiteral("审计保护已恢复");
 // The user of what the program does of itself, for no one.
 inline const QString SystemUser = QStringLiteral("系统");
+inline const QString WarningShown = QStringLiteral("预警提示");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit

@@ -17,7 +17,8 @@ bool IsRoute(const QString& text)
         .contains(text);
 }
 
-// A threshold the chart can plot; days of a week or two; times the slots can hold.
+// A threshold the chart can plot; days of a week or two; times the slots can
+// hold; a MEWS total (at most 14).
 bool TakeNumber(DueParameters& parameters, const DueParameterItem& item, const QString& text,
                 QString* error)
 {
@@ -30,12 +31,12 @@ bool TakeNumber(DueParameters& parameters, const DueParameterItem& item, const Q
         return true;
     }
     const int value = text.trimmed().toInt(&ok);
-    const bool usable = item.kind == Kind::Days ? ok && value >= 0 && value <= 14
-                                                : ok && QList<int>{0, 1, 2, 4, 6}.contains(value);
+    const bool usable = item.kind == Kind::Times ? ok && QList<int>{0, 1, 2, 4, 6}.contains(value)
+                                                 : ok && value >= 0 && value <= 14;
     if (!usable)
-        return ReportError(item.kind == Kind::Days
-                               ? QStringLiteral("%1应为0至14之间的整数").arg(item.name)
-                               : QStringLiteral("%1应为0、1、2、4或6").arg(item.name),
+        return ReportError(item.kind == Kind::Times
+                               ? QStringLiteral("%1应为0、1、2、4或6").arg(item.name)
+                               : QStringLiteral("%1应为0至14之间的整数").arg(item.name),
                            error);
     parameters.*item.number = value;
     return true;
@@ -67,6 +68,13 @@ const std::vector<DueParameterItem>& DueParameterItems()
         {QStringLiteral("常规测量次数"), QStringLiteral("RoutineTimes"), Kind::Times, nullptr,
          &P::RoutineTimes},
         {QStringLiteral("默认测温方式"), QStringLiteral("DefaultRoute"), Kind::Route},
+        {QStringLiteral("预警评分方法"), QStringLiteral("WarningMethod"), Kind::Method},
+        {QStringLiteral("MEWS密切观察分值"), QStringLiteral("MewsWatch"), Kind::Score, nullptr,
+         &P::MewsWatch},
+        {QStringLiteral("MEWS通知医生分值"), QStringLiteral("MewsDoctor"), Kind::Score, nullptr,
+         &P::MewsDoctor},
+        {QStringLiteral("MEWS抢救分值"), QStringLiteral("MewsRescue"), Kind::Score, nullptr,
+         &P::MewsRescue},
     };
     return items;
 }
@@ -78,16 +86,30 @@ QString DueParameterText(const DueParameters& parameters, const DueParameterItem
         return QString::number(parameters.*item.temperature, 'f', 1);
     case Kind::Days:
     case Kind::Times:
+    case Kind::Score:
         return QString::number(parameters.*item.number);
+    case Kind::Method:
+        return parameters.WarningMethod;
     case Kind::Route:
         break;
     }
     return parameters.DefaultRoute;
 }
 
+QStringList WarningMethodNames()
+{
+    return {QStringLiteral("MEWS"), QStringLiteral("NEWS2"), QStringLiteral("不使用")};
+}
+
 bool TakeDueParameter(DueParameters& parameters, const DueParameterItem& item, const QString& text,
                       QString* error)
 {
+    if (item.kind == Kind::Method) {
+        if (!WarningMethodNames().contains(text.trimmed()))
+            return ReportError(QStringLiteral("%1应为MEWS、NEWS2或不使用").arg(item.name), error);
+        parameters.WarningMethod = text.trimmed();
+        return true;
+    }
     if (item.kind != Kind::Route)
         return TakeNumber(parameters, item, text, error);
     if (!IsRoute(text.trimmed()))

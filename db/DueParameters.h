@@ -26,11 +26,19 @@ struct DueParameters {
     int NewAdmissionTimes = 4;
     int RoutineTimes = 2;
     QString DefaultRoute = QStringLiteral("腋表"); // "默认测温方式"
+    // The early warning score the chart shows and the rule 预警 acts on:
+    // "预警评分方法" MEWS, NEWS2 or 不使用; and the MEWS totals that call for
+    // closer watch, the doctor and the rescue team ("MEWS密切观察分值",
+    // "MEWS通知医生分值", "MEWS抢救分值").
+    QString WarningMethod = QStringLiteral("MEWS");
+    int MewsWatch = 4;
+    int MewsDoctor = 6;
+    int MewsRescue = 9;
 };
 
 // One stored parameter: its item name, what it holds and its place in DueParameters.
 struct DueParameterItem {
-    enum class Kind { Temperature, Days, Times, Route };
+    enum class Kind { Temperature, Days, Times, Route, Method, Score };
     QString name;
     QString key; // the item's name in code: "HighFever" for "高热体温阈值"
     Kind kind;
@@ -39,6 +47,9 @@ struct DueParameterItem {
 };
 // In the order the settings dialog shows them.
 const std::vector<DueParameterItem>& DueParameterItems();
+
+// What "预警评分方法" offers.
+QStringList WarningMethodNames();
 
 // The value of `item` in `parameters` as it is stored.
 QString DueParameterText(const DueParameters& parameters, const DueParameterItem& item);

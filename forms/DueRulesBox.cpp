@@ -15,9 +15,13 @@ DueRulesBox::DueRulesBox(QWidget* parent) : QGroupBox(QStringLiteral("应测规�
     auto* layout = new QFormLayout(this);
     for (const DueParameterItem& item : DueParameterItems()) {
         QWidget* field = nullptr;
-        if (item.kind == DueParameterItem::Kind::Route) {
+        if (item.kind == DueParameterItem::Kind::Route ||
+            item.kind == DueParameterItem::Kind::Method) {
             auto* box = Named(new QComboBox(this), QStringLiteral("CBox") + item.key);
-            box->addItems({QStringLiteral("腋表"), QStringLiteral("口表"), QStringLiteral("肛表")});
+            box->addItems(item.kind == DueParameterItem::Kind::Method
+                              ? WarningMethodNames()
+                              : QStringList{QStringLiteral("腋表"), QStringLiteral("口表"),
+                                            QStringLiteral("肛表")});
             field = box;
         } else {
             field = Named(new QLineEdit(this), QStringLiteral("Txt") + item.key);

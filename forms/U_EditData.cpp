@@ -53,6 +53,9 @@ void TF_EditData::LoadOptions()
     QString error;
     if (!ReadOptions(db_, options_, &error))
         MessageBox::Warning(this, QStringLiteral("初始化配置信息失败，错误原因：") + error);
+    // Unreadable, the scores follow the defaults.
+    if (!ReadDueParameters(db_, WarningParameters, &error))
+        WarningParameters = DueParameters();
 }
 
 // The shown day's changes, saved ones included.

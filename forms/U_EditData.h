@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/DaySave.h"
 #include "chart/_temperaturedata.h"
+#include "db/DueParameters.h"
 #include "db/OptionConfig.h"
 #include "ui/UnsavedInput.h"
 
@@ -30,12 +31,13 @@ class Database;
 struct ImplausibleValue;
 
 struct SlotPage {
-    std::vector<QLineEdit*> edits; // as SlotEditFields lists them
+    std::vector<QWidget*> edits; // as SlotEditFields lists them: edits, 意识 a combo box
     QCheckBox* ChkHXJ = nullptr;
     QComboBox* CBoxEvent = nullptr;
     QTimeEdit* DTEventTime = nullptr;
     QComboBox* CBoxEventTwo = nullptr;
     QTimeEdit* DTEventTimeTwo = nullptr;
+    QLabel* LbScore = nullptr; // the slot's early warning score as typed
 };
 
 // Entry of one day of the open patient's chart: six slot pages and the daily
@@ -56,6 +58,8 @@ public:
     int StartHour = 2; // handed over by the main window
     // An archived record: the days are shown, nothing can be typed or saved.
     bool ReadOnly = false;
+    // The ward's early warning settings, read when the dialog is shown.
+    DueParameters WarningParameters;
     // The document the last save stored; empty while nothing was stored.
     const QByteArray& SavedDocument() const { return saved_; }
     // Shows "修改记录" of the chart for a day; the window's, with its printer.
@@ -83,6 +87,7 @@ private:
     void Governed(QWidget* control, const QString& option);
     void FillSlot(int slot, const TemperatureData& day);
     void FillDaily(const TemperatureData& day);
+    void ShowScores();
     void ApplyOptions();
     TemperatureData DayFromControls(const QString& key) const;
     QString ShownDay() const;

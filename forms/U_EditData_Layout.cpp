@@ -105,7 +105,7 @@ TF_EditData::TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent)
     setObjectName(QStringLiteral("F_EditData"));
     setWindowTitle(QStringLiteral("录入体温单数据"));
     BuildControls();
-    setFixedSize(395, 521);
+    setFixedSize(395, 640); // room for the early warning items and the score
 }
 
 void TF_EditData::BuildControls()
@@ -174,16 +174,25 @@ QWidget* TF_EditData::BuildSlotPage(int slot)
     SlotPage& controls = pages_[size_t(slot)];
     FieldGrid grid(page);
     for (const SlotEditField& field : SlotEditFields()) {
-        auto* edit = Named(new QLineEdit(page), field.name + number);
-        controls.edits.push_back(edit);
-        connect(edit, &QLineEdit::textChanged, edit,
-                [edit, value = field.value](const QString& text) {
-                    MarkValue(edit, ImplausibleReason(value, text));
-                });
-        if (!field.option.isEmpty()) {
-            grid.Add(field.label, edit, field.unit);
-            Governed(edit, field.option);
+        QWidget* control = nullptr;
+        QLineEdit* edit = nullptr;
+        if (field.items.isEmpty()) {
+            control = edit = Named(new QLineEdit(page), field.name + number);
+        } else {
+            auto* box = EditableList(page, field.name + number, field.items);
+            control = box;
+            edit = box->lineEdit();
         }
+        controls.edits.push_back(control);
+        connect(edit, &QLineEdit::textChanged, edit,
+                [this, edit, value = field.value](const QString& text) {
+                    MarkValue(edit, ImplausibleReason(value, text));
+                    ShowScores();
+                });
+        if (field.value != &TemperatureData::Memo)
+            grid.Add(field.label, control, field.unit);
+        if (!field.option.isEmpty())
+            Governed(control, field.option);
     }
     controls.ChkHXJ = Named(new QCheckBox(QStringLiteral("使用呼吸机"), page), "ChkHXJ" + number);
     grid.AddBare(controls.ChkHXJ);
@@ -200,8 +209,11 @@ QWidget* TF_EditData::BuildSlotPage(int slot)
     Governed(controls.CBoxEventTwo, QStringLiteral("事件2"));
     Governed(controls.DTEventTimeTwo, QStringLiteral("事件2"));
 
-    QLineEdit* memo = controls.edits.back();
+    auto* memo = static_cast<QLineEdit*>(controls.edits.back());
     grid.AddWide(SlotEditFields().back().label, memo);
+    controls.LbScore = Named(new QLabel(page), "LbScore" + number);
+    controls.LbScore->setAutoFillBackground(true);
+    grid.AddWide(QStringLiteral("预警评分："), controls.LbScore);
     if (slot == 0) {
         new ByteLimit(memo, MemoBytes);
         memo->setToolTip(QStringLiteral("最多接收10个汉字"));
@@ -220,8 +232,9 @@ QWidget* TF_EditData::BuildDailyPanel()
         daily_.push_back(control);
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             connect(edit, &QLineEdit::textChanged, edit,
-                    [edit, value = field.value](const QString& text) {
+                    [this, edit, value = field.value](const QString& text) {
                         MarkValue(edit, ImplausibleReason(value, text));
+                        ShowScores(); // the blood pressures count
                     });
         if (field.name == u"TxtGMYW")
             grid.AddWide(field.label, control);

@@ -1,10 +1,13 @@
 #include "forms/U_EditData.h"
 
+#include "chart/WarningScore.h"
 #include "forms/EditDataFields.h"
+#include "forms/WarningLook.h"
 #include "model/EntryValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -35,8 +38,8 @@ void TF_EditData::ClearControls()
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
         SlotPage& page = pages_[size_t(slot)];
-        for (QLineEdit* edit : page.edits)
-            edit->clear();
+        for (QWidget* edit : page.edits)
+            SetControlText(edit, {});
         SetControlText(page.CBoxEvent, {});
         SetControlText(page.CBoxEventTwo, {});
         page.ChkHXJ->setChecked(false);
@@ -61,6 +64,7 @@ void TF_EditData::LoadDay()
         ApplyOptions();
     }
     loaded_ = DayFromControls(DayText);
+    ShowScores();
 }
 
 void TF_EditData::FillSlot(int slot, const TemperatureData& day)
@@ -69,13 +73,33 @@ void TF_EditData::FillSlot(int slot, const TemperatureData& day)
     SlotPage& page = pages_[i];
     const auto& fields = SlotEditFields();
     for (size_t f = 0; f < fields.size(); ++f)
-        page.edits[f]->setText((day.*fields[f].value)[i]);
+        SetControlText(page.edits[f], (day.*fields[f].value)[i]);
     SetControlText(page.CBoxEvent, day.Event[i]);
     SetControlText(page.CBoxEventTwo, day.Event2[i]);
     const QTime slotTime(SlotHour(StartHour, slot), 0);
     page.DTEventTime->setTime(EventTimeOr(day.EventTime[i], slotTime));
     page.DTEventTimeTwo->setTime(EventTimeOr(day.EventTime2[i], slotTime));
     page.ChkHXJ->setChecked(VentilatorInUse(day.HXJ[i]));
+}
+
+// Each page's score as its fields now read, coloured by its level.
+void TF_EditData::ShowScores()
+{
+    if (!pages_.back().LbScore)
+        return; // still being built
+    const TemperatureData day = DayFromControls(DayText);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        QLabel* label = pages_[size_t(slot)].LbScore;
+        const EarlyWarningScore score = WardScore(WarningParameters, day, slot, StartHour);
+        label->setVisible(score.method != WarningMethod::None);
+        label->setText(score.Summary());
+        label->setToolTip(WarningTip(score));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, score.Complete()
+                                               ? WarningColour(score.level)
+                                               : this->palette().color(QPalette::Window));
+        label->setPalette(palette);
+    }
 }
 
 void TF_EditData::FillDaily(const TemperatureData& day)

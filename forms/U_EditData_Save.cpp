@@ -40,7 +40,7 @@ TemperatureData TF_EditData::DayFromControls(const QString& key) const
     for (size_t i = 0; i < size_t(SlotCount); ++i) {
         const SlotPage& page = pages_[i];
         for (size_t f = 0; f < slotFields.size(); ++f)
-            (day.*slotFields[f].value)[i] = page.edits[f]->text();
+            (day.*slotFields[f].value)[i] = ControlText(page.edits[f]);
         day.Event[i] = ControlText(page.CBoxEvent);
         day.Event2[i] = ControlText(page.CBoxEventTwo);
         day.EventTime[i] = page.DTEventTime->time().toString(QStringLiteral("HH:mm"));

@@ -1,5 +1,6 @@
 #include "forms/U_WardRound.h"
 
+#include "chart/WarningScore.h"
 #include "common/ConfigStore.h"
 #include "db/DatabaseWatch.h"
 #include "db/Sections.h"
@@ -27,10 +28,12 @@ namespace kelvaro
 namespace
 {
 
-// The daily columns this workstation shows, by title; on an element every
-// configuration file has, since none is ever added to one.
+// The chosen columns this workstation shows beyond the usual (by title) and
+// the usual ones it hides; on an element every configuration file has,
+// since none is ever added to one.
 const QString ColumnsPath = QStringLiteral("BaseConfig");
 const QString ColumnsKey = QStringLiteral("WardRoundColumns");
+const QString HiddenColumnsKey = QStringLiteral("WardRoundHiddenColumns");
 
 } // namespace
 
@@ -103,34 +106,48 @@ QWidget* TF_WardRound::BuildTopRow()
     return top;
 }
 
-// 体重, 大便, 小便, 入量 and 出量 stay hidden until the nurse shows them.
+// 体重, 大便, 小便, 入量, 出量, 吸氧 and 疼痛 stay hidden until the nurse
+// shows them; 血氧 and 意识 are shown until she hides them.
 void TF_WardRound::BuildColumnChooser()
 {
     auto* menu = new QMenu(BtnColumns);
     const QStringList shown = ReadConfig(ColumnsPath, ColumnsKey).split(u',', Qt::SkipEmptyParts);
+    const QStringList hidden =
+        ReadConfig(ColumnsPath, HiddenColumnsKey).split(u',', Qt::SkipEmptyParts);
     const auto& columns = RoundColumns();
-    for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind != RoundColumn::Kind::Daily)
-            continue;
-        QAction* action = menu->addAction(columns[c].title);
-        action->setCheckable(true);
-        action->setChecked(shown.contains(columns[c].title));
-        Grid->setColumnHidden(int(c), !action->isChecked());
-        connect(action, &QAction::toggled, this, [this, c](bool on) { ShowDaily(int(c), on); });
+    // The daily values first, then the early warning items.
+    for (const RoundColumn::Kind kind : {RoundColumn::Kind::Daily, RoundColumn::Kind::Warning}) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].kind != kind)
+                continue;
+            QAction* action = Named(menu->addAction(columns[c].title), "Show" + columns[c].title);
+            action->setCheckable(true);
+            action->setChecked(columns[c].shownFirst ? !hidden.contains(columns[c].title)
+                                                     : shown.contains(columns[c].title));
+            Grid->setColumnHidden(int(c), !action->isChecked());
+            connect(action, &QAction::toggled, this,
+                    [this, c](bool on) { ShowColumn(int(c), on); });
+        }
     }
     BtnColumns->setMenu(menu);
 }
 
-void TF_WardRound::ShowDaily(int column, bool shown)
+void TF_WardRound::ShowColumn(int column, bool shown)
 {
     Grid->setColumnHidden(column, !shown);
-    QStringList titles;
+    QStringList titles, hiddenTitles;
     const auto& columns = RoundColumns();
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind == RoundColumn::Kind::Daily && !Grid->isColumnHidden(int(c)))
+        if (!ChosenColumn(columns[c]))
+            continue;
+        const bool hidden = Grid->isColumnHidden(int(c));
+        if (columns[c].shownFirst && hidden)
+            hiddenTitles << columns[c].title;
+        else if (!columns[c].shownFirst && !hidden)
             titles << columns[c].title;
     }
     WriteConfig(ColumnsPath, ColumnsKey, titles.join(u','));
+    WriteConfig(ColumnsPath, HiddenColumnsKey, hiddenTitles.join(u','));
 }
 
 std::vector<bool> TF_WardRound::ShownDaily() const
@@ -194,9 +211,14 @@ void TF_WardRound::LoadRound()
     const QString section = CBoxSection->currentText();
     if (!ReadDueParameters(db_, round.parameters, &error) ||
         !ReadOptions(db_, round.options, &error) ||
-        !LoadWardRound(db_, section, round.day, round.parameters, patients, &error))
+        !LoadWardRound(db_, section, round.day, round.parameters, patients, &error, StartHour))
         MessageBox::Warning(this, QStringLiteral("读取病区病人失败，错误原因：") + error);
     model_.Load(round, std::move(patients));
+    // Wide enough for "缺 收缩压、心率、呼吸、体温、意识".
+    const int scoreColumn = RoundColumnOf(RoundColumn::Kind::Score);
+    Grid->setColumnHidden(scoreColumn, WardWarningMethod(round.parameters) == WarningMethod::None);
+    Grid->setColumnWidth(scoreColumn, Grid->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("缺 收缩压、心率、呼吸、体温、意识  ")));
     for (const RoundColumn::Kind kind :
          {RoundColumn::Kind::Bed, RoundColumn::Kind::Name, RoundColumn::Kind::Serial})
         Grid->resizeColumnToContents(RoundColumnOf(kind));

@@ -1,9 +1,12 @@
 #include "forms/U_WardRound.h"
 
+#include "db/AuditLog.h"
 #include "forms/ImplausibleQuestion.h"
 #include "forms/U_SaveConflict.h"
 #include "forms/WardRoundGrid.h"
+#include "model/EntryFields.h"
 #include "ui/DialogRunner.h"
+#include "ui/MessageBox.h"
 #include "ui/SaveQuestion.h"
 
 #include <QLabel>
@@ -54,18 +57,45 @@ bool TF_WardRound::SaveRows()
     Grid->CommitEdit();
     if (!ConfirmDoubtful())
         return false;
-    int saved = 0, failed = 0;
+    std::vector<int> saved;
+    int failed = 0;
     for (int row = 0; row < model_.rowCount(); ++row) {
         if (!model_.Touched(row))
             continue;
         const RowSaved outcome = SaveRow(row);
-        saved += outcome == RowSaved::Stored;
+        if (outcome == RowSaved::Stored)
+            saved.push_back(row);
         failed += outcome == RowSaved::NotStored;
     }
-    LbSaved->setText(failed ? QStringLiteral("已保存 %1 人，%2 人未保存").arg(saved).arg(failed)
-                            : QStringLiteral("已保存 %1 人").arg(saved));
+    const auto count = qsizetype(saved.size());
+    LbSaved->setText(failed ? QStringLiteral("已保存 %1 人，%2 人未保存").arg(count).arg(failed)
+                            : QStringLiteral("已保存 %1 人").arg(count));
     ShowCounts();
+    WarnOfScores(saved);
     return failed == 0;
+}
+
+// The patients just stored whose score calls for the doctor (通知医生 by
+// MEWS, 中危 by NEWS2, or above), in one message; that it was shown is audited.
+void TF_WardRound::WarnOfScores(const std::vector<int>& savedRows)
+{
+    QStringList lines;
+    for (const int row : savedRows) {
+        const EarlyWarningScore& score = model_.Score(row);
+        if (!score.Complete() || score.level < WarningLevel::Doctor)
+            continue;
+        const WardPatient& p = model_.Patient(row).patient;
+        const QString line = QStringLiteral("%1床 %2 %3").arg(p.BedNo, p.Name, score.Summary());
+        lines << line;
+        const WardRoundModel::Round& round = model_.round();
+        AppendAuditOrLog(db_, {Operator, audit::WarningShown,
+                               round.day.toString(Qt::ISODate) + u' ' +
+                                   SlotItemName(StartHour, round.slot, score.Summary()),
+                               p.ContentID, p.SerialNumber});
+    }
+    if (!lines.isEmpty())
+        MessageBox::Warning(this, QStringLiteral("以下病人预警评分达到通知医生标准：\n") +
+                                      lines.join(u'\n'));
 }
 
 // Asked once for all rows; No goes back to the first doubtful cell.

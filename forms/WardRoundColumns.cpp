@@ -20,6 +20,11 @@ const std::vector<RoundColumn>& RoundColumns()
         {"物理降温", K::Slot, &T::WLJW, nullptr, "物理降温"},
         {"呼吸机", K::Ventilator, &T::HXJ, nullptr, "呼吸机"},
         {"血压", K::BloodPressure},
+        {"血氧", K::Warning, &T::SPO2, nullptr, "", true},
+        {"吸氧", K::Warning, &T::XYL},
+        {"意识", K::Warning, &T::YS, nullptr, "", true},
+        {"疼痛", K::Warning, &T::TT},
+        {"评分", K::Score},
         {"体重", K::Daily, nullptr, &T::TZ, "体重"},
         {"大便", K::Daily, nullptr, &T::DBCS, "大便次数"},
         {"小便", K::Daily, nullptr, &T::XBCS, "小便次数"},
@@ -42,8 +47,13 @@ int RoundColumnOf(RoundColumn::Kind kind)
 bool TypedColumn(const RoundColumn& column)
 {
     using K = RoundColumn::Kind;
-    return column.kind == K::Temperature || column.kind == K::Slot ||
+    return column.kind == K::Temperature || column.kind == K::Slot || column.kind == K::Warning ||
            column.kind == K::BloodPressure || column.kind == K::Daily;
+}
+
+bool ChosenColumn(const RoundColumn& column)
+{
+    return column.kind == RoundColumn::Kind::Daily || column.kind == RoundColumn::Kind::Warning;
 }
 
 const std::vector<TemperatureRoute>& TemperatureRoutes()

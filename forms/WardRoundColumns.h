@@ -20,12 +20,15 @@ struct RoundColumn {
         Ventilator,    // a check
         BloodPressure, // 上午血压 before 12 o'clock, 下午血压 after
         Daily,         // a daily value, hidden until the nurse shows it
+        Warning,       // an early warning item of the slot, shown as the nurse chooses
+        Score,         // the slot's early warning score, computed as values are typed
     };
     QString title;
     Kind kind;
     SlotTexts TemperatureData::*slotValue = nullptr;
     QString TemperatureData::*dailyValue = nullptr;
-    QString option = {}; // the entry option governing it; empty for none
+    QString option = {};     // the entry option governing it; empty for none
+    bool shownFirst = false; // a chosen column shown until the nurse hides it
 };
 // Left to right.
 const std::vector<RoundColumn>& RoundColumns();
@@ -33,6 +36,8 @@ int RoundColumnOf(RoundColumn::Kind kind); // the first of that kind
 
 // Whether a cell of the column holds typed text (the Enter and Tab stops).
 bool TypedColumn(const RoundColumn& column);
+// Whether the nurse shows or hides the column under 显示列.
+bool ChosenColumn(const RoundColumn& column);
 
 // The routes 测量方式 offers and the slot value each writes.
 struct TemperatureRoute {

@@ -1,6 +1,8 @@
 #include "forms/WardRoundModel.h"
 
+#include "chart/WarningScore.h"
 #include "forms/WardRoundColumns.h"
+#include "forms/WarningLook.h"
 #include "model/EntryFields.h"
 #include "model/EntryValues.h"
 #include "model/ValueChecks.h"
@@ -34,7 +36,7 @@ void WardRoundModel::Load(const Round& round, std::vector<RoundPatient> patients
     round_ = round;
     rows_.clear();
     for (RoundPatient& patient : patients) {
-        RoundRow& row = rows_.emplace_back(RoundRow{std::move(patient), {}, {}, {}, {}, false});
+        RoundRow& row = rows_.emplace_back(RoundRow{std::move(patient), {}, {}, {}, {}, false, {}});
         Fill(row);
     }
     endResetModel();
@@ -61,7 +63,7 @@ void WardRoundModel::Fill(RoundRow& row) const
             text = (day.*RouteValue(route))[slot];
         else if (column.kind == Kind::Route)
             text = route;
-        else if (column.kind == Kind::Slot)
+        else if (column.kind == Kind::Slot || column.kind == Kind::Warning)
             text = (day.*column.slotValue)[slot];
         else if (column.kind == Kind::Ventilator)
             text = VentilatorText(VentilatorInUse(day.HXJ[slot]));
@@ -71,9 +73,10 @@ void WardRoundModel::Fill(RoundRow& row) const
             text = day.*column.dailyValue;
     }
     row.typed = row.stored;
+    ScoreRow(row);
     row.seen = MarkOf(days, DateKey());
-    row.patient.due =
-        DueOnDay(round_.parameters, days, row.patient.patient.InHospitalDate, round_.day);
+    row.patient.due = DueOnDay(round_.parameters, days, row.patient.patient.InHospitalDate,
+                               round_.day, round_.startHour);
 }
 
 int WardRoundModel::rowCount(const QModelIndex& parent) const
@@ -109,10 +112,14 @@ QVariant WardRoundModel::data(const QModelIndex& index, int role) const
             return Due(index.row()) ? QStringLiteral("●") : QString();
         case Kind::Ventilator:
             return {};
+        case Kind::Score:
+            return ScoreData(row, role);
         default:
             return row.typed[size_t(c)];
         }
     }
+    if (kind == Kind::Score && (role == Qt::ToolTipRole || role == Qt::BackgroundRole))
+        return ScoreData(row, role);
     if (role == Qt::CheckStateRole && kind == Kind::Ventilator)
         return row.typed[size_t(c)] == VentilatorText(true) ? Qt::Checked : Qt::Unchecked;
     const std::optional<QString> doubt = Doubt(row, c);
@@ -147,6 +154,27 @@ QVariant WardRoundModel::Background(const RoundRow& row, int column) const
     return {};
 }
 
+// The score of the row as typed: what its save would store.
+void WardRoundModel::ScoreRow(RoundRow& row) const
+{
+    const int index = int(&row - rows_.data());
+    const TemperatureData day = DayToSave(index, std::vector<bool>(RoundColumns().size(), true));
+    row.score = WardScore(round_.parameters, day, round_.slot, round_.startHour);
+}
+
+// "5 密切观察", or the items missing; coloured by level, the points as tooltip.
+QVariant WardRoundModel::ScoreData(const RoundRow& row, int role) const
+{
+    const EarlyWarningScore& score = row.score;
+    if (score.method == WarningMethod::None)
+        return {};
+    if (role == Qt::ToolTipRole)
+        return WarningTip(score);
+    if (role == Qt::BackgroundRole)
+        return score.Complete() ? QVariant(QBrush(WarningColour(score.level))) : QVariant();
+    return score.Brief();
+}
+
 bool WardRoundModel::Editable(const RoundRow& row, int column) const
 {
     const RoundColumn& c = RoundColumns()[size_t(column)];
@@ -177,6 +205,7 @@ bool WardRoundModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     QString& typed = rows_[size_t(index.row())].typed[size_t(index.column())];
     typed = check ? VentilatorText(value.toInt() == Qt::Checked) : value.toString();
+    ScoreRow(rows_[size_t(index.row())]);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
 }
@@ -260,7 +289,7 @@ std::optional<QString> WardRoundModel::Doubt(const RoundRow& row, int column) co
         return ImplausibleReason(RouteValue(row.typed[size_t(RoundColumnOf(Kind::Route))]), text);
     if (c.kind == Kind::BloodPressure)
         return ImplausibleReason(SlotBloodPressure(round_.startHour, round_.slot), text);
-    if (c.kind == Kind::Slot)
+    if (c.kind == Kind::Slot || c.kind == Kind::Warning)
         return ImplausibleReason(c.slotValue, text);
     if (c.kind == Kind::Daily)
         return ImplausibleReason(c.dailyValue, text);

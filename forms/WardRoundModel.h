@@ -2,6 +2,7 @@
 #include "chart/DaySave.h"
 #include "chart/WardRound.h"
 #include "db/OptionConfig.h"
+#include "model/EarlyWarning.h"
 
 #include <QAbstractTableModel>
 #include <optional>
@@ -57,6 +58,8 @@ public:
         QString line;
     };
     std::vector<DoubtfulCell> DoubtfulTyped() const;
+    // The slot's early warning score with the row's typed values.
+    const EarlyWarningScore& Score(int row) const { return rows_[size_t(row)].score; }
     int DueCount() const;
     int EnteredCount() const; // of the due ones
     bool Due(int row) const;
@@ -68,8 +71,11 @@ private:
         std::vector<QString> stored, typed; // per column
         QString status;
         bool failed = false;
+        EarlyWarningScore score;
     };
     void Fill(RoundRow& row) const;
+    void ScoreRow(RoundRow& row) const;
+    QVariant ScoreData(const RoundRow& row, int role) const;
     QString DateKey() const;
     QVariant Background(const RoundRow& row, int column) const;
     bool Editable(const RoundRow& row, int column) const;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <tuple>
 
 namespace kelvaro
 {
@@ -31,6 +32,14 @@ const VitalKind Temperature{"bodytemp", "8310-5", "Body temperature", "°C", "Ce
 const VitalKind HeartRate{"heartrate", "8867-4", "Heart rate", "beats/minute", "/min"};
 const VitalKind Respiration{"resprate", "9279-1", "Respiratory rate", "breaths/minute", "/min"};
 const VitalKind Weight{"bodyweight", "29463-7", "Body weight", "kg", "kg"};
+const VitalKind OxygenSaturation{"oxygensat", "2708-6", "Oxygen saturation in Arterial blood", "%",
+                                 "%"};
+// Beyond the vital-signs profiles: no profile of their own.
+const VitalKind OxygenFlow{"", "3151-8", "Inhaled oxygen flow rate", "L/min", "L/min"};
+const VitalKind PainSeverity{"", "72514-3",
+                             "Pain severity - 0-10 verbal numeric rating [Score] - Reported",
+                             "{score}", "{score}"};
+const VitalKind Responsiveness{"", "67775-7", "Level of responsiveness", "", ""};
 const VitalKind BloodPressureKind{
     "bp", "85354-9", "Blood pressure panel with all children optional", "mmHg", "mm[Hg]"};
 
@@ -147,6 +156,47 @@ private:
             Add(Respiration, {}, QStringLiteral("呼吸"), day.HX[slot], at,
                 VentilatorInUse(day.HXJ[slot]) ? QStringList{QStringLiteral("使用呼吸机")}
                                                : QStringList());
+        WarningItems(day, size_t(slot), at);
+    }
+
+    // SpO2 by pulse oximetry, the oxygen flow, pain and consciousness.
+    void WarningItems(const TemperatureData& day, size_t slot, const QJsonObject& at)
+    {
+        if (!day.SPO2[slot].trimmed().isEmpty())
+            Add(OxygenSaturation,
+                {Coding(Loinc, QStringLiteral("59408-5"),
+                        QStringLiteral("Oxygen saturation in Arterial blood by Pulse oximetry"))},
+                QStringLiteral("血氧饱和度"), day.SPO2[slot], at);
+        if (!day.XYL[slot].trimmed().isEmpty())
+            Add(OxygenFlow, {}, QStringLiteral("吸氧"), day.XYL[slot], at);
+        if (!day.TT[slot].trimmed().isEmpty())
+            Add(PainSeverity, {}, QStringLiteral("疼痛评分"), day.TT[slot], at, {},
+                QStringLiteral("survey"));
+        if (!day.YS[slot].trimmed().isEmpty())
+            Consciousness(day.YS[slot].trimmed(), at);
+    }
+
+    // ACVPU as SNOMED CT findings; a word it does not know stays as text.
+    void Consciousness(const QString& word, const QJsonObject& at)
+    {
+        static const std::tuple<const char*, const char*, const char*> findings[] = {
+            {"清醒", "248234008", "Mentally alert"},
+            {"新发意识模糊", "286933003", "Confusional state"},
+            {"对声音有反应", "300202002", "Responds to voice"},
+            {"对疼痛有反应", "450847001", "Responds to pain"},
+            {"无反应", "422768004", "Unresponsive"},
+        };
+        QJsonObject observation =
+            Base(Responsiveness, {}, QStringLiteral("意识"), QStringLiteral("exam"));
+        for (auto it = at.begin(); it != at.end(); ++it)
+            observation.insert(it.key(), it.value());
+        QJsonObject value{{QStringLiteral("text"), word}};
+        for (const auto& [text, code, display] : findings) {
+            if (word == QString::fromUtf8(text))
+                value = Concept(Snomed, QLatin1String(code), QLatin1String(display), word);
+        }
+        observation.insert(QStringLiteral("valueCodeableConcept"), value);
+        observations.append(observation);
     }
 
     // A temperature too low for the thermometer to show (体温不升).
@@ -235,35 +285,50 @@ private:
                 {QStringLiteral("display"), display}};
     }
 
-    QJsonObject Base(const VitalKind& kind, const QJsonArray& extraCodings,
-                     const QString& text) const
+    // A kind without a profile names none; `category` is one of the
+    // observation categories (vital-signs, survey, exam).
+    QJsonObject Base(const VitalKind& kind, const QJsonArray& extraCodings, const QString& text,
+                     const QString& category = QStringLiteral("vital-signs")) const
     {
         QJsonArray codings{Coding(Loinc, QLatin1String(kind.loinc), QLatin1String(kind.display))};
         for (const QJsonValue& coding : extraCodings)
             codings.append(coding);
-        return {
+        static const std::pair<QString, QString> categories[] = {
+            {QStringLiteral("vital-signs"), QStringLiteral("Vital Signs")},
+            {QStringLiteral("survey"), QStringLiteral("Survey")},
+            {QStringLiteral("exam"), QStringLiteral("Exam")}};
+        QString categoryDisplay;
+        for (const auto& [code, display] : categories) {
+            if (code == category)
+                categoryDisplay = display;
+        }
+        QJsonObject observation{
             {QStringLiteral("resourceType"), QStringLiteral("Observation")},
-            {QStringLiteral("meta"),
-             QJsonObject{{QStringLiteral("profile"),
-                          QJsonArray{QStringLiteral("http://hl7.org/fhir/StructureDefinition/") +
-                                     QLatin1String(kind.profile)}}}},
             {QStringLiteral("status"), QStringLiteral("final")},
             {QStringLiteral("category"),
              QJsonArray{Concept(
                  QStringLiteral("http://terminology.hl7.org/CodeSystem/observation-category"),
-                 QStringLiteral("vital-signs"), QStringLiteral("Vital Signs"))}},
+                 category, categoryDisplay)}},
             {QStringLiteral("code"),
              QJsonObject{{QStringLiteral("coding"), codings}, {QStringLiteral("text"), text}}},
             {QStringLiteral("subject"), QJsonObject{{QStringLiteral("reference"), patientUrl_}}},
             {QStringLiteral("encounter"),
              QJsonObject{{QStringLiteral("reference"), encounterUrl_}}},
         };
+        if (*kind.profile)
+            observation.insert(
+                QStringLiteral("meta"),
+                QJsonObject{{QStringLiteral("profile"),
+                             QJsonArray{QStringLiteral("http://hl7.org/fhir/StructureDefinition/") +
+                                        QLatin1String(kind.profile)}}});
+        return observation;
     }
 
     void Add(const VitalKind& kind, const QJsonArray& extraCodings, const QString& text,
-             const QString& value, const QJsonObject& extra, const QStringList& remarks = {})
+             const QString& value, const QJsonObject& extra, const QStringList& remarks = {},
+             const QString& category = QStringLiteral("vital-signs"))
     {
-        QJsonObject observation = Base(kind, extraCodings, text);
+        QJsonObject observation = Base(kind, extraCodings, text, category);
         for (auto it = extra.begin(); it != extra.end(); ++it)
             observation.insert(it.key(), it.value());
         QJsonArray notes;

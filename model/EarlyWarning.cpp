@@ -82,8 +82,7 @@ class Scorer
 {
 public:
     explicit Scorer(EarlyWarningScore& score) : score_(score) {}
-    template <typename Points>
-    void Item(const char* name, std::optional<int> value, Points points)
+    template <typename Points> void Item(const char* name, std::optional<int> value, Points points)
     {
         const QString item = QString::fromUtf8(name);
         if (!value) {
@@ -123,8 +122,9 @@ void ScoreMews(Scorer& item, const TemperatureData& day, int slot, int startHour
     item.Item("呼吸", WholeNumberOf(day.HX[i]), [](int v) {
         return PointsOf(v, {{8, 2}, {14, 0}, {20, 1}, {29, 2}, {INT_MAX, 3}});
     });
-    item.Item("体温", TemperatureTenths(day, i),
-              [](int v) { return PointsOf(v, {{349, 2}, {384, 0}, {INT_MAX, 2}}); });
+    item.Item("体温", TemperatureTenths(day, i), [](int v) {
+        return PointsOf(v, {{349, 2}, {384, 0}, {INT_MAX, 2}});
+    });
     item.Item("意识", Consciousness(day.YS[i]), [](int v) {
         static constexpr std::array points{0, 1, 1, 2, 3}; // 新发意识模糊 as 对声音有反应
         return points[size_t(v)];
@@ -138,8 +138,9 @@ void ScoreNews2(Scorer& item, const TemperatureData& day, int slot, int startHou
     item.Item("呼吸", WholeNumberOf(day.HX[i]), [](int v) {
         return PointsOf(v, {{8, 3}, {11, 1}, {20, 0}, {24, 2}, {INT_MAX, 3}});
     });
-    item.Item("血氧", saturation,
-              [](int v) { return PointsOf(v, {{91, 3}, {93, 2}, {95, 1}, {INT_MAX, 0}}); });
+    item.Item("血氧", saturation, [](int v) {
+        return PointsOf(v, {{91, 3}, {93, 2}, {95, 1}, {INT_MAX, 0}});
+    });
     item.Item("吸氧", OnOxygen(day.XYL[i], saturation.has_value()),
               [](int oxygen) { return oxygen * 2; });
     item.Item("收缩压", Systolic(day, slot, startHour), [](int v) {

@@ -41,10 +41,10 @@ struct WarningItemPoints {
 
 struct EarlyWarningScore {
     WarningMethod method = WarningMethod::None;
-    std::optional<int> total;               // only when no item is missing
+    std::optional<int> total;                   // only when no item is missing
     WarningLevel level = WarningLevel::Routine; // meaningful with a total
-    QStringList missing;                    // the method's items the slot lacks
-    std::vector<WarningItemPoints> points;  // the items present, in the method's order
+    QStringList missing;                        // the method's items the slot lacks
+    std::vector<WarningItemPoints> points;      // the items present, in the method's order
 
     bool Complete() const { return total.has_value(); }
     // "常规", "低中危", …; empty when incomplete.

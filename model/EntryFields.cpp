@@ -1,5 +1,6 @@
 #include "model/EntryFields.h"
 
+#include "model/EarlyWarning.h"
 #include "model/EntryValues.h"
 
 namespace kelvaro
@@ -35,6 +36,10 @@ const std::vector<SlotEditField>& SlotEditFields()
         {"TxtXL", "心率：", "", &TemperatureData::XL, "心率"},
         {"TxtHX", "呼吸：", "/分", &TemperatureData::HX, "呼吸"},
         {"TxtWLJW", "物理降温：", "℃", &TemperatureData::WLJW, "物理降温"},
+        {"TxtSPO2", "血氧：", "%", &TemperatureData::SPO2, ""},
+        {"TxtXYL", "吸氧：", "L/min", &TemperatureData::XYL, ""},
+        {"CBoxYS", "意识：", "", &TemperatureData::YS, "", ConsciousnessLevels()},
+        {"TxtTT", "疼痛：", "0-10", &TemperatureData::TT, ""},
         {"TxtMemo", "备注信息：", "", &TemperatureData::Memo, ""},
     };
     return fields;

@@ -11,12 +11,13 @@ namespace kelvaro
 // controls, the conflict dialog and the chart's history name them alike.
 
 // An edit of a slot page: its control name (the page number is appended), its
-// label and unit, the slot value it shows and the entry option governing it
-// (empty for none).
+// label and unit, the slot value it shows, the entry option governing it
+// (empty for none), and what it offers when it is an editable combo box.
 struct SlotEditField {
     QString name, label, unit;
     SlotTexts TemperatureData::*value;
     QString option;
+    QStringList items = {};
     QString Item() const; // as a nurse names it: "腋表" for the label "腋表："
 };
 // The measurement edits in screen order, then the memo edit last.

@@ -1,5 +1,6 @@
 #include "model/ValueChecks.h"
 
+#include "model/EarlyWarning.h"
 #include "model/EntryFields.h"
 #include "model/VitalValue.h"
 
@@ -45,6 +46,35 @@ std::optional<QString> BloodPressureDoubt(const QString& text)
     return std::nullopt;
 }
 
+// A whole number within `range`, as a score reads it.
+std::optional<QString> WholeDoubt(const QString& text, PlotRange range, const QString& unit)
+{
+    const std::optional<int> value = WholeNumberOf(text);
+    if (!value)
+        return QStringLiteral("不是整数");
+    if (!range.Holds(*value))
+        return QStringLiteral("不在%1～%2%3之间").arg(range.lowest).arg(range.highest).arg(unit);
+    return std::nullopt;
+}
+
+// Litres a minute, 0 to 15; 0 is room air.
+std::optional<QString> OxygenDoubt(const QString& text)
+{
+    const std::optional<int> tenths = TenthsOf(text);
+    if (!tenths)
+        return QStringLiteral("不是数字");
+    if (*tenths < 0 || *tenths > 150)
+        return QStringLiteral("不在0～15L/min之间");
+    return std::nullopt;
+}
+
+std::optional<QString> ConsciousnessDoubt(const QString& text)
+{
+    if (ConsciousnessLevels().contains(text.trimmed()))
+        return std::nullopt;
+    return QStringLiteral("应为") + ConsciousnessLevels().join(QStringLiteral("、"));
+}
+
 bool Unchecked(const QString& text)
 {
     return text.trimmed().isEmpty() || ValueWord(text);
@@ -63,6 +93,14 @@ std::optional<QString> ImplausibleReason(SlotItem item, const QString& text)
         return RateDoubt(text, PulsePlotted, QStringLiteral("，体温单上不绘制"));
     if (item == &TemperatureData::HX)
         return RateDoubt(text, {1, 100}, QString());
+    if (item == &TemperatureData::SPO2)
+        return WholeDoubt(text, {50, 100}, QStringLiteral("%"));
+    if (item == &TemperatureData::XYL)
+        return OxygenDoubt(text);
+    if (item == &TemperatureData::YS)
+        return ConsciousnessDoubt(text);
+    if (item == &TemperatureData::TT)
+        return WholeDoubt(text, {0, 10}, QString());
     return std::nullopt;
 }
 

@@ -14,7 +14,9 @@ namespace kelvaro
 // temperatures (腋表, 口表, 肛表, 物理降温: a decimal number, 34.0 to 42.0 ℃)
 // and the pulse and heart rate (a whole number, 20 to 180), as the page plots
 // them, the respiration (a whole number, 1 to 100) and the blood pressures
-// ("systolic/diastolic", systolic above diastolic). An empty value passes, and
+// ("systolic/diastolic", systolic above diastolic), and the early warning
+// items: SpO2 a whole 50 to 100 %, oxygen 0 to 15 L/min, consciousness one of
+// its words, pain a whole 0 to 10. An empty value passes, and
 // so does a word kept instead of a number (ValueWord).
 
 // Why `text`, typed for the slot value or daily value `item`, is doubtful;

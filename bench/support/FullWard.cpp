@@ -8,9 +8,28 @@
 namespace kelvaro::bench
 {
 
+namespace
+{
+
+// Every slot with the early warning items too, so that each row has a score.
+TemperatureDataMap WardDays(const QDate& first, int days)
+{
+    TemperatureDataMap full = FullDays(first, days);
+    for (auto& [key, day] : full) {
+        for (size_t slot = 0; slot < size_t(SlotCount); ++slot) {
+            day.SPO2[slot] = QStringLiteral("96");
+            day.YS[slot] = QStringLiteral("清醒");
+            day.TT[slot] = QStringLiteral("2");
+        }
+    }
+    return full;
+}
+
+} // namespace
+
 bool BuildFullWard(Database& db, const QString& section, int patients, int days, const QDate& today)
 {
-    const TemperatureDataMap full = FullDays(today.addDays(-days), days);
+    const TemperatureDataMap full = WardDays(today.addDays(-days), days);
     for (int bed = 1; bed <= patients; ++bed) {
         _TemperatureData chart(&db);
         chart.PatientID = NewContentID();

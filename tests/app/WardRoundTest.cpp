@@ -2,6 +2,7 @@
 
 #include "chart/DaySave.h"
 #include "chart/DueRules.h"
+#include "db/AuditQuery.h"
 #include "db/ChartHistory.h"
 #include "db/DatabaseWatch.h"
 #include "forms/U_SaveConflict.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,7 +175,8 @@ TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
             Press(&dialog, Qt::Key_Return);
             Press(&dialog, Qt::Key_Return);
             Type(dialog, QStringLiteral("2%1").arg(row));
-            for (int next = 0; next < 3; ++next) // 物理降温, 血压, the next row
+            // 物理降温, 血压, 血氧, 意识, the next row
+            for (int next = 0; next < 5; ++next)
                 Press(&dialog, Qt::Key_Return);
         }
         Press(&dialog, Qt::Key_S, Qt::ControlModifier);
@@ -407,6 +410,78 @@ TEST_P(WardRoundTest, LockedItemsAreSkippedAndTheShownColumnsAreRemembered)
     }
     EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("WardRoundColumns")),
               QStringLiteral("体重"));
+}
+
+// The 评分 column follows what is typed; a save that leaves a patient at
+// 通知医生 names him in one message, and that it was shown is audited.
+TEST_P(WardRoundTest, TheScoreFollowsTheTypedValuesAndCallsTheDoctor)
+{
+    OpenRound(window.get(), [&](QDialog& dialog) {
+        ChooseSlot(dialog, QStringLiteral("14"));
+        QTableView* grid = Grid(dialog);
+        grid->setFocus();
+        const auto score = [&] { return Cell(dialog, 0, QStringLiteral("评分")); };
+        EXPECT_EQ(score(), QStringLiteral("缺 收缩压、心率、呼吸、体温、意识"));
+        grid->setCurrentIndex(grid->model()->index(0, 4)); // 王一's 体温
+        // Digits are typed as keys, words through the input method into the
+        // cell's editor (F2), as a nurse's pinyin input sends them.
+        const auto typeAndGo = [&](const QString& text, int enters = 1) {
+            if (text.front().unicode() < 0x80) {
+                Type(dialog, text);
+            } else {
+                Press(&dialog, Qt::Key_F2);
+                QInputMethodEvent commit;
+                commit.setCommitString(text);
+                QCoreApplication::sendEvent(dialog.focusWidget(), &commit);
+            }
+            for (int i = 0; i < enters; ++i)
+                Press(&dialog, Qt::Key_Return);
+        };
+        typeAndGo(QStringLiteral("36.8"));   // 体温
+        typeAndGo(QStringLiteral("72"), 2);  // 脉搏, 心率 left empty
+        typeAndGo(QStringLiteral("14"), 2);  // 呼吸, 物理降温 left empty
+        typeAndGo(QStringLiteral("120/80")); // 血压
+        typeAndGo(QStringLiteral("97"));     // 血氧
+        EXPECT_EQ(score(), QStringLiteral("缺 意识"));
+        typeAndGo(QStringLiteral("清醒")); // 意识
+        EXPECT_EQ(score(), QStringLiteral("0 常规"));
+        // Worse: fast breathing and a racing pulse.
+        grid->setCurrentIndex(grid->model()->index(0, 8)); // 呼吸
+        typeAndGo(QStringLiteral("30"));
+        EXPECT_EQ(score(), QStringLiteral("3 常规"));
+        grid->setCurrentIndex(grid->model()->index(0, 6)); // 脉搏
+        typeAndGo(QStringLiteral("101"));
+        EXPECT_EQ(score(), QStringLiteral("4 密切观察"));
+        typeAndGo(QStringLiteral("135")); // 心率 counts before 脉搏
+        EXPECT_EQ(score(), QStringLiteral("6 通知医生"));
+        int scoreColumn = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("评分"))
+                scoreColumn = c;
+        const QModelIndex cell = grid->model()->index(0, scoreColumn);
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(),
+                  QStringLiteral("收缩压=0 心率=3 呼吸=3 体温=0 意识=0"));
+        EXPECT_TRUE(cell.data(Qt::BackgroundRole).value<QBrush>().color().isValid());
+        EXPECT_FALSE(grid->model()->flags(cell) & Qt::ItemIsEditable);
+        Press(&dialog, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Text(dialog, "LbSaved"), QStringLiteral("已保存 1 人"));
+        dialog.reject();
+    });
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{
+                  QStringLiteral("以下病人预警评分达到通知医生标准：\n1床 王一 MEWS 6 通知医生")});
+    const TemperatureData stored = Stored("P1");
+    EXPECT_EQ(stored.SPO2[3], QStringLiteral("97"));
+    EXPECT_EQ(stored.YS[3], QStringLiteral("清醒"));
+    std::vector<AuditRecord> records;
+    ASSERT_TRUE(
+        ReadAuditLog(db(), {{}, {}, QStringLiteral("nurse1"), QStringLiteral("P1")}, records));
+    QStringList warnings;
+    for (const AuditRecord& record : records) {
+        if (record.operation == QStringLiteral("预警提示"))
+            warnings << record.detail;
+    }
+    EXPECT_EQ(warnings, QStringList{Key(day) + QStringLiteral(" 14点 MEWS 6 通知医生")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WardRoundTest, test::AllEngines(), test::EngineName);

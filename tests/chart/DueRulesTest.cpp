@@ -187,3 +187,74 @@ TEST(DueRulesTest, ASlotHoldsATemperatureOfAnyRoute)
 }
 
 } // namespace
+
+namespace
+{
+
+// A slot whose MEWS is `respiration`'s points alone (30: 3, 21: 2) plus
+// `pulse`'s (111: 2, 130: 3), every other item present and calm.
+DayEdit Observed(int slot, const char* respiration, const char* pulse = "72")
+{
+    return [=](TemperatureData& d) {
+        const auto i = size_t(slot);
+        d.YB[i] = "36.8";
+        d.MB[i] = pulse;
+        d.HX[i] = respiration;
+        d.SPO2[i] = "97";
+        d.YS[i] = QStringLiteral("清醒");
+        d.XY1 = d.XY2 = "120/80";
+    };
+}
+
+} // namespace
+
+TEST(DueRulesTest, WarningScoreAsksForEverySlot)
+{
+    DueParameters news2;
+    news2.WarningMethod = QStringLiteral("NEWS2");
+    DueParameters unused;
+    unused.WarningMethod = QStringLiteral("不使用");
+    DueParameters strict;
+    strict.MewsWatch = 3;
+    const struct {
+        const char* what;
+        DueParameters parameters;
+        std::vector<std::pair<int, DayEdit>> chart;
+        DueVerdict verdict;
+    } cases[] = {
+        {"MEWS 5 today", {}, {{0, Observed(3, "30", "111")}}, {6, "预警 MEWS 5"}},
+        {"MEWS 4 yesterday", {}, {{1, Observed(5, "21", "111")}}, {6, "预警 MEWS 4"}},
+        {"MEWS 3 is routine", {}, {{0, Observed(3, "30")}}, {2, "常规"}},
+        {"the ward's own threshold", strict, {{0, Observed(3, "30")}}, {6, "预警 MEWS 3"}},
+        {"two days ago does not count", {}, {{2, Observed(3, "30", "130")}}, {2, "常规"}},
+        {"the latest slot decides",
+         {},
+         {{0,
+           [](TemperatureData& d) {
+               Observed(1, "30", "130")(d);
+               Observed(4, "14")(d);
+           }}},
+         {2, "常规"}},
+        {"today's decides over yesterday's",
+         {},
+         {{1, Observed(5, "30", "130")}, {0, Observed(1, "14")}},
+         {2, "常规"}},
+        {"an incomplete slot is passed over",
+         {},
+         {{0,
+           [](TemperatureData& d) {
+               Observed(1, "30", "130")(d);
+               d.HX[4] = "40";
+           }}},
+         {6, "预警 MEWS 6"}},
+        {"NEWS2 one item at 3", news2, {{0, Observed(3, "8")}}, {6, "预警 NEWS2 3"}},
+        {"NEWS2 2 is low", news2, {{0, Observed(3, "22")}}, {2, "常规"}},
+        {"不使用", unused, {{0, Observed(3, "30", "130")}}, {2, "常规"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DueVerdict verdict = DueOnDay(c.parameters, Chart(c.chart), admitted, today, 2);
+        EXPECT_EQ(verdict.times, c.verdict.times);
+        EXPECT_EQ(verdict.reason, c.verdict.reason);
+    }
+}

@@ -141,6 +141,11 @@ TEST(DueParameterTest, OnlyUsableValuesAreTaken)
         {"发热测量次数", "3", "发热测量次数应为0、1、2、4或6"},
         {"默认测温方式", "肛表", ""},
         {"默认测温方式", "耳温", "默认测温方式应为腋表、口表或肛表"},
+        {"预警评分方法", "NEWS2", ""},
+        {"预警评分方法", "不使用", ""},
+        {"预警评分方法", "NEWS", "预警评分方法应为MEWS、NEWS2或不使用"},
+        {"MEWS通知医生分值", "14", ""},
+        {"MEWS抢救分值", "15", "MEWS抢救分值应为0至14之间的整数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.text);

@@ -251,10 +251,10 @@ TEST_P(EditDataGuards, TypedValuesAreNotLeftBehindUnasked)
 // page; Shift+Tab walks back; a field the options lock is passed over.
 TEST_P(EditDataGuards, EnterAndTabWalkTheSlotPagesInScreenOrder)
 {
-    const QStringList page = {"TxtYB1",     "TxtKB1",       "TxtGB1",        "TxtMB1",
-                              "TxtXL1",     "TxtHX1",       "TxtWLJW1",      "ChkHXJ1",
-                              "CBoxEvent1", "DTEventTime1", "CBoxEventTwo1", "DTEventTimeTwo1",
-                              "TxtMemo1",   "TxtYB2"};
+    const QStringList page = {
+        "TxtYB1",     "TxtKB1",       "TxtGB1",        "TxtMB1",          "TxtXL1",   "TxtHX1",
+        "TxtWLJW1",   "TxtSPO21",     "TxtXYL1",       "CBoxYS1",         "TxtTT1",   "ChkHXJ1",
+        "CBoxEvent1", "DTEventTime1", "CBoxEventTwo1", "DTEventTimeTwo1", "TxtMemo1", "TxtYB2"};
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
         Edit("TxtYB1")->setFocus();
         QStringList walked{Focused()};

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -265,6 +266,38 @@ TEST_P(EditDataTest, AStoredChartThatCannotBeReadIsNotOverwritten)
     EXPECT_EQ(StoredDocument(), before);
     EXPECT_EQ(chart->GetDocumentText(), before);
     EXPECT_TRUE(dialog->SavedDocument().isEmpty());
+}
+
+// Each slot page shows its score as its values are typed; the early warning
+// items are stored as typed.
+TEST_P(EditDataTest, TheSlotsScoreFollowsWhatIsTyped)
+{
+    StoreChart({});
+    auto dialog = Open(DayKey);
+    const auto score = [&] { return Find<QLabel>(*dialog, QStringLiteral("LbScore4"))->text(); };
+    EXPECT_EQ(score(), QStringLiteral("MEWS 缺 收缩压、心率、呼吸、体温、意识"));
+    const std::pair<const char*, const char*> typed[] = {{"TxtYB4", "36.8"},
+                                                         {"TxtMB4", "72"},
+                                                         {"TxtHX4", "14"},
+                                                         {"TxtXY2", "120/80"},
+                                                         {"TxtSPO24", "97"}};
+    for (const auto& [name, text] : typed)
+        QTest::keyClicks(Find<QLineEdit>(*dialog, QString::fromLatin1(name)), text);
+    EXPECT_EQ(score(), QStringLiteral("MEWS 缺 意识"));
+    auto* consciousness = Find<QComboBox>(*dialog, QStringLiteral("CBoxYS4"));
+    consciousness->setCurrentText(QStringLiteral("对疼痛有反应"));
+    EXPECT_EQ(score(), QStringLiteral("MEWS 2 常规"));
+    QLineEdit* breathing = Find<QLineEdit>(*dialog, QStringLiteral("TxtHX4"));
+    breathing->selectAll();
+    QTest::keyClicks(breathing, QStringLiteral("30"));
+    EXPECT_EQ(score(), QStringLiteral("MEWS 5 密切观察"));
+    EXPECT_EQ(Find<QLabel>(*dialog, QStringLiteral("LbScore4"))->toolTip(),
+              QStringLiteral("收缩压=0 心率=0 呼吸=3 体温=0 意识=2"));
+    Save(*dialog);
+    const TemperatureData stored = StoredDays().at(DayKey);
+    EXPECT_EQ(stored.SPO2[3], QStringLiteral("97"));
+    EXPECT_EQ(stored.YS[3], QStringLiteral("对疼痛有反应"));
+    EXPECT_EQ(stored.HX[3], QStringLiteral("30"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditDataTest, AllEngines(), EngineName);

@@ -26,7 +26,16 @@ const profiles = {
   'http://hl7.org/fhir/StructureDefinition/bodyweight': {code: '29463-7', unit: 'kg'},
   'http://hl7.org/fhir/StructureDefinition/bp': {code: '85354-9', unit: 'mm[Hg]',
                                                  components: ['8480-6', '8462-4']},
+  'http://hl7.org/fhir/StructureDefinition/oxygensat': {code: '2708-6', unit: '%'},
 };
+// The early warning items beyond the vital-signs profiles, by LOINC code: the
+// category they must carry and their UCUM unit (none: a coded value).
+const unprofiled = {
+  '3151-8': {category: 'vital-signs', unit: 'L/min'},
+  '72514-3': {category: 'survey', unit: '{score}'},
+  '67775-7': {category: 'exam'},
+};
+const snomedResponsiveness = ['248234008', '286933003', '300202002', '450847001', '422768004'];
 
 function hasLoinc(concept, code) {
   return (concept.coding || []).some(c => c.system === 'http://loinc.org' && c.code === code);
@@ -41,14 +50,33 @@ function checkValue(where, holder, unit) {
     problems.push(`${where}: value must be a number in UCUM ${unit}`);
 }
 
+function hasCategory(o, code) {
+  return (o.category || []).some(c => (c.coding || []).some(
+      x => x.system === 'http://terminology.hl7.org/CodeSystem/observation-category' &&
+           x.code === code));
+}
+
+function checkUnprofiled(where, o) {
+  const code = Object.keys(unprofiled).find(c => hasLoinc(o.code, c));
+  if (!code) return problems.push(`${where}: no vital-signs profile`);
+  const kind = unprofiled[code];
+  if (o.status !== 'final') problems.push(`${where}: status is not final`);
+  if (!hasCategory(o, kind.category)) problems.push(`${where}: category ${kind.category} missing`);
+  if (!dateTime.test(o.effectiveDateTime || ''))
+    problems.push(`${where}: effective time is not a dateTime to the day`);
+  if (kind.unit) return checkValue(where, o, kind.unit);
+  const v = o.valueCodeableConcept;
+  if (!v || !v.text) return problems.push(`${where}: a coded value with its text is needed`);
+  for (const c of v.coding || [])
+    if (c.system !== 'http://snomed.info/sct' || !snomedResponsiveness.includes(c.code))
+      problems.push(`${where}: ${c.code} is no SNOMED CT finding of responsiveness`);
+}
+
 function checkObservation(where, o) {
   const profile = profiles[(o.meta && o.meta.profile || [])[0]];
-  if (!profile) return problems.push(`${where}: no vital-signs profile`);
+  if (!profile) return checkUnprofiled(where, o);
   if (o.status !== 'final') problems.push(`${where}: status is not final`);
-  if (!(o.category || []).some(c => (c.coding || []).some(
-          x => x.system === 'http://terminology.hl7.org/CodeSystem/observation-category' &&
-               x.code === 'vital-signs')))
-    problems.push(`${where}: category vital-signs missing`);
+  if (!hasCategory(o, 'vital-signs')) problems.push(`${where}: category vital-signs missing`);
   if (!hasLoinc(o.code, profile.code)) problems.push(`${where}: LOINC ${profile.code} missing`);
   const times = o.effectivePeriod ? [o.effectivePeriod.start, o.effectivePeriod.end]
                                   : [o.effectiveDateTime];

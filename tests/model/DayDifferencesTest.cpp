@@ -36,6 +36,14 @@ TEST(DayDifferences, NameTheChangedItemsAsTheDialogDoes)
          {"2点 呼吸机", "否", "是"}},
         {"the ventilator written otherwise", 2, [](TemperatureData& d) { d.HXJ[0] = "FALSE"; }, {}},
         {"values the dialog has no control for", 2, [](TemperatureData& d) { d.CHTS = "3"; }, {}},
+        {"an early warning item",
+         2,
+         [](TemperatureData& d) { d.SPO2[3] = "95"; },
+         {"14点 血氧", "", "95"}},
+        {"the consciousness",
+         2,
+         [](TemperatureData& d) { d.YS[3] = QStringLiteral("无反应"); },
+         {"14点 意识", "", "无反应"}},
     };
     for (const auto& [what, startHour, change, expected] : cases) {
         SCOPED_TRACE(what);

@@ -1,5 +1,7 @@
 #include "model/ValueChecks.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace kelvaro;
@@ -107,3 +109,53 @@ TEST(ValueChecks, ListADaysDoubtfulValuesInTheDialogsOrder)
 }
 
 } // namespace
+
+TEST(ValueChecks, DoubtTheEarlyWarningItemsAtTheirEdges)
+{
+    const QString levels =
+        QStringLiteral("应为清醒、新发意识模糊、对声音有反应、对疼痛有反应、无反应");
+    const QString saturation = QStringLiteral("不在50～100%之间");
+    const QString flow = QStringLiteral("不在0～15L/min之间");
+    const QString pain = QStringLiteral("不在0～10之间");
+    const struct {
+        SlotTexts TemperatureData::*item;
+        const char* text;
+        QString reason;
+    } cases[] = {
+        {&TemperatureData::SPO2, "50", {}},
+        {&TemperatureData::SPO2, "100", {}},
+        {&TemperatureData::SPO2, "49", saturation},
+        {&TemperatureData::SPO2, "101", saturation},
+        {&TemperatureData::SPO2, "97%", QStringLiteral("不是整数")},
+        {&TemperatureData::XYL, "0", {}},
+        {&TemperatureData::XYL, "15", {}},
+        {&TemperatureData::XYL, "2.5", {}},
+        {&TemperatureData::XYL, "15.1", flow},
+        {&TemperatureData::XYL, "-1", flow},
+        {&TemperatureData::XYL, "2L", QStringLiteral("不是数字")},
+        {&TemperatureData::TT, "0", {}},
+        {&TemperatureData::TT, "10", {}},
+        {&TemperatureData::TT, "11", pain},
+        {&TemperatureData::TT, "-1", pain},
+        {&TemperatureData::YS, "清醒", {}},
+        {&TemperatureData::YS, " 无反应 ", {}},
+        {&TemperatureData::YS, "嗜睡", levels},
+        {&TemperatureData::YS, "拒测", {}},
+    };
+    for (const auto& [item, text, reason] : cases)
+        EXPECT_EQ(ImplausibleReason(item, QString::fromUtf8(text)).value_or(QString()), reason)
+            << text;
+}
+
+TEST(ValueChecks, EarlyWarningItemsAreNamedWithTheirSlot)
+{
+    TemperatureData day;
+    day.SPO2[3] = "45";
+    day.YS[3] = QStringLiteral("嗜睡");
+    QStringList lines;
+    for (const ImplausibleValue& value : ImplausibleValues(day, 2))
+        lines << value.Line();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("14点 血氧：45（不在50～100%之间）"),
+                                  QStringLiteral("14点 意识：嗜睡（应为清醒、新发意识模糊、对声音有"
+                                                 "反应、对疼痛有反应、无反应）")}));
+}
