@@ -66,8 +66,9 @@ int RunDueCommand(const QStringList& args)
             continue;
         const bool entered =
             SlotHasTemperature(row.chart.Days(), request.slot.day, request.slot.slot);
-        lines += TabLine({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name,
-                          row.due.reason, entered ? QStringLiteral("已录") : QStringLiteral("未录")});
+        lines +=
+            TabLine({row.patient.BedNo, row.patient.SerialNumber, row.patient.Name, row.due.reason,
+                     entered ? QStringLiteral("已录") : QStringLiteral("未录")});
     }
     if (!WriteWholeOutput({}, lines.toUtf8(), &error)) {
         QTextStream(stderr) << "kelvaro: due: " << error << "\n";

@@ -10,8 +10,8 @@
 #include "db/HashChain.h"
 #include "db/Indexes.h"
 #include "db/LoginLock.h"
-#include "db/Protections.h"
 #include "db/PrintedPages.h"
+#include "db/Protections.h"
 
 namespace kelvaro
 {
@@ -85,8 +85,8 @@ QStringList SchemaTableNames()
 
 std::vector<TableDefinition> FirstUseTables(Engine engine)
 {
-    return {AdtMessageTable(engine),    AuditLogTable(engine),      LoginLockTable(engine),
-            ChartHistoryTable(engine),  BedsideSessionTable(engine), ChartArchiveTable(engine),
+    return {AdtMessageTable(engine),   AuditLogTable(engine),       LoginLockTable(engine),
+            ChartHistoryTable(engine), BedsideSessionTable(engine), ChartArchiveTable(engine),
             PrintedPagesTable(engine)};
 }
 

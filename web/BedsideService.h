@@ -54,7 +54,7 @@ private:
                          QStringList& sections, QString& error);
     bool FindPatient(Database& db, const WebRequest& request, const Caller& caller,
                      const QString& serial, WardPatient& found, QString& error);
-    static QJsonObject PatientSlotJson(const _TemperatureData& chart, int startHour,
+    static QJsonObject PatientSlotJson(Database& db, const _TemperatureData& chart, int startHour,
                                        const QDate& day, int slot);
 
     WebResponse Login(Database& db, const WebRequest& request);

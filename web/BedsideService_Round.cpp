@@ -1,5 +1,7 @@
 #include "web/BedsideService.h"
 
+#include "chart/WarningScore.h"
+
 #include "chart/DaySave.h"
 #include "chart/WardRound.h"
 #include "db/Sections.h"
@@ -43,18 +45,15 @@ QJsonObject MarkJson(const DayMark& mark)
 namespace
 {
 
-// The score the round shows until the hospital's choice of method is a
-// setting: NEWS2.
-constexpr WarningMethod RoundWarningMethod = WarningMethod::NEWS2;
-
-// The slot's early warning score: the brief text, and the level of a
-// complete one (-1 for an incomplete score).
-QJsonObject ScoreJson(const TemperatureDataMap& days, const QDate& day, int slot, int startHour)
+// The slot's early warning score by the ward's method: the brief text, and
+// the level of a complete one (-1 for an incomplete score).
+QJsonObject ScoreJson(const DueParameters& parameters, const TemperatureDataMap& days,
+                      const QDate& day, int slot, int startHour)
 {
     const auto stored = days.find(day.toString(Qt::ISODate));
     if (stored == days.end() || !SlotHoldsObservations(stored->second, slot))
         return {{QStringLiteral("brief"), QString()}, {QStringLiteral("level"), -1}};
-    const EarlyWarningScore score = ScoreSlot(stored->second, slot, startHour, RoundWarningMethod);
+    const EarlyWarningScore score = WardScore(parameters, stored->second, slot, startHour);
     return {{QStringLiteral("brief"), score.Brief()},
             {QStringLiteral("summary"), score.Summary()},
             {QStringLiteral("level"), score.Complete() ? int(score.level) : -1}};
@@ -106,15 +105,16 @@ WebResponse BedsideService::Round(Database& db, const WebRequest& request, const
         const bool recorded = SlotHasTemperature(p.chart.Days(), slot.day, slot.slot);
         if (due && !recorded && next.isEmpty())
             next = p.patient.SerialNumber;
-        rows.append(QJsonObject{
-            {QStringLiteral("bed"), p.patient.BedNo},
-            {QStringLiteral("name"), p.patient.Name},
-            {QStringLiteral("serial"), p.patient.SerialNumber},
-            {QStringLiteral("times"), p.due.times},
-            {QStringLiteral("reason"), p.due.reason},
-            {QStringLiteral("due"), due},
-            {QStringLiteral("recorded"), recorded},
-            {QStringLiteral("score"), ScoreJson(p.chart.Days(), slot.day, slot.slot, startHour)}});
+        rows.append(
+            QJsonObject{{QStringLiteral("bed"), p.patient.BedNo},
+                        {QStringLiteral("name"), p.patient.Name},
+                        {QStringLiteral("serial"), p.patient.SerialNumber},
+                        {QStringLiteral("times"), p.due.times},
+                        {QStringLiteral("reason"), p.due.reason},
+                        {QStringLiteral("due"), due},
+                        {QStringLiteral("recorded"), recorded},
+                        {QStringLiteral("score"),
+                         ScoreJson(parameters, p.chart.Days(), slot.day, slot.slot, startHour)}});
     }
     return JsonAnswer(200, {{QStringLiteral("section"), section},
                             {QStringLiteral("sections"), QJsonArray::fromStringList(sections)},
@@ -160,12 +160,15 @@ WebResponse BedsideService::Patient(Database& db, const WebRequest& request, con
     WardService ward(db, caller.user);
     if (!ward.OpenPatientChart(chart, patient.ContentID, &error))
         return ErrorAnswer(404, error);
-    return JsonAnswer(200, PatientSlotJson(chart, startHour, slot.day, slot.slot));
+    return JsonAnswer(200, PatientSlotJson(db, chart, startHour, slot.day, slot.slot));
 }
 
-QJsonObject BedsideService::PatientSlotJson(const _TemperatureData& chart, int startHour,
-                                            const QDate& day, int slot)
+QJsonObject BedsideService::PatientSlotJson(Database& db, const _TemperatureData& chart,
+                                            int startHour, const QDate& day, int slot)
 {
+    // Without its parameters the ward's score is that of the defaults.
+    DueParameters parameters;
+    ReadDueParameters(db, parameters);
     const QString date = day.toString(Qt::ISODate);
     const auto stored = chart.Days().find(date);
     const TemperatureData shown =
@@ -180,7 +183,7 @@ QJsonObject BedsideService::PatientSlotJson(const _TemperatureData& chart, int s
         {QStringLiteral("caption"), SlotCaption(startHour, slot)},
         {QStringLiteral("routes"), QJsonArray::fromStringList(TemperatureRouteNames())},
         {QStringLiteral("consciousnessLevels"), QJsonArray::fromStringList(ConsciousnessLevels())},
-        {QStringLiteral("score"), ScoreJson(chart.Days(), day, slot, startHour)},
+        {QStringLiteral("score"), ScoreJson(parameters, chart.Days(), day, slot, startHour)},
         {QStringLiteral("values"), SlotValues(shown, startHour, slot)},
         {QStringLiteral("seen"), MarkJson(MarkOf(chart.Days(), date))}};
 }

@@ -91,7 +91,7 @@ WebResponse BedsideService::Save(Database& db, const WebRequest& request, const 
                   {QStringLiteral("seen"), MarkJson(conflict->mark)}});
     if (!result.stored)
         return ErrorAnswer(503, QStringLiteral("保存失败：") + result.reason);
-    return JsonAnswer(200, PatientSlotJson(chart, startHour, slot.day, slot.slot));
+    return JsonAnswer(200, PatientSlotJson(db, chart, startHour, slot.day, slot.slot));
 }
 
 } // namespace kelvaro
