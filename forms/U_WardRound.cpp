@@ -27,10 +27,17 @@ namespace kelvaro
 namespace
 {
 
-// The daily columns this workstation shows, by title; on an element every
+// What this workstation chose under "显示列", by title: the columns shown
+// that start hidden, and those hidden that start shown; on an element every
 // configuration file has, since none is ever added to one.
 const QString ColumnsPath = QStringLiteral("BaseConfig");
 const QString ColumnsKey = QStringLiteral("WardRoundColumns");
+const QString HiddenColumnsKey = QStringLiteral("WardRoundHiddenColumns");
+
+QString ChoiceKey(RoundColumn::Choice choice)
+{
+    return choice == RoundColumn::Choice::HiddenFirst ? ColumnsKey : HiddenColumnsKey;
+}
 
 } // namespace
 
@@ -103,34 +110,43 @@ QWidget* TF_WardRound::BuildTopRow()
     return top;
 }
 
-// 体重, 大便, 小便, 入量 and 出量 stay hidden until the nurse shows them.
+// 体重, 大便, 小便, 入量 and 出量 stay hidden until the nurse shows them;
+// 心率, 物理降温, 呼吸机 and 血压 are shown until a ward that does not take
+// them hides them, and Enter passes them by.
 void TF_WardRound::BuildColumnChooser()
 {
     auto* menu = new QMenu(BtnColumns);
-    const QStringList shown = ReadConfig(ColumnsPath, ColumnsKey).split(u',', Qt::SkipEmptyParts);
     const auto& columns = RoundColumns();
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind != RoundColumn::Kind::Daily)
+        const RoundColumn::Choice choice = columns[c].choice;
+        if (choice == RoundColumn::Choice::Fixed)
             continue;
+        const bool chosen = ReadConfig(ColumnsPath, ChoiceKey(choice))
+                                .split(u',', Qt::SkipEmptyParts)
+                                .contains(columns[c].title);
         QAction* action = menu->addAction(columns[c].title);
         action->setCheckable(true);
-        action->setChecked(shown.contains(columns[c].title));
+        action->setChecked(chosen == (choice == RoundColumn::Choice::HiddenFirst));
         Grid->setColumnHidden(int(c), !action->isChecked());
-        connect(action, &QAction::toggled, this, [this, c](bool on) { ShowDaily(int(c), on); });
+        connect(action, &QAction::toggled, this, [this, c](bool on) { ShowColumn(int(c), on); });
     }
     BtnColumns->setMenu(menu);
 }
 
-void TF_WardRound::ShowDaily(int column, bool shown)
+void TF_WardRound::ShowColumn(int column, bool shown)
 {
     Grid->setColumnHidden(column, !shown);
-    QStringList titles;
+    QStringList shownLater, hidden;
     const auto& columns = RoundColumns();
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind == RoundColumn::Kind::Daily && !Grid->isColumnHidden(int(c)))
-            titles << columns[c].title;
+        const bool isHidden = Grid->isColumnHidden(int(c));
+        if (columns[c].choice == RoundColumn::Choice::HiddenFirst && !isHidden)
+            shownLater << columns[c].title;
+        else if (columns[c].choice == RoundColumn::Choice::ShownFirst && isHidden)
+            hidden << columns[c].title;
     }
-    WriteConfig(ColumnsPath, ColumnsKey, titles.join(u','));
+    WriteConfig(ColumnsPath, ColumnsKey, shownLater.join(u','));
+    WriteConfig(ColumnsPath, HiddenColumnsKey, hidden.join(u','));
 }
 
 std::vector<bool> TF_WardRound::ShownDaily() const

@@ -56,7 +56,7 @@ private:
     void FollowOthers(const QString& patientId);
     void ShowCounts();
     std::vector<bool> ShownDaily() const;
-    void ShowDaily(int column, bool shown);
+    void ShowColumn(int column, bool shown);
     bool SettleTyped(); // false: the nurse stays with what she typed
 
     Database& db_;

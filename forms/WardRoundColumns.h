@@ -21,11 +21,18 @@ struct RoundColumn {
         BloodPressure, // 上午血压 before 12 o'clock, 下午血压 after
         Daily,         // a daily value, hidden until the nurse shows it
     };
+    // Whether "显示列" lets the nurse hide or show it, and how it starts.
+    enum class Choice {
+        Fixed,       // always shown
+        ShownFirst,  // a ward that does not take it hides it
+        HiddenFirst, // shown when the nurse asks for it
+    };
     QString title;
     Kind kind;
     SlotTexts TemperatureData::*slotValue = nullptr;
     QString TemperatureData::*dailyValue = nullptr;
     QString option = {}; // the entry option governing it; empty for none
+    Choice choice = Choice::Fixed;
 };
 // Left to right.
 const std::vector<RoundColumn>& RoundColumns();
