@@ -56,16 +56,11 @@ TF_UserInfo::TF_UserInfo(Database& db, const QString& user, QWidget* parent)
 
     new EnterChain({TxtNumber, TxtPwd, CBoxSectionList, BtnSave}, [this] { BtnSave->click(); });
     // One click on a row shows the whole row, as a double-click does: its
-    // number, its section and its lock state together. So does moving to a
-    // row with the keys; the first row current after a reading is not shown.
+    // number, its section and its lock state together.
     connect(UserList, &QueryGrid::clicked, this, &TF_UserInfo::UserListDblClick);
     connect(UserList, &QueryGrid::doubleClicked, this, &TF_UserInfo::UserListDblClick);
     connect(UserList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex&, const QModelIndex& previous) {
-                ShowLockState();
-                if (previous.isValid())
-                    UserListDblClick();
-            });
+            &TF_UserInfo::ShowLockState);
     connect(UserList->model(), &QAbstractItemModel::modelReset, this, &TF_UserInfo::ShowLockState);
     connect(BtnUnlock, &QPushButton::clicked, this, &TF_UserInfo::BtnUnlockClick);
     ShowLockState();

@@ -390,8 +390,8 @@ TEST_P(UserInfoTest, ALockedAccountIsUnlockedAfterAYes)
 }
 
 // One click on a row shows that whole row: its number, its section and its
-// lock state side by side, as a double-click does; so do the arrow keys. The
-// dialog still opens with nothing shown for a new account.
+// lock state side by side, as a double-click does. The dialog still opens
+// with nothing shown for a new account.
 TEST_P(UserInfoTest, OneClickShowsTheWholeRow)
 {
     AddAccount({"n1", "a", "内科"});
@@ -414,7 +414,7 @@ TEST_P(UserInfoTest, OneClickShowsTheWholeRow)
     EXPECT_EQ(Section(*dialog)->currentText(), QStringLiteral("外科"));
     EXPECT_EQ(state->text(), QStringLiteral("已锁定（连续5次密码错误）"));
 
-    QTest::keyClick(grid, Qt::Key_Up);
+    clickRow(0);
     EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n1"));
     EXPECT_EQ(Section(*dialog)->currentText(), QStringLiteral("内科"));
     EXPECT_EQ(state->text(), QStringLiteral("正常"));
