@@ -417,10 +417,8 @@ TEST_P(WardRoundTest, LockedItemsAreSkippedAndTheShownColumnsAreRemembered)
                     shown << title(c);
             EXPECT_EQ(shown.contains(QStringLiteral("体重")), opening == 1);
             EXPECT_FALSE(shown.contains(QStringLiteral("入量")));
-            if (opening == 0) {
-                auto* chooser = dialog.findChild<QToolButton*>(QStringLiteral("BtnColumns"));
+            if (opening == 0)
                 Choose(dialog, QStringLiteral("体重"));
-            }
             Press(&dialog, Qt::Key_Escape);
             EXPECT_FALSE(dialog.isVisible());
         });
