@@ -394,23 +394,23 @@ TEST_P(Printing, PrintedAndExportedPagesAreAudited)
                                   "打印体温单 第1至3周，打印预览，" + printer}));
 }
 
-// Admitted late on 2026-12-05 and first measured the next day: the pages of
+// Admitted late on 2015-03-07 and first measured the next day: the pages of
 // the whole chart run from the admission week to the week of the last record,
-// so 2026-12-12 (day 8 of the stay) is on paper as page 2.
+// so 2015-03-14 (day 8 of the stay) is on paper as page 2.
 class PrintingFromTheAdmissionWeek : public Printing
 {
 protected:
     PrintingFromTheAdmissionWeek()
     {
         patients = {{QStringLiteral("A1"), QStringLiteral("王一"), 1,
-                     QDateTime(QDate(2026, 12, 5), QTime(23, 0))}};
+                     QDateTime(March7.date(), QTime(23, 0))}};
     }
     void SetUp() override
     {
         Printing::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const QString date : {"2026-12-06", "2026-12-12"}) {
+        for (const QString date : {"2015-03-08", "2015-03-14"}) {
             TemperatureData& day = window->session().ChartData->EditDays()[date];
             day.Date = date;
             day.KB[3] = QStringLiteral("37.2");
@@ -445,7 +445,7 @@ TEST_P(PrintingFromTheAdmissionWeek, PdfAndPreviewHoldTheLastRecordsWeek)
         PrintSpool::Run(QStringLiteral("pdftotext"),
                         {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
                          QStringLiteral("2"), file, QStringLiteral("-")});
-    EXPECT_TRUE(second.contains(QStringLiteral("2026-12-12"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("2015-03-14"))) << second.toStdString();
 
     EXPECT_EQ(PreviewedPages(), 2);
     EXPECT_EQ(AuditedPages(), QStringList{"导出PDF 第1至2周，文件 " + file});

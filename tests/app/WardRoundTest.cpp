@@ -463,15 +463,16 @@ TEST_P(WardRoundTest, HiddenSlotColumnsCostNoEnterAndStayHidden)
         EXPECT_EQ(Text(dialog, "LbSaved"), QStringLiteral("已保存 6 人"));
         Press(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible());
+        // F3, 11 keys a patient, Ctrl+S and Esc.
+        EXPECT_EQ(keystrokes, 1 + 6 * 11 + 2);
+        std::cout << "keystrokes of the six-patient round without 心率, 物理降温 and 血压: "
+                  << keystrokes << "\n";
     });
     const QStringList serials = {"P1", "P2", "P3", "P4", "P5", "P6"};
     for (int row = 0; row < 6; ++row) {
         SCOPED_TRACE(serials[row].toStdString());
         ExpectRoundTyped(Stored(serials[row]), row);
     }
-    EXPECT_EQ(keystrokes, 1 + 6 * 11 + 2);
-    std::cout << "keystrokes of the six-patient round without 心率, 物理降温 and 血压: "
-              << keystrokes << "\n";
 }
 
 // A slot without a reading starts with the route of the patient's last
