@@ -60,6 +60,15 @@ protected:
              "','" + Quoted(Scramble(a.Password)) + "','" + Quoted(a.SectionName) + "')");
     }
 
+    // Wrong passwords until the account is locked.
+    void LockOut(const QString& number)
+    {
+        for (int wrong = 0; wrong < LockoutFailures; ++wrong) {
+            LoginOutcome outcome;
+            ASSERT_TRUE(VerifyLogin(db(), number, QStringLiteral("x"), outcome));
+        }
+    }
+
     std::unique_ptr<TF_UserInfo> Open()
     {
         auto dialog = std::make_unique<TF_UserInfo>(db(), QStringLiteral("admin"));
@@ -352,10 +361,7 @@ TEST_P(UserInfoTest, ALockedAccountIsUnlockedAfterAYes)
 {
     AddAccount({"n1", "a", "内科"});
     AddAccount({"n2", "b", "外科"});
-    for (int wrong = 0; wrong < LockoutFailures; ++wrong) {
-        LoginOutcome outcome;
-        ASSERT_TRUE(VerifyLogin(db(), QStringLiteral("n2"), QStringLiteral("x"), outcome));
-    }
+    LockOut(QStringLiteral("n2"));
     auto dialog = Open();
     auto* unlock = Find<QPushButton>(*dialog, "BtnUnlock");
     auto* state = Find<QLabel>(*dialog, "LbLockState");
@@ -396,10 +402,7 @@ TEST_P(UserInfoTest, OneClickShowsTheWholeRow)
 {
     AddAccount({"n1", "a", "内科"});
     AddAccount({"n2", "b", "外科"});
-    for (int wrong = 0; wrong < LockoutFailures; ++wrong) {
-        LoginOutcome outcome;
-        ASSERT_TRUE(VerifyLogin(db(), QStringLiteral("n2"), QStringLiteral("x"), outcome));
-    }
+    LockOut(QStringLiteral("n2"));
     auto dialog = Open();
     auto* state = Find<QLabel>(*dialog, "LbLockState");
     EXPECT_TRUE(Number(*dialog)->text().isEmpty());
