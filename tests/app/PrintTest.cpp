@@ -396,7 +396,7 @@ TEST_P(Printing, PrintedAndExportedPagesAreAudited)
 
 // Admitted late on 2015-03-07 and first measured the next day: the pages of
 // the whole chart run from the admission week to the week of the last record,
-// so 2015-03-14 (day 8 of the stay) is on paper as page 2.
+// so 2015-03-14 (day 8 of the stay) is on paper, first on page 2 ("15-03-14").
 class PrintingFromTheAdmissionWeek : public Printing
 {
 protected:
@@ -445,7 +445,7 @@ TEST_P(PrintingFromTheAdmissionWeek, PdfAndPreviewHoldTheLastRecordsWeek)
         PrintSpool::Run(QStringLiteral("pdftotext"),
                         {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
                          QStringLiteral("2"), file, QStringLiteral("-")});
-    EXPECT_TRUE(second.contains(QStringLiteral("2015-03-14"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("15-03-14"))) << second.toStdString();
 
     EXPECT_EQ(PreviewedPages(), 2);
     EXPECT_EQ(AuditedPages(), QStringList{"导出PDF 第1至2周，文件 " + file});
