@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 // Resources of a static library are linked in only when something refers to them.
@@ -84,6 +86,15 @@ void ChartPage::BuildToolBar(QBoxLayout* column)
     ChkOffsetPreView->setText(QStringLiteral("偏移预览"));
     row->addWidget(ChkOffsetPreView);
     row->addStretch();
+}
+
+// Beyond the usual hundred weeks when the chart has more pages; a week past
+// the last page of a shorter chart still shows its empty grid. The week on
+// view is drawn by the caller, also when a smaller range took it back.
+void ChartPage::FitWeekRange()
+{
+    const QSignalBlocker drawnByCaller(TxtWeek);
+    TxtWeek->setMaximum(std::max(kLastWeek, session_.ChartData->PageCount()));
 }
 
 QWidget* ChartPage::BuildChartView()

@@ -81,6 +81,8 @@ private:
     void BuildTreeMenu();
     void ConnectHandlers();
     void InstallChartViewHooks();
+    // The week box reaches every page of the open chart.
+    void FitWeekRange();
 
     bool LoadPatientBaseInfo();
     // The tree's double-click: the patient's chart from week 1.

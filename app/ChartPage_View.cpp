@@ -55,6 +55,7 @@ void ChartPage::DrawCurrentWeek()
     QImage& bitmap = session_.ChartBitmap;
     if (session_.ChartData->PatientID.isEmpty())
         bitmap.fill(Qt::white);
+    FitWeekRange();
     DrawChartPage(bitmap, *session_.ChartData, TxtWeek->value(),
                   session_.PageSettings(ChkOffsetPreView->isChecked()));
     if (bitmap.isNull())

@@ -33,12 +33,12 @@ const QString NoChartData = QStringLiteral("没有发现体温单数据，不能
 const QString BadChartDate = QStringLiteral("体温单数据中有不是日期的记录，不能打印!");
 const QString NoPdfData = QStringLiteral("没有发现体温单数据，不能导出PDF!");
 
-// The weeks from the first to the last recorded day; 0 with `problem` set
-// when there are none or a day is not a date.
-int RecordedWeeks(const _TemperatureData& chart, const QString& none, QString& problem)
+// The pages of the chart, from the admission week to the last recorded
+// day's; 0 with `problem` set when there are none or a day is not a date.
+int ChartPages(const _TemperatureData& chart, const QString& none, QString& problem)
 {
     bool datesOk = true;
-    const int weeks = chart.WeekCount(&datesOk);
+    const int weeks = chart.PageCount(&datesOk);
     if (!datesOk)
         problem = BadChartDate;
     else if (weeks <= 0)
@@ -51,7 +51,7 @@ int RecordedWeeks(const _TemperatureData& chart, const QString& none, QString& p
 int WeeksToDraw(QWidget* window, const _TemperatureData* chart)
 {
     QString problem;
-    const int weeks = chart ? RecordedWeeks(*chart, NoChartData, problem) : 0;
+    const int weeks = chart ? ChartPages(*chart, NoChartData, problem) : 0;
     if (weeks <= 0)
         MessageBox::Information(window, problem.isEmpty() ? NoChartData : problem);
     return weeks;
@@ -219,7 +219,7 @@ void PrintMenu::ExportPdf(bool allWeeks)
     }
     QString problem;
     const int first = allWeeks ? 1 : shownWeek_();
-    const int last = allWeeks ? RecordedWeeks(*session_.ChartData, NoPdfData, problem) : first;
+    const int last = allWeeks ? ChartPages(*session_.ChartData, NoPdfData, problem) : first;
     if (last <= 0) {
         MessageBox::Information(parentWidget(), problem);
         return;

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/LockMinutes.h"
 #include "db/Login.h"
+#include "ui/EventHook.h"
 #include "ui/FieldFocus.h"
 #include "ui/MessageBox.h"
 #include "ui/Named.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,16 @@ void TF_IdleLock::BuildControls(const QString& section)
     connect(BtnUnlock, &QPushButton::clicked, this, &TF_IdleLock::BtnUnlockClick);
     connect(BtnSwitchUser, &QPushButton::clicked, this, &TF_IdleLock::BtnSwitchUserClick);
     new EnterChain({TxtPWD}, [this] { BtnUnlockClick(); });
+    // A click on a button leaves the focus where it was: a refused 切换用户
+    // goes back to the password, not to the button.
+    for (QPushButton* button : {BtnUnlock, BtnSwitchUser})
+        button->setFocusPolicy(Qt::TabFocus);
+    // Alt+S or Alt+X, meant for the dialog under the lock, would count as
+    // characters of the password.
+    OnEvent(TxtPWD, QEvent::KeyPress, [](QEvent* event) {
+        const Qt::KeyboardModifiers held = static_cast<QKeyEvent*>(event)->modifiers();
+        return (held & (Qt::AltModifier | Qt::MetaModifier)) && !(held & Qt::ControlModifier);
+    });
 }
 
 // The minutes are read at each start of the watch: a change in 设置参数

@@ -131,11 +131,11 @@ int main(int argc, char* argv[])
     const QString file = dir.filePath(QStringLiteral("chart.pdf"));
     QElapsedTimer timer;
     timer.start();
-    const bool written = WriteChartPdf(chart, chart.WeekCount(), {2, 40, 10, true}, file);
+    const bool written = WriteChartPdf(chart, chart.PageCount(), {2, 40, 10, true}, file);
     const qint64 elapsed = timer.elapsed();
-    out << chart.WeekCount() << "-page PDF: " << elapsed << " ms" << (written ? "" : " (failed)")
+    out << chart.PageCount() << "-page PDF: " << elapsed << " ms" << (written ? "" : " (failed)")
         << "\n";
-    out << chart.WeekCount()
+    out << chart.PageCount()
         << "-page PDF size: " << QString::number(QFileInfo(file).size() / 1e6, 'f', 2) << " MB\n";
     return written ? 0 : 1;
 }

@@ -156,7 +156,7 @@ ChartPrintProgress ReportProgress(int pages)
 int WriteAllPages(const _TemperatureData& chart, ChartPageSettings settings, const QString& file)
 {
     bool datesOk = true;
-    const int pages = chart.WeekCount(&datesOk);
+    const int pages = chart.PageCount(&datesOk);
     if (!datesOk)
         return Fail(QStringLiteral("a day of the chart is not a date; nothing written"));
     if (pages <= 0)

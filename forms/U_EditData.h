@@ -99,6 +99,8 @@ private:
     bool SettleTyped(); // false: the nurse stays with what she typed
     void ShowDate(const QDate& day);
     void ChainFields();
+    // The first enabled field of a slot's page, in the order Enter walks it.
+    QWidget* FirstField(int slot) const;
     QString PatientLine() const;
     void ShowReadOnly();
 

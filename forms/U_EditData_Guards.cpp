@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace kelvaro
@@ -87,7 +88,8 @@ void TF_EditData::ShowDate(const QDate& day)
 }
 
 // The typed values of the shown day are settled first, with the picker on
-// that day; staying with them takes the picker back.
+// that day; staying with them takes the picker back. The slot on view stays:
+// the nurse going through the days of one slot types into that slot.
 void TF_EditData::DTDateChange()
 {
     const QDate picked = DTDate->date();
@@ -97,8 +99,10 @@ void TF_EditData::DTDateChange()
             return;
         ShowDate(picked);
     }
+    const int slotOnView = PageCtrl->currentIndex();
     ClearControls();
     LoadDay();
+    PageCtrl->setCurrentIndex(slotOnView);
 }
 
 } // namespace kelvaro

@@ -2,6 +2,7 @@
 
 #include "forms/ByteLimit.h"
 #include "forms/EditDataFields.h"
+#include "forms/SlotPageKeys.h"
 #include "forms/ValueMark.h"
 #include "model/EntryValues.h"
 #include "model/ValueChecks.h"
@@ -96,6 +97,15 @@ private:
     int count_ = 0;
 };
 
+// A slot page's fields in screen order, the memo last.
+std::vector<QWidget*> PageFields(const SlotPage& page)
+{
+    std::vector<QWidget*> fields(page.edits.begin(), page.edits.end() - 1);
+    fields.insert(fields.end(), {page.ChkHXJ, page.CBoxEvent, page.DTEventTime, page.CBoxEventTwo,
+                                 page.DTEventTimeTwo, page.edits.back()});
+    return fields;
+}
+
 } // namespace
 
 TF_EditData::TF_EditData(Database& db, _TemperatureData& chart, QWidget* parent)
@@ -149,22 +159,35 @@ void TF_EditData::BuildControls()
     connect(BtnCancel, &QPushButton::clicked, this, &TF_EditData::reject);
     connect(BtnHistory, &QPushButton::clicked, this, &TF_EditData::BtnHistoryClick);
     ChainFields();
+    new SlotPageKeys(this, PageCtrl, [this](int slot) { return FirstField(slot); });
 }
 
 // Enter and Tab go through a slot page in screen order, on to the next
-// slot's page, then the daily values and 保存.
+// slot's page, then the daily values and 保存. From the date they go to the
+// page on view, whichever slot's tab was clicked last.
 void TF_EditData::ChainFields()
 {
     std::vector<QWidget*> chain{DTDate};
     for (const SlotPage& page : pages_) {
-        chain.insert(chain.end(), page.edits.begin(), page.edits.end() - 1);
-        chain.insert(chain.end(), {page.ChkHXJ, page.CBoxEvent, page.DTEventTime, page.CBoxEventTwo,
-                                   page.DTEventTimeTwo, page.edits.back()});
+        const std::vector<QWidget*> fields = PageFields(page);
+        chain.insert(chain.end(), fields.begin(), fields.end());
     }
     chain.insert(chain.end(), daily_.begin(), daily_.end());
     chain.push_back(BtnSave);
-    new EnterChain(
+    auto* enter = new EnterChain(
         std::move(chain), [this] { BtnSaveClick(); }, EnterChain::Keys::EnterAndTab);
+    enter->GoOnFrom(DTDate, [this] { return FirstField(PageCtrl->currentIndex()); });
+}
+
+QWidget* TF_EditData::FirstField(int slot) const
+{
+    if (slot < 0 || slot >= SlotCount)
+        return nullptr;
+    for (QWidget* field : PageFields(pages_[size_t(slot)])) {
+        if (field->isEnabled())
+            return field;
+    }
+    return nullptr;
 }
 
 QWidget* TF_EditData::BuildSlotPage(int slot)

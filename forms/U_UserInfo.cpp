@@ -55,6 +55,9 @@ TF_UserInfo::TF_UserInfo(Database& db, const QString& user, QWidget* parent)
     MakeButtons(fields, QSize(360, 480));
 
     new EnterChain({TxtNumber, TxtPwd, CBoxSectionList, BtnSave}, [this] { BtnSave->click(); });
+    // One click on a row shows the whole row, as a double-click does: its
+    // number, its section and its lock state together.
+    connect(UserList, &QueryGrid::clicked, this, &TF_UserInfo::UserListDblClick);
     connect(UserList, &QueryGrid::doubleClicked, this, &TF_UserInfo::UserListDblClick);
     connect(UserList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TF_UserInfo::ShowLockState);

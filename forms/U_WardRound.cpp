@@ -28,12 +28,17 @@ namespace kelvaro
 namespace
 {
 
-// The chosen columns this workstation shows beyond the usual (by title) and
-// the usual ones it hides; on an element every configuration file has,
-// since none is ever added to one.
+// What this workstation chose under "显示列", by title: the columns shown
+// that start hidden, and those hidden that start shown; on an element every
+// configuration file has, since none is ever added to one.
 const QString ColumnsPath = QStringLiteral("BaseConfig");
 const QString ColumnsKey = QStringLiteral("WardRoundColumns");
 const QString HiddenColumnsKey = QStringLiteral("WardRoundHiddenColumns");
+
+QString ChoiceKey(RoundColumn::Choice choice)
+{
+    return choice == RoundColumn::Choice::HiddenFirst ? ColumnsKey : HiddenColumnsKey;
+}
 
 } // namespace
 
@@ -107,27 +112,24 @@ QWidget* TF_WardRound::BuildTopRow()
 }
 
 // 体重, 大便, 小便, 入量, 出量, 吸氧 and 疼痛 stay hidden until the nurse
-// shows them; 血氧 and 意识 are shown until she hides them.
+// shows them; 心率, 物理降温, 呼吸机, 血压, 血氧 and 意识 are shown until a
+// ward that does not take them hides them, and Enter passes them by.
 void TF_WardRound::BuildColumnChooser()
 {
     auto* menu = new QMenu(BtnColumns);
-    const QStringList shown = ReadConfig(ColumnsPath, ColumnsKey).split(u',', Qt::SkipEmptyParts);
-    const QStringList hidden =
-        ReadConfig(ColumnsPath, HiddenColumnsKey).split(u',', Qt::SkipEmptyParts);
     const auto& columns = RoundColumns();
-    // The daily values first, then the early warning items.
-    for (const RoundColumn::Kind kind : {RoundColumn::Kind::Daily, RoundColumn::Kind::Warning}) {
-        for (size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].kind != kind)
-                continue;
-            QAction* action = Named(menu->addAction(columns[c].title), "Show" + columns[c].title);
-            action->setCheckable(true);
-            action->setChecked(columns[c].shownFirst ? !hidden.contains(columns[c].title)
-                                                     : shown.contains(columns[c].title));
-            Grid->setColumnHidden(int(c), !action->isChecked());
-            connect(action, &QAction::toggled, this,
-                    [this, c](bool on) { ShowColumn(int(c), on); });
-        }
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const RoundColumn::Choice choice = columns[c].choice;
+        if (choice == RoundColumn::Choice::Fixed)
+            continue;
+        const bool chosen = ReadConfig(ColumnsPath, ChoiceKey(choice))
+                                .split(u',', Qt::SkipEmptyParts)
+                                .contains(columns[c].title);
+        QAction* action = Named(menu->addAction(columns[c].title), "Show" + columns[c].title);
+        action->setCheckable(true);
+        action->setChecked(chosen == (choice == RoundColumn::Choice::HiddenFirst));
+        Grid->setColumnHidden(int(c), !action->isChecked());
+        connect(action, &QAction::toggled, this, [this, c](bool on) { ShowColumn(int(c), on); });
     }
     BtnColumns->setMenu(menu);
 }
@@ -135,19 +137,17 @@ void TF_WardRound::BuildColumnChooser()
 void TF_WardRound::ShowColumn(int column, bool shown)
 {
     Grid->setColumnHidden(column, !shown);
-    QStringList titles, hiddenTitles;
+    QStringList shownLater, hidden;
     const auto& columns = RoundColumns();
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (!ChosenColumn(columns[c]))
-            continue;
-        const bool hidden = Grid->isColumnHidden(int(c));
-        if (columns[c].shownFirst && hidden)
-            hiddenTitles << columns[c].title;
-        else if (!columns[c].shownFirst && !hidden)
-            titles << columns[c].title;
+        const bool isHidden = Grid->isColumnHidden(int(c));
+        if (columns[c].choice == RoundColumn::Choice::HiddenFirst && !isHidden)
+            shownLater << columns[c].title;
+        else if (columns[c].choice == RoundColumn::Choice::ShownFirst && isHidden)
+            hidden << columns[c].title;
     }
-    WriteConfig(ColumnsPath, ColumnsKey, titles.join(u','));
-    WriteConfig(ColumnsPath, HiddenColumnsKey, hiddenTitles.join(u','));
+    WriteConfig(ColumnsPath, ColumnsKey, shownLater.join(u','));
+    WriteConfig(ColumnsPath, HiddenColumnsKey, hidden.join(u','));
 }
 
 std::vector<bool> TF_WardRound::ShownDaily() const

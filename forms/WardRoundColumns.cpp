@@ -7,6 +7,8 @@ const std::vector<RoundColumn>& RoundColumns()
 {
     using K = RoundColumn::Kind;
     using T = TemperatureData;
+    constexpr auto Shown = RoundColumn::Choice::ShownFirst;
+    constexpr auto Hidden = RoundColumn::Choice::HiddenFirst;
     static const std::vector<RoundColumn> columns = {
         {"床号", K::Bed},
         {"姓名", K::Name},
@@ -15,21 +17,21 @@ const std::vector<RoundColumn>& RoundColumns()
         {"体温", K::Temperature},
         {"测量方式", K::Route},
         {"脉搏", K::Slot, &T::MB, nullptr, "脉搏"},
-        {"心率", K::Slot, &T::XL, nullptr, "心率"},
+        {"心率", K::Slot, &T::XL, nullptr, "心率", Shown},
         {"呼吸", K::Slot, &T::HX, nullptr, "呼吸"},
-        {"物理降温", K::Slot, &T::WLJW, nullptr, "物理降温"},
-        {"呼吸机", K::Ventilator, &T::HXJ, nullptr, "呼吸机"},
-        {"血压", K::BloodPressure},
-        {"血氧", K::Warning, &T::SPO2, nullptr, "", true},
-        {"吸氧", K::Warning, &T::XYL},
-        {"意识", K::Warning, &T::YS, nullptr, "", true},
-        {"疼痛", K::Warning, &T::TT},
+        {"物理降温", K::Slot, &T::WLJW, nullptr, "物理降温", Shown},
+        {"呼吸机", K::Ventilator, &T::HXJ, nullptr, "呼吸机", Shown},
+        {"血压", K::BloodPressure, nullptr, nullptr, {}, Shown},
+        {"血氧", K::Warning, &T::SPO2, nullptr, {}, Shown},
+        {"吸氧", K::Warning, &T::XYL, nullptr, {}, Hidden},
+        {"意识", K::Warning, &T::YS, nullptr, {}, Shown},
+        {"疼痛", K::Warning, &T::TT, nullptr, {}, Hidden},
         {"评分", K::Score},
-        {"体重", K::Daily, nullptr, &T::TZ, "体重"},
-        {"大便", K::Daily, nullptr, &T::DBCS, "大便次数"},
-        {"小便", K::Daily, nullptr, &T::XBCS, "小便次数"},
-        {"入量", K::Daily, nullptr, &T::RL, "入量"},
-        {"出量", K::Daily, nullptr, &T::CL, "出量"},
+        {"体重", K::Daily, nullptr, &T::TZ, "体重", Hidden},
+        {"大便", K::Daily, nullptr, &T::DBCS, "大便次数", Hidden},
+        {"小便", K::Daily, nullptr, &T::XBCS, "小便次数", Hidden},
+        {"入量", K::Daily, nullptr, &T::RL, "入量", Hidden},
+        {"出量", K::Daily, nullptr, &T::CL, "出量", Hidden},
     };
     return columns;
 }
@@ -49,11 +51,6 @@ bool TypedColumn(const RoundColumn& column)
     using K = RoundColumn::Kind;
     return column.kind == K::Temperature || column.kind == K::Slot || column.kind == K::Warning ||
            column.kind == K::BloodPressure || column.kind == K::Daily;
-}
-
-bool ChosenColumn(const RoundColumn& column)
-{
-    return column.kind == RoundColumn::Kind::Daily || column.kind == RoundColumn::Kind::Warning;
 }
 
 const std::vector<TemperatureRoute>& TemperatureRoutes()

@@ -23,12 +23,18 @@ struct RoundColumn {
         Warning,       // an early warning item of the slot, shown as the nurse chooses
         Score,         // the slot's early warning score, computed as values are typed
     };
+    // Whether "显示列" lets the nurse hide or show it, and how it starts.
+    enum class Choice {
+        Fixed,       // always shown
+        ShownFirst,  // a ward that does not take it hides it
+        HiddenFirst, // shown when the nurse asks for it
+    };
     QString title;
     Kind kind;
     SlotTexts TemperatureData::*slotValue = nullptr;
     QString TemperatureData::*dailyValue = nullptr;
-    QString option = {};     // the entry option governing it; empty for none
-    bool shownFirst = false; // a chosen column shown until the nurse hides it
+    QString option = {}; // the entry option governing it; empty for none
+    Choice choice = Choice::Fixed;
 };
 // Left to right.
 const std::vector<RoundColumn>& RoundColumns();
@@ -36,8 +42,6 @@ int RoundColumnOf(RoundColumn::Kind kind); // the first of that kind
 
 // Whether a cell of the column holds typed text (the Enter and Tab stops).
 bool TypedColumn(const RoundColumn& column);
-// Whether the nurse shows or hides the column under 显示列.
-bool ChosenColumn(const RoundColumn& column);
 
 // The routes 测量方式 offers and the slot value each writes.
 struct TemperatureRoute {

@@ -18,12 +18,29 @@ namespace
 
 using Kind = RoundColumn::Kind;
 
-// The route of the slot's stored temperature, else the default one.
-QString StoredRoute(const TemperatureData& day, size_t slot, const QString& byDefault)
+// The route of a slot's temperature; none without one.
+std::optional<QString> SlotRoute(const TemperatureData& day, size_t slot)
 {
     for (const TemperatureRoute& route : TemperatureRoutes()) {
         if (!(day.*route.value)[slot].isEmpty())
             return route.name;
+    }
+    return std::nullopt;
+}
+
+// The route of the slot's stored temperature; for a slot without one the
+// route of the patient's last temperature before it (an infant measured
+// rectally all along stays so), else the default one.
+QString RouteOfSlot(const TemperatureDataMap& days, const QString& key, size_t slot,
+                    const QString& byDefault)
+{
+    for (auto day = days.upper_bound(key); day != days.begin();) {
+        --day;
+        const size_t last = day->first == key ? slot : size_t(SlotCount - 1);
+        for (size_t s = last + 1; s-- > 0;) {
+            if (const std::optional<QString> route = SlotRoute(day->second, s))
+                return *route;
+        }
     }
     return byDefault;
 }
@@ -53,7 +70,7 @@ void WardRoundModel::Fill(RoundRow& row) const
     const auto found = days.find(DateKey());
     const TemperatureData day = found != days.end() ? found->second : TemperatureData();
     const size_t slot = size_t(round_.slot);
-    const QString route = StoredRoute(day, slot, round_.parameters.DefaultRoute);
+    const QString route = RouteOfSlot(days, DateKey(), slot, round_.parameters.DefaultRoute);
     const auto& columns = RoundColumns();
     row.stored.assign(columns.size(), QString());
     for (size_t c = 0; c < columns.size(); ++c) {

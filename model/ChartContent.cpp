@@ -2,8 +2,6 @@
 
 #include "model/ChartDocument.h"
 
-#include <QDate>
-
 namespace kelvaro
 {
 
@@ -99,6 +97,25 @@ int ChartContent::WeekCount(bool* ok) const
     }
     const qint64 days = first.daysTo(last) + 1;
     return int((days + 6) / 7);
+}
+
+// A first record later than the admission week would otherwise leave the
+// last weeks with records off the paper.
+int ChartContent::PageCount(bool* ok) const
+{
+    if (WeekCount(ok) <= 0)
+        return 0;
+    const QDate last = QDate::fromString(days_.rbegin()->first, dateFormat);
+    const qint64 sinceAdmission = FirstDayOfWeek(1).daysTo(last);
+    return sinceAdmission < 0 ? 0 : int(sinceAdmission / 7 + 1);
+}
+
+QDate ChartContent::FirstDayOfWeek(int week) const
+{
+    QDate first = QDate::fromString(InHospitalDate, dateFormat);
+    if (!first.isValid())
+        first = QDate::currentDate();
+    return first.addDays(qint64(week - 1) * 7);
 }
 
 } // namespace kelvaro

@@ -3,6 +3,7 @@
 #include "model/TemperatureData.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -39,6 +40,13 @@ public:
 
     // Weeks spanned by the stored days; *ok is false when a key is not a date.
     int WeekCount(bool* ok = nullptr) const;
+    // The chart's pages, one a week: page 1 is the week that begins on the
+    // admission day, the last one holds the last recorded day. 0 without
+    // days or when every day lies before the admission; *ok as WeekCount.
+    // Whatever pages or prints the whole chart counts with this.
+    int PageCount(bool* ok = nullptr) const;
+    // The first day of page `week`: the admission day, today when it has none.
+    QDate FirstDayOfWeek(int week) const;
 
     QString Title; // scrambled; unscrambled only for drawing
     QString PatientID;

@@ -1,5 +1,6 @@
 #include "ui/FieldFocus.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,6 +21,9 @@ ChainKey KeyOf(const QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return ChainKey::None;
     const auto* press = static_cast<const QKeyEvent*>(event);
+    // Ctrl+Tab and Alt+Tab are no steps along the fields.
+    if (press->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return ChainKey::None;
     switch (press->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -43,6 +47,15 @@ void ShowPageOf(QWidget* field)
         if (tabs && tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
     }
+}
+
+// Typing replaces what the field holds; a time picker selects its hour by itself.
+void SelectWholeText(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
+        box->lineEdit()->selectAll();
 }
 
 // Selecting right away would be undone by the mouse press that gave the focus.
@@ -90,6 +103,13 @@ bool EnterChain::eventFilter(QObject* watched, QEvent* event)
     });
     if (field == fields_.cend())
         return false;
+    if (key != ChainKey::Backtab && *field == turn_) {
+        QWidget* next = turnTo_();
+        if (next && next->isEnabled()) {
+            FocusField(next);
+            return true;
+        }
+    }
     if (Move(field, key == ChainKey::Backtab ? -1 : 1))
         return true;
     if (key != ChainKey::Enter)
@@ -97,6 +117,12 @@ bool EnterChain::eventFilter(QObject* watched, QEvent* event)
     if (atEnd_)
         atEnd_();
     return true;
+}
+
+void EnterChain::GoOnFrom(QWidget* field, std::function<QWidget*()> next)
+{
+    turn_ = field;
+    turnTo_ = std::move(next);
 }
 
 // Focuses the nearest enabled field `step` away; false when there is none.
@@ -116,6 +142,7 @@ void FocusField(QWidget* field)
 {
     ShowPageOf(field);
     field->setFocus(Qt::OtherFocusReason);
+    SelectWholeText(field);
 }
 
 void SelectTextOnFocus(QLineEdit* edit)

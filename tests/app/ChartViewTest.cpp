@@ -174,6 +174,28 @@ TEST_P(ChartView, TypingAWeekOfAYearLongChartReadsNothingFromTheDatabase)
     EXPECT_TRUE(file.readAll().contains("select BodyTempData from tblFebriloInfo"));
 }
 
+// A stay of more than a hundred weeks: the week box reaches its last page,
+// the page that printing all pages ends with.
+TEST_P(ChartView, TheWeekBoxReachesTheLastPageOfALongStay)
+{
+    {
+        _TemperatureData chart(&db());
+        ASSERT_TRUE(WardService(db(), QStringLiteral("nurse1")).OpenPatientChart(chart, "IDA1"));
+        const QString date = QStringLiteral("2017-06-11"); // day 828 of the stay: week 119
+        chart.EditDays()[date].Date = date;
+        chart.EditDays()[date].YB[0] = QStringLiteral("37.5");
+        ASSERT_TRUE(chart.SaveChart());
+    }
+    Open({"在院病人", "内科", "王一[A1]"});
+    ASSERT_EQ(window->session().ChartData->PageCount(), 119);
+    const QImage week119 = Expected("IDA1", 119);
+    WeekText()->selectAll();
+    QTest::keyClicks(WeekText(), QStringLiteral("119"));
+    QTest::keyClick(WeekText(), Qt::Key_Return);
+    EXPECT_EQ(Find<QSpinBox>("TxtWeek")->value(), 119);
+    EXPECT_EQ(Shown(), week119);
+}
+
 TEST_P(ChartView, EmptyWeekDrawsNothingAndZeroBecomesWeekOneWhenLeft)
 {
     Open({"在院病人", "内科", "王一[A1]"});

@@ -110,6 +110,22 @@ protected:
         ASSERT_EQ(window->session().ChartData->SerialNumber, QStringLiteral("A1"));
     }
 
+    // The entry dialog shown and active, 38.5 typed into TxtYB1 and left
+    // unsaved until the lock comes: that field, or none when no lock came.
+    QLineEdit* TypeUntilTheLock(QDialog& dialog) const
+    {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* temperature = dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1"));
+        temperature->setFocus();
+        QTest::keyClicks(temperature, QStringLiteral("38.5"));
+        if (WaitForTheLock())
+            return temperature;
+        ADD_FAILURE() << "no lock came";
+        return nullptr;
+    }
+
     static int Covers(const QWidget& window)
     {
         int shown = 0;
@@ -135,16 +151,9 @@ TEST_P(IdleLock, ComesOverTheEntryDialogAndLeavesWhatWasTyped)
     bool checked = false;
     onModal = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("F_EditData"));
-        dialog.show();
-        dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        auto* temperature = dialog.findChild<QLineEdit*>(QStringLiteral("TxtYB1"));
-        temperature->setFocus();
-        QTest::keyClicks(temperature, QStringLiteral("38.5"));
-        if (!WaitForTheLock()) {
-            ADD_FAILURE() << "no lock came";
+        QLineEdit* temperature = TypeUntilTheLock(dialog);
+        if (!temperature)
             return int(QDialog::Rejected);
-        }
         EXPECT_EQ(Lock()->findChild<QLabel*>(QStringLiteral("LbUser"))->text(),
                   QStringLiteral("当前用户：nurse1（内科）"));
         EXPECT_EQ(Covers(dialog), 1);
@@ -181,6 +190,41 @@ TEST_P(IdleLock, ComesOverTheEntryDialogAndLeavesWhatWasTyped)
                            "空闲解锁 "}))
         << audited.join(u'\n').toStdString();
     EXPECT_FALSE(audited.join(u' ').contains(QStringLiteral("654321")));
+}
+
+// Alt+S and Alt+X, pressed out of habit for the entry dialog under the lock,
+// type nothing into the password; a click on 切换用户 that is refused leaves
+// the focus in the password field, where the right password then opens.
+TEST_P(IdleLock, AltKeysTypeNothingAndARefusedSwitchKeepsThePasswordField)
+{
+    Open(QStringLiteral("nurse1"), QStringLiteral("123456"));
+    OpenThePatient();
+    bool checked = false;
+    onModal = [&](QDialog& dialog) {
+        if (!TypeUntilTheLock(dialog))
+            return int(QDialog::Rejected);
+        auto* field = Lock()->findChild<QLineEdit*>(QStringLiteral("TxtPWD"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_X})
+            QTest::keyClick(field, key, Qt::AltModifier);
+        EXPECT_EQ(field->text(), QString());
+
+        MessageBox::ClearShown();
+        Click("BtnSwitchUser");
+        EXPECT_EQ(
+            MessageBox::ShownTexts(),
+            QStringList{QStringLiteral("“录入体温单数据”窗口中有未保存的输入，不能切换用户!")});
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(WriteLockMinutes(db, 0));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(Locked());
+        EXPECT_EQ(MessageBox::ShownTexts().size(), 1);
+        checked = true;
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(test::Find<QToolButton>(*host->Window(), "BtnInputData"), Qt::LeftButton);
+    EXPECT_TRUE(checked);
 }
 
 // A nurse locked out by wrong passwords at the lock cannot open it with the

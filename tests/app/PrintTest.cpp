@@ -92,6 +92,23 @@ protected:
         });
     }
 
+    // The pages "打印预览" shows; it is closed without printing.
+    int PreviewedPages()
+    {
+        int pages = 0;
+        onModal = [&pages](QDialog& dialog) {
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+                auto* widget = preview->findChild<QPrintPreviewWidget*>();
+                widget->updatePreview();
+                pages = widget->pageCount();
+            }
+            return int(QDialog::Rejected);
+        };
+        ClickPrintMenu({"NPreview"});
+        onModal = {};
+        return pages;
+    }
+
     // The page as the window prints it, drawn for the screen.
     QImage PrintedPageOnScreen(int week) const
     {
@@ -219,17 +236,7 @@ TEST_P(Printing, PreviewAndPdfWorkWithoutPrinters)
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "printers are installed: run with CUPS_SERVER naming no scheduler";
     RecordThreeWeeks();
-    int pages = 0;
-    onModal = [&](QDialog& dialog) {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
-            auto* widget = preview->findChild<QPrintPreviewWidget*>();
-            widget->updatePreview();
-            pages = widget->pageCount();
-        }
-        return int(QDialog::Rejected);
-    };
-    ClickPrintMenu({"NPreview"});
-    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(PreviewedPages(), 3);
 
     QTemporaryDir dir;
     test::ScriptedFileDialog files;
@@ -465,8 +472,82 @@ TEST_P(Printing, AWardsWeekInOneJob)
         << records.front().detail.toStdString();
 }
 
+// Admitted late on 2015-03-07 and first measured the next day: the pages of
+// the whole chart run from the admission week to the week of the last record,
+// so 2015-03-14 (day 8 of the stay) is on paper, first on page 2 ("15-03-14").
+class PrintingFromTheAdmissionWeek : public Printing
+{
+protected:
+    PrintingFromTheAdmissionWeek()
+    {
+        patients = {{QStringLiteral("A1"), QStringLiteral("王一"), 1,
+                     QDateTime(March7.date(), QTime(23, 0))}};
+    }
+    void SetUp() override
+    {
+        Printing::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const QString date : {"2015-03-08", "2015-03-14"}) {
+            TemperatureData& day = window->session().ChartData->EditDays()[date];
+            day.Date = date;
+            day.KB[3] = QStringLiteral("37.2");
+        }
+        ASSERT_TRUE(window->session().ChartData->SaveChart());
+    }
+
+    QStringList AuditedPages()
+    {
+        std::vector<AuditRecord> records;
+        EXPECT_TRUE(ReadAuditLog(db(), {{}, {}, QStringLiteral("nurse1"), {}}, records));
+        QStringList lines;
+        for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            if (record->operation == QStringLiteral("打印体温单") ||
+                record->operation == QStringLiteral("导出PDF"))
+                lines << record->operation + u' ' + record->detail;
+        }
+        return lines;
+    }
+};
+
+TEST_P(PrintingFromTheAdmissionWeek, PdfAndPreviewHoldTheLastRecordsWeek)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("all.pdf"));
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&](const FileRequest&) { return file; });
+    ClickPrintMenu({"NPdf", "NPdfAll"});
+    SetFileDialogHandler(previous);
+    ASSERT_EQ(PrintSpool::Pages(file), 2);
+    const QString second =
+        PrintSpool::Run(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                         QStringLiteral("2"), file, QStringLiteral("-")});
+    EXPECT_TRUE(second.contains(QStringLiteral("15-03-14"))) << second.toStdString();
+
+    EXPECT_EQ(PreviewedPages(), 2);
+    EXPECT_EQ(AuditedPages(), QStringList{"导出PDF 第1至2周，文件 " + file});
+}
+
+TEST_P(PrintingFromTheAdmissionWeek, PrintAllSendsEveryWeekToTheLastRecord)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    window->session().PrintMode = 1;
+    ClickPrintMenu({"N2"});
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty())
+        << MessageBox::ShownTexts().join('\n').toStdString();
+    const QStringList jobs = PrintSpool::Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(PrintSpool::Pages(jobs.front()), 2);
+    const QString printer =
+        QStringLiteral("打印机 ") + window->session().ChartPrinter->printerName();
+    EXPECT_EQ(AuditedPages(), QStringList{"打印体温单 第1至2周，" + printer});
+}
+
 // One engine is enough: printing reads the chart only through the manager.
 INSTANTIATE_TEST_SUITE_P(Engines, Printing, testing::Values(Engine::SQLite), test::EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, PrintingFromTheAdmissionWeek, testing::Values(Engine::SQLite),
+                         test::EngineName);
 
 } // namespace
 } // namespace kelvaro

@@ -2,13 +2,16 @@
 
 #include "chart/DaySave.h"
 #include "chart/DueRules.h"
+#include "common/ConfigStore.h"
 #include "db/AuditQuery.h"
 #include "db/ChartHistory.h"
 #include "db/DatabaseWatch.h"
+#include "db/DueParameters.h"
 #include "forms/U_SaveConflict.h"
 #include "forms/U_WardRound.h"
 #include "ui/SaveQuestion.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
@@ -61,7 +64,8 @@ protected:
     }
 
     // A value saved by nurse2's workstation through the program's store.
-    void SaveElsewhere(const QString& serial, const QDate& date, int slot, const QString& yb)
+    void SaveElsewhere(const QString& serial, const QDate& date, int slot, const QString& yb,
+                       SlotTexts TemperatureData::*route = &TemperatureData::YB)
     {
         _TemperatureData chart(&db());
         chart.PatientID = "ID" + serial;
@@ -71,7 +75,7 @@ protected:
         TemperatureData typed =
             chart.Days().count(Key(date)) ? chart.Days().at(Key(date)) : TemperatureData();
         typed.Date = Key(date);
-        typed.YB[size_t(slot)] = yb;
+        (typed.*route)[size_t(slot)] = yb;
         ASSERT_TRUE(SaveDay(db(), chart, typed, QStringLiteral("nurse2")).stored);
     }
 
@@ -82,6 +86,14 @@ protected:
         chart.SerialNumber = serial;
         EXPECT_TRUE(chart.LoadChart());
         return chart.Days().count(Key(day)) ? chart.Days().at(Key(day)) : TemperatureData();
+    }
+
+    // The 14:00 values the keyboard round types for the patient of `row`.
+    static void ExpectRoundTyped(const TemperatureData& stored, int row)
+    {
+        EXPECT_EQ(stored.YB[3], QStringLiteral("37.%1").arg(row));
+        EXPECT_EQ(stored.MB[3], QStringLiteral("8%1").arg(row));
+        EXPECT_EQ(stored.HX[3], QStringLiteral("2%1").arg(row));
     }
 
     static QString Key(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -141,6 +153,16 @@ protected:
         }
         return QStringLiteral("<no column %1>").arg(title);
     }
+    // The column's item of "显示列" switched.
+    static void Choose(QDialog& dialog, const QString& column)
+    {
+        auto* chooser = dialog.findChild<QToolButton*>(QStringLiteral("BtnColumns"));
+        for (QAction* action : chooser->menu()->actions()) {
+            if (action->text() == column)
+                return action->trigger();
+        }
+        ADD_FAILURE() << "no column " << column.toStdString() << " to choose";
+    }
     static QString Text(QDialog& dialog, const char* label)
     {
         return dialog.findChild<QLabel*>(QString::fromLatin1(label))->text();
@@ -190,9 +212,7 @@ TEST_P(WardRoundTest, TheRoundIsTypedWithTheKeyboardAloneAndLandsInEachChart)
     for (int row = 0; row < 6; ++row) {
         const TemperatureData stored = Stored(serials[row]);
         SCOPED_TRACE(serials[row].toStdString());
-        EXPECT_EQ(stored.YB[3], QStringLiteral("37.%1").arg(row));
-        EXPECT_EQ(stored.MB[3], QStringLiteral("8%1").arg(row));
-        EXPECT_EQ(stored.HX[3], QStringLiteral("2%1").arg(row));
+        ExpectRoundTyped(stored, row);
         EXPECT_EQ(stored.XL[3], QString());
         ASSERT_FALSE(stored.OperationLog.empty());
         EXPECT_EQ(stored.OperationLog.back().Operator, QStringLiteral("nurse1"));
@@ -400,16 +420,115 @@ TEST_P(WardRoundTest, LockedItemsAreSkippedAndTheShownColumnsAreRemembered)
                     shown << title(c);
             EXPECT_EQ(shown.contains(QStringLiteral("体重")), opening == 1);
             EXPECT_FALSE(shown.contains(QStringLiteral("入量")));
-            if (opening == 0) {
-                auto* chooser = dialog.findChild<QToolButton*>(QStringLiteral("BtnColumns"));
-                chooser->menu()->actions().at(0)->trigger(); // 体重
-            }
+            if (opening == 0)
+                Choose(dialog, QStringLiteral("体重"));
             Press(&dialog, Qt::Key_Escape);
             EXPECT_FALSE(dialog.isVisible());
         });
     }
     EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("WardRoundColumns")),
               QStringLiteral("体重"));
+}
+
+// A ward that takes no 心率, 物理降温 or 血压 hides them under "显示列":
+// Enter passes from 呼吸 over 血氧 and 意识 to the next patient's 体温. The
+// choice is the workstation's and holds at the next opening.
+TEST_P(WardRoundTest, HiddenSlotColumnsCostNoEnterAndStayHidden)
+{
+    const QStringList hidden = {"心率", "物理降温", "血压"};
+    OpenRound(window.get(), [&](QDialog& dialog) {
+        for (const QString& column : hidden)
+            Choose(dialog, column);
+        Press(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("WardRoundHiddenColumns")),
+              hidden.join(u','));
+    OpenRound(Find<QTreeWidget>("PatientTreeView"), [&](QDialog& dialog) {
+        ChooseSlot(dialog, QStringLiteral("14"));
+        Grid(dialog)->setFocus();
+        keystrokes = 1; // F3
+        QStringList shown;
+        for (int c = 0; c < Grid(dialog)->model()->columnCount(); ++c) {
+            if (!Grid(dialog)->isColumnHidden(c))
+                shown << Grid(dialog)->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(shown, (QStringList{"床号", "姓名", "住院号", "应测", "体温", "测量方式", "脉搏",
+                                      "呼吸", "呼吸机", "血氧", "意识", "评分"}));
+        for (int row = 0; row < 6; ++row) {
+            Type(dialog, QStringLiteral("37.%1").arg(row));
+            Press(&dialog, Qt::Key_Return);
+            Type(dialog, QStringLiteral("8%1").arg(row));
+            Press(&dialog, Qt::Key_Return);
+            Type(dialog, QStringLiteral("2%1").arg(row));
+            Press(&dialog, Qt::Key_Return);
+            Press(&dialog, Qt::Key_Return); // 血氧 left empty
+            Press(&dialog, Qt::Key_Return); // 意识 left empty: the next patient's 体温
+        }
+        Press(&dialog, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Text(dialog, "LbSaved"), QStringLiteral("已保存 6 人"));
+        Press(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        // F3, 13 keys a patient, Ctrl+S and Esc.
+        EXPECT_EQ(keystrokes, 1 + 6 * 13 + 2);
+        std::cout << "keystrokes of the six-patient round without 心率, 物理降温 and 血压: "
+                  << keystrokes << "\n";
+    });
+    const QStringList serials = {"P1", "P2", "P3", "P4", "P5", "P6"};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(serials[row].toStdString());
+        ExpectRoundTyped(Stored(serials[row]), row);
+    }
+}
+
+// A slot without a reading starts with the route of the patient's last
+// temperature (an infant measured rectally all along stays so), else with
+// "默认测温方式"; the value typed goes into that route.
+TEST_P(WardRoundTest, ANewSlotTakesTheRouteOfTheLastTemperature)
+{
+    SaveElsewhere("P3", day.addDays(-2), 5, "37.1", &TemperatureData::GB);
+    SaveElsewhere("P5", day.addDays(-1), 2, "36.8", &TemperatureData::KB);
+    SaveElsewhere("P5", day.addDays(-1), 4, "36.9", &TemperatureData::GB); // the last one
+    DueParameters parameters;
+    ASSERT_TRUE(ReadDueParameters(db(), parameters));
+    parameters.DefaultRoute = QStringLiteral("口表");
+    ASSERT_TRUE(WriteDueParameters(db(), parameters));
+    OpenRound(window.get(), [&](QDialog& dialog) {
+        ChooseSlot(dialog, QStringLiteral("14"));
+        QStringList routes;
+        for (int row = 0; row < 6; ++row)
+            routes << Cell(dialog, row, QStringLiteral("测量方式"));
+        // Beds 1, 2, 3, 4, 10, 12: P1 without a reading, P2 腋表 yesterday,
+        // P3 肛表 two days ago, P4 腋表 this morning, P5 肛表 last, P6 none.
+        EXPECT_EQ(routes, (QStringList{"口表", "腋表", "肛表", "腋表", "肛表", "口表"}));
+        Grid(dialog)->setFocus();
+        Grid(dialog)->setCurrentIndex(Grid(dialog)->model()->index(2, 4));
+        Type(dialog, QStringLiteral("37.4"));
+        Press(&dialog, Qt::Key_Return);
+        Press(&dialog, Qt::Key_S, Qt::ControlModifier);
+        Press(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Stored("P3").GB[3], QStringLiteral("37.4"));
+    EXPECT_EQ(Stored("P3").YB[3], QString());
+}
+
+// A cell reached by Enter holding a value: typing replaces it.
+TEST_P(WardRoundTest, TypingIntoACellReachedByEnterReplacesItsValue)
+{
+    SaveElsewhere("P2", day, 3, "36.9");
+    OpenRound(window.get(), [&](QDialog& dialog) {
+        ChooseSlot(dialog, QStringLiteral("14"));
+        QTableView* grid = Grid(dialog);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 14)); // 意识 of bed 1
+        Press(&dialog, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 4)); // 体温 of bed 2
+        EXPECT_EQ(Cell(dialog, 1, QStringLiteral("体温")), QStringLiteral("36.9"));
+        Type(dialog, QStringLiteral("37.0"));
+        Press(&dialog, Qt::Key_Return);
+        EXPECT_EQ(Cell(dialog, 1, QStringLiteral("体温")), QStringLiteral("37.0"));
+        SetNextSaveAnswers({SaveAnswer::No});
+        dialog.reject();
+    });
 }
 
 // The 评分 column follows what is typed; a save that leaves a patient at

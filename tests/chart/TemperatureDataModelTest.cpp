@@ -98,3 +98,33 @@ TEST(TemperatureDataModel, WeekCount)
         EXPECT_EQ(ok, c.ok) << c.keys.size();
     }
 }
+
+// Page 1 is the admission week: the pages run to the week of the last record
+// wherever the first one lies.
+TEST(TemperatureDataModel, PageCountRunsFromTheAdmissionWeekToTheLastRecord)
+{
+    const struct {
+        const char* admitted;
+        std::vector<QString> keys;
+        int pages;
+        bool ok;
+    } cases[] = {
+        {"2026-12-05", {}, 0, true},
+        {"2026-12-05", {"2026-12-06", "2026-12-12"}, 2, true},
+        {"2026-12-05", {"2026-12-05", "2026-12-11"}, 1, true},
+        {"2026-12-05", {"2027-02-15"}, 11, true},              // its only day in week 11
+        {"2026-12-05", {"2026-11-01", "2026-12-04"}, 0, true}, // all before the admission
+        {"2026-12-05", {"2026-11-01", "2026-12-19"}, 3, true},
+        {"2026-12-05", {"2026-12-06", "someday"}, 0, false},
+    };
+    for (const auto& c : cases) {
+        _TemperatureData chart(nullptr);
+        chart.InHospitalDate = QString::fromLatin1(c.admitted);
+        for (const QString& key : c.keys)
+            chart.EditDays()[key].Date = key;
+        bool ok = !c.ok;
+        EXPECT_EQ(chart.PageCount(&ok), c.pages) << c.keys.size();
+        EXPECT_EQ(ok, c.ok) << c.keys.size();
+        EXPECT_EQ(chart.FirstDayOfWeek(2), QDate(2026, 12, 12));
+    }
+}

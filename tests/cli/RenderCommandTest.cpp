@@ -2,6 +2,7 @@
 #include "chart/PatientBaseInfo.h"
 #include "chart/_temperaturedata.h"
 #include "db/Database.h"
+#include "render/PrintSpool.h"
 #include "ward/WardService.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <signal.h>
 
@@ -46,8 +49,8 @@ protected:
         return process;
     }
 
-    // A day typed a century off beside the stay of the first demo patient.
-    void AddFarOffDay()
+    // The chart of the first demo patient as `change` leaves it.
+    void ChangeChart(const std::function<void(_TemperatureData&)>& change)
     {
         Database db;
         ConnectionSettings file;
@@ -57,9 +60,20 @@ protected:
         QString id;
         ASSERT_TRUE(FindContentIdBySerial(db, Serial, id));
         ASSERT_TRUE(WardService(db, QStringLiteral("nurse1")).OpenPatientChart(chart, id));
-        chart.EditDays()["1900-01-01"].Date = QStringLiteral("1900-01-01");
-        chart.EditDays()["1900-01-01"].KB[0] = QStringLiteral("37.0");
+        change(chart);
         ASSERT_TRUE(chart.SaveChart());
+    }
+    static void Record(_TemperatureData& chart, const QDate& date)
+    {
+        const QString key = date.toString(QStringLiteral("yyyy-MM-dd"));
+        chart.EditDays()[key].Date = key;
+        chart.EditDays()[key].KB[0] = QStringLiteral("37.0");
+    }
+
+    // A day typed a century off after the stay of the first demo patient.
+    void AddFarOffDay()
+    {
+        ChangeChart([](_TemperatureData& chart) { Record(chart, QDate(2100, 1, 1)); });
     }
 
     // The files in the output directory, and the output file there.
@@ -96,6 +110,23 @@ TEST_F(RenderCommand, InterruptedLongRunReportsProgressAndLeavesNoFile)
     EXPECT_NE(run->exitCode(), 0);
     EXPECT_TRUE(said.contains("interrupted")) << said.toStdString();
     EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(' ').toStdString();
+}
+
+// First measured the day after the admission: the pages run from the
+// admission week, so the record of day 8 is on page 2.
+TEST_F(RenderCommand, AllPagesRunFromTheAdmissionWeekToTheLastRecord)
+{
+    ChangeChart([](_TemperatureData& chart) {
+        const QDate admitted =
+            QDate::fromString(chart.InHospitalDate, QStringLiteral("yyyy-MM-dd"));
+        chart.EditDays().clear();
+        Record(chart, admitted.addDays(1));
+        Record(chart, admitted.addDays(7));
+    });
+    const auto run =
+        Kelvaro({"--home", "home", "render", "--serial", Serial, "--all", "--out", "out/all.pdf"});
+    EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    EXPECT_EQ(test::PrintSpool::Pages(work.filePath(QStringLiteral("out/all.pdf"))), 2);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "ui/SaveQuestion.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -288,6 +290,111 @@ TEST_P(EditDataGuards, EnterAndTabWalkTheSlotPagesInScreenOrder)
     Edit("TxtYB1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(Focused(), QStringLiteral("TxtGB1"));
+}
+
+// The nurse types the date, clicks the slot's tab and presses Enter: what she
+// types next is that slot's. A click on a tab puts the focus on the page's
+// first field; Enter in the date goes to the page on view.
+TEST_P(EditDataGuards, ValuesTypedAfterClickingASlotTabGoIntoThatSlot)
+{
+    auto* date = Find<QDateEdit>(*dialog, QStringLiteral("DTDate"));
+    auto* bar = Find<QTabWidget>(*dialog, QStringLiteral("PageCtrl"))->tabBar();
+    date->setFocus();
+    date->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(date, Qt::Key_Down);
+    QTest::keyClick(date, Qt::Key_Up); // back on the admission day, typed
+    ASSERT_EQ(bar->tabText(3), QStringLiteral("14"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(ShownPage(), 3);
+    EXPECT_EQ(Focused(), QStringLiteral("TxtYB4"));
+
+    date->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ShownPage(), 3);
+    EXPECT_EQ(Focused(), QStringLiteral("TxtYB4"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("37.0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("37.2")); // 口表 of 14:00
+    Save(*dialog);
+    const TemperatureData stored = StoredDays()[AdmittedKey];
+    EXPECT_EQ(stored.YB, (SlotTexts{"", "", "", "37.0", "", ""}));
+    EXPECT_EQ(stored.KB, (SlotTexts{"", "", "", "37.2", "", ""}));
+}
+
+// Ctrl+Tab and Ctrl+PgDn show the next slot, Ctrl+Shift+Tab and Ctrl+PgUp
+// the one before, round the six, from any field; the focus goes to the first
+// field of the page shown. A date change keeps the slot on view.
+TEST_P(EditDataGuards, SlotPagesChangeByKeysAndStayAcrossADateChange)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } presses[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, 5},
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+    };
+    Edit("TxtHX1")->setFocus();
+    for (const auto& press : presses) {
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        EXPECT_EQ(ShownPage(), press.page) << press.key;
+        EXPECT_EQ(Focused(), QStringLiteral("TxtYB%1").arg(press.page + 1)) << press.key;
+    }
+    auto* date = Find<QDateEdit>(*dialog, QStringLiteral("DTDate"));
+    date->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(ShownPage(), 1);
+    EXPECT_EQ(Focused(), QStringLiteral("TxtYB2"));
+
+    date->setFocus();
+    date->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(date, Qt::Key_Up);
+    EXPECT_EQ(date->date(), Admitted.addDays(1));
+    EXPECT_EQ(ShownPage(), 1);
+    EXPECT_EQ(Focused(), QStringLiteral("DTDate"));
+}
+
+// A field reached by Enter, Tab, a slot key or a click on a slot's tab has
+// its text selected: typing 37.0 where 36.9 stood gives 37.0.
+TEST_P(EditDataGuards, TypingReplacesTheValueOfAFieldReachedByTheKeyboard)
+{
+    TemperatureData day;
+    day.Date = AdmittedKey;
+    day.YB = {"36.1", "36.2", "36.3", "", "", ""};
+    day.KB[0] = QStringLiteral("36.4");
+    day.GB[0] = QStringLiteral("36.5");
+    StoreChart({{AdmittedKey, day}});
+    Reopen();
+    auto* bar = Find<QTabWidget>(*dialog, QStringLiteral("PageCtrl"))->tabBar();
+    const struct {
+        const char* how;
+        std::function<void()> reach;
+        const char* field;
+    } ways[] = {
+        {"Enter in the date",
+         [&] {
+             Find<QDateEdit>(*dialog, QStringLiteral("DTDate"))->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         "TxtYB1"},
+        {"Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, "TxtKB1"},
+        {"Enter", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, "TxtGB1"},
+        {"Ctrl+Tab",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier); },
+         "TxtYB2"},
+        {"a click on the tab",
+         [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center()); }, "TxtYB3"},
+    };
+    for (const auto& way : ways) {
+        way.reach();
+        ASSERT_EQ(Focused(), QString::fromLatin1(way.field)) << way.how;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("37.0"));
+        EXPECT_EQ(Edit(way.field)->text(), QStringLiteral("37.0")) << way.how;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditDataGuards, AllEngines(), EngineName);

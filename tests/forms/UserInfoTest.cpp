@@ -7,11 +7,14 @@
 #include "forms/U_UserInfo.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
 
 #include <memory>
 #include <string_view>
@@ -55,6 +58,15 @@ protected:
     {
         Exec("insert into tblUserInfo([Number],Pwd,SectionName) values('" + Quoted(a.Number) +
              "','" + Quoted(Scramble(a.Password)) + "','" + Quoted(a.SectionName) + "')");
+    }
+
+    // Wrong passwords until the account is locked.
+    void LockOut(const QString& number)
+    {
+        for (int wrong = 0; wrong < LockoutFailures; ++wrong) {
+            LoginOutcome outcome;
+            ASSERT_TRUE(VerifyLogin(db(), number, QStringLiteral("x"), outcome));
+        }
     }
 
     std::unique_ptr<TF_UserInfo> Open()
@@ -349,10 +361,7 @@ TEST_P(UserInfoTest, ALockedAccountIsUnlockedAfterAYes)
 {
     AddAccount({"n1", "a", "内科"});
     AddAccount({"n2", "b", "外科"});
-    for (int wrong = 0; wrong < LockoutFailures; ++wrong) {
-        LoginOutcome outcome;
-        ASSERT_TRUE(VerifyLogin(db(), QStringLiteral("n2"), QStringLiteral("x"), outcome));
-    }
+    LockOut(QStringLiteral("n2"));
     auto dialog = Open();
     auto* unlock = Find<QPushButton>(*dialog, "BtnUnlock");
     auto* state = Find<QLabel>(*dialog, "LbLockState");
@@ -384,6 +393,39 @@ TEST_P(UserInfoTest, ALockedAccountIsUnlockedAfterAYes)
     EXPECT_FALSE(unlock->isEnabled());
     EXPECT_EQ(state->text(), QStringLiteral("正常"));
     EXPECT_EQ(Audited(), QStringList{"解除锁定 账号 n2"});
+}
+
+// One click on a row shows that whole row: its number, its section and its
+// lock state side by side, as a double-click does. The dialog still opens
+// with nothing shown for a new account.
+TEST_P(UserInfoTest, OneClickShowsTheWholeRow)
+{
+    AddAccount({"n1", "a", "内科"});
+    AddAccount({"n2", "b", "外科"});
+    LockOut(QStringLiteral("n2"));
+    auto dialog = Open();
+    auto* state = Find<QLabel>(*dialog, "LbLockState");
+    EXPECT_TRUE(Number(*dialog)->text().isEmpty());
+    QTableView* grid = Grid(*dialog);
+    const auto clickRow = [grid](int row) {
+        const QModelIndex cell =
+            grid->model()->index(row, grid->horizontalHeader()->logicalIndex(0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    };
+    clickRow(1);
+    EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n2"));
+    EXPECT_EQ(Section(*dialog)->currentText(), QStringLiteral("外科"));
+    EXPECT_EQ(state->text(), QStringLiteral("已锁定（连续5次密码错误）"));
+
+    clickRow(0);
+    EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n1"));
+    EXPECT_EQ(Section(*dialog)->currentText(), QStringLiteral("内科"));
+    EXPECT_EQ(state->text(), QStringLiteral("正常"));
+
+    Click(*dialog, "BtnRegister"); // a new account; the row clicked again is shown again
+    clickRow(0);
+    EXPECT_EQ(Number(*dialog)->text(), QStringLiteral("n1"));
+    EXPECT_TRUE(Number(*dialog)->isReadOnly());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserInfoTest, test::AllEngines(), test::EngineName);
