@@ -16,7 +16,7 @@ bool ReadPort(const Values& values, quint16& port, QString& error)
     bool ok = false;
     const uint number = values.at(QStringLiteral("--port")).toUInt(&ok);
     if (!ok || number > 65535) {
-        error = QStringLiteral("--port needs a port number from 0 to 65535 (0: any free port)");
+        error = QStringLiteral("--port 须为0至65535之间的端口号（0：任一空闲端口）");
         return false;
     }
     port = quint16(number);
@@ -29,7 +29,7 @@ bool ReadBind(const Values& values, QHostAddress& address, QString& error)
     address =
         bind == values.end() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(bind->second);
     if (address.isNull()) {
-        error = QStringLiteral("--bind needs an IP address, such as 0.0.0.0 for every interface");
+        error = QStringLiteral("--bind 须为IP地址，例如 0.0.0.0 表示所有网络接口");
         return false;
     }
     return true;
@@ -45,10 +45,7 @@ bool ReadNumber(const Values& values, const QString& name, int lowest, int highe
     bool ok = false;
     const int read = given->second.toInt(&ok);
     if (!ok || read < lowest || read > highest) {
-        error = QStringLiteral("%1 needs a whole number from %2 to %3")
-                    .arg(name)
-                    .arg(lowest)
-                    .arg(highest);
+        error = QStringLiteral("%1 须为%2至%3之间的整数").arg(name).arg(lowest).arg(highest);
         return false;
     }
     number = read;
@@ -65,7 +62,7 @@ bool ReadTls(const Values& values, std::optional<QSslConfiguration>& tls, QStrin
     if (files.certificate.isEmpty() && files.key.isEmpty() && files.authority.isEmpty())
         return true;
     if (files.certificate.isEmpty() || files.key.isEmpty()) {
-        error = QStringLiteral("TLS needs both --tls-cert and --tls-key");
+        error = QStringLiteral("TLS 须同时给出 --tls-cert 和 --tls-key");
         return false;
     }
     QSslConfiguration configuration;

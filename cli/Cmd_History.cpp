@@ -40,7 +40,7 @@ bool WriteCsv(const QString& path, const QByteArray& csv, QString& error)
     QFile out;
     if (out.open(stdout, QIODevice::WriteOnly) && out.write(csv) == csv.size() && out.flush())
         return true;
-    error = QStringLiteral("cannot write to the standard output");
+    error = QStringLiteral("无法写入标准输出");
     return false;
 }
 
@@ -51,7 +51,7 @@ bool DayFilter(const std::map<QString, QString>& values, ChartHistoryFilter& fil
     if (date == values.end())
         return true;
     if (!QDate::fromString(date->second, QStringLiteral("yyyy-MM-dd")).isValid()) {
-        error = QStringLiteral("--date needs a date written yyyy-MM-dd, not %1").arg(date->second);
+        error = QStringLiteral("--date 须为 yyyy-MM-dd 格式的日期，而不是 %1").arg(date->second);
         return false;
     }
     filter.firstDate = filter.lastDate = date->second;

@@ -25,7 +25,7 @@ struct CommandEntry {
 
 const char* const adtListenOptions =
     "\nOptions:\n"
-    "  --port N                the port; 0 takes a free one (printed as \"listening on\")\n"
+    "  --port N                the port; 0 takes a free one (printed as \"正在监听\")\n"
     "  --bind ADDR             the address to listen on (default 127.0.0.1; 0.0.0.0: every\n"
     "                          interface)\n"
     "  --allow ADDR[/BITS]     serve only clients of this address or network (repeatable)\n"
@@ -147,6 +147,17 @@ void DescribeOptions(QCommandLineParser& parser)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
 }
 
+// Qt words its parse errors in English; the only option with a value is --home.
+QString ParseErrorText(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("无法识别的选项 %1").arg(unknown.join(QStringLiteral(", ")));
+    if (parser.errorText().contains(QLatin1String("'--home'")))
+        return QStringLiteral("--home 缺少取值");
+    return QStringLiteral("命令行有误（%1）").arg(parser.errorText());
+}
+
 bool AsksForHelp(const QStringList& words)
 {
     return words.contains(QLatin1String("--help")) || words.contains(QLatin1String("-h"));
@@ -162,7 +173,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const QString usage = UsageText(parser);
     if (!parser.parse(arguments)) {
         line.answered =
-            Answer(stderr, QStringLiteral("kelvaro: %1\n").arg(parser.errorText()) + usage, 2);
+            Answer(stderr, QStringLiteral("kelvaro: %1\n").arg(ParseErrorText(parser)) + usage, 2);
         return line;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -179,8 +190,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     const CommandEntry* entry = FindCommand(words.first());
     if (!entry) {
-        line.answered = Answer(
-            stderr, QStringLiteral("kelvaro: unknown command %1\n").arg(words.first()) + usage, 2);
+        line.answered =
+            Answer(stderr, QStringLiteral("kelvaro: 未知命令 %1\n").arg(words.first()) + usage, 2);
         return line;
     }
     if (parser.isSet(QStringLiteral("help")) || AsksForHelp(words.mid(1))) {

@@ -100,12 +100,11 @@ TEST_F(AuditCommandTest, BadOptionsAreRefusedWithTheReason)
         QStringList options;
         const char* says;
     } cases[] = {
-        {{"--from", "2024-13-01"}, "--from 2024-13-01 is no date of the form yyyy-MM-dd"},
-        {{"--to", "yesterday"}, "--to yesterday is no date of the form yyyy-MM-dd"},
-        {{"--from", "2024-02-02", "--to", "2024-02-01"},
-         "--from 2024-02-02 is after --to 2024-02-01"},
-        {{"--user"}, "--user needs a value"},
-        {{"--week", "1"}, "unexpected argument --week"},
+        {{"--from", "2024-13-01"}, "--from 2024-13-01 不是 yyyy-MM-dd 格式的日期"},
+        {{"--to", "yesterday"}, "--to yesterday 不是 yyyy-MM-dd 格式的日期"},
+        {{"--from", "2024-02-02", "--to", "2024-02-01"}, "--from 2024-02-02 晚于 --to 2024-02-01"},
+        {{"--user"}, "--user 缺少取值"},
+        {{"--week", "1"}, "无法识别的参数 --week"},
     };
     for (const auto& c : cases) {
         const Outcome refused = InHome(QStringList{"audit"} + c.options);
