@@ -45,6 +45,12 @@ bool BedBefore(const QString& a, const QString& b)
     return BedKey(a) < BedKey(b);
 }
 
+bool BedThenSerialBefore(const QString& bedA, const QString& serialA, const QString& bedB,
+                         const QString& serialB)
+{
+    return std::tuple(BedKey(bedA), serialA) < std::tuple(BedKey(bedB), serialB);
+}
+
 bool ReadPatientsInHospital(Database& db, const QString& section,
                             std::vector<WardPatient>& patients, QString* error)
 {
@@ -60,8 +66,7 @@ bool ReadPatientsInHospital(Database& db, const QString& section,
                             row.text(QStringLiteral("Name")), row.text(QStringLiteral("BedNo")),
                             row.dateTime(QStringLiteral("InHospitalDate")).date()});
     std::sort(patients.begin(), patients.end(), [](const WardPatient& a, const WardPatient& b) {
-        return std::tuple(BedKey(a.BedNo), a.SerialNumber) <
-               std::tuple(BedKey(b.BedNo), b.SerialNumber);
+        return BedThenSerialBefore(a.BedNo, a.SerialNumber, b.BedNo, b.SerialNumber);
     });
     return true;
 }
