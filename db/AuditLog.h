@@ -74,6 +74,8 @@ inline const QString IdleLocked = QStringLiteral("空闲锁定");
 inline const QString IdleUnlocked = QStringLiteral("空闲解锁");
 inline const QString ChartPrinted = QStringLiteral("打印体温单");
 inline const QString PdfExported = QStringLiteral("导出PDF");
+inline const QString WardRoundOpened = QStringLiteral("病区批量录入");
+inline const QString HistoryViewed = QStringLiteral("查看修改记录");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit

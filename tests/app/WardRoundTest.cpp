@@ -6,6 +6,8 @@
 #include "db/DatabaseWatch.h"
 #include "forms/U_SaveConflict.h"
 #include "forms/U_WardRound.h"
+#include "model/EntryValues.h"
+#include "support/AuditRecords.h"
 #include "ui/SaveQuestion.h"
 
 #include <QApplication>
@@ -407,6 +409,18 @@ TEST_P(WardRoundTest, LockedItemsAreSkippedAndTheShownColumnsAreRemembered)
     }
     EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("WardRoundColumns")),
               QStringLiteral("体重"));
+}
+
+// A ward's vital signs on screen are a read of the access audit: one entry
+// naming the section and the slot the round opened on.
+TEST_P(WardRoundTest, OpeningTheRoundIsAuditedWithTheSectionAndSlot)
+{
+    const int before = int(test::AuditRecords(db()).size());
+    OpenRound(window.get(), [&](QDialog& dialog) { Press(&dialog, Qt::Key_Escape); });
+    const ChartSlot now = SlotHolding(2, QDateTime::currentDateTime());
+    EXPECT_EQ(test::AuditRecords(db()).mid(before),
+              QStringList{QStringLiteral("nurse1|病区批量录入|||科室：内科，时段：%1 %2时")
+                              .arg(now.day.toString(Qt::ISODate), SlotCaption(2, now.slot))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WardRoundTest, test::AllEngines(), test::EngineName);
