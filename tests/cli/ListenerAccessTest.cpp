@@ -167,7 +167,7 @@ TEST_F(ListenerAccessTest, UnusableTlsFilesStopTheListenerWithTheReason)
         QStringList options;
         const char* says;
     } cases[] = {
-        {{"--tls-cert", "none.pem", "--tls-key", "server.key"}, "none.pem: "},
+        {{"--tls-cert", "none.pem", "--tls-key", "server.key"}, "none.pem："},
         {{"--tls-cert", "server.pem", "--tls-key", "engine.key"}, "无法使用"},
         {{"--tls-cert", "server.pem", "--tls-key", "server.pem"}, "中没有未加密的PEM私钥"},
         {{"--tls-cert", "server.pem", "--tls-key", "server.key", "--tls-ca", "empty.pem"},
