@@ -127,6 +127,7 @@ void PatientPage::RefreshPatientList()
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
     }
+    ShowOutsideDates();
     if (!SelectPatientList(session_.DBConnect, ListFilter(), *PatientListModel)) {
         MessageBox::Information(this, QStringLiteral("刷新病人列表失败，请重试!"));
         return;
@@ -134,7 +135,6 @@ void PatientPage::RefreshPatientList()
     ShowListColumns(*PatientList, *PatientListModel);
     if (PatientListModel->rowCount() > 0)
         PatientList->selectRow(0);
-    ShowOutsideDates();
 }
 
 // A patient in hospital for longer than the period is easily missed: the

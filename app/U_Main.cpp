@@ -107,7 +107,8 @@ void TF_Main::PlaceOnDesktop()
 
 void TF_Main::FormResize()
 {
-    if (width() < kNarrowestWidth)
+    // A maximized window takes the screen as it is.
+    if (!isMaximized() && width() < kNarrowestWidth)
         resize(kNarrowestWidth, height());
 }
 

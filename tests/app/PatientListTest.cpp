@@ -344,7 +344,8 @@ TEST_P(PatientListTest, ADoubleClickOpensThePatientsChartOnTheChartPage)
     ASSERT_EQ(Listed(), QStringList({"A1", "A2"}));
     const int nameColumn = static_cast<QSqlQueryModel*>(list->model())->record().indexOf("Name");
     const QRect cell = list->visualRect(list->model()->index(1, nameColumn));
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       list->viewport()->mapTo(window.get(), cell.center()));
     EXPECT_EQ(Find<QTabWidget>("Pager")->currentWidget()->objectName(),
               QStringLiteral("ChartPage"));
     EXPECT_EQ(window->session().ChartData->PatientID, QStringLiteral("IDA2"));
