@@ -45,6 +45,8 @@ public:
     void ShowAdministratorItems();
     // Following other workstations, from the end of start-up on.
     void StartLiveWatch();
+    // The tree's double-click, and the list's: the patient's chart from week 1.
+    void OpenChart(const PatientInfo& patient);
 
 public Q_SLOTS:
     // Reloads the open patient and his chart from the database, then draws
@@ -85,8 +87,6 @@ private:
     void FitWeekRange();
 
     bool LoadPatientBaseInfo();
-    // The tree's double-click: the patient's chart from week 1.
-    void OpenChart(const PatientInfo& patient);
     // Makes `patient` the open chart's patient: his status, and his chart
     // opened in ChartData through the ward service (header and days).
     void OpenTreePatient(const PatientInfo& patient);

@@ -1,6 +1,7 @@
 #include "app/ChartPage.h"
 #include "app/Session.h"
 
+#include "db/AuditLog.h"
 #include "forms/U_ChartHistory.h"
 #include "render/WriteHistoryPdf.h"
 #include "render/print/PrintChart.h"
@@ -15,7 +16,11 @@ namespace kelvaro
 namespace
 {
 
-const QString HistoryTitle = QStringLiteral("体温单修改记录");
+// The print job's and the PDF's title: whose list it is.
+QString HistoryTitle(const ChartContent& chart)
+{
+    return QStringLiteral("体温单修改记录 %1 %2").arg(chart.SerialNumber, chart.Name);
+}
 
 // The whole chart: from the admission, or the first day kept, to today, or
 // the last day kept.
@@ -53,12 +58,18 @@ void ChartPage::ShowChartHistory(QWidget* parent, std::optional<QDate> day)
         [this](QWidget* on, const HistoryReport& report) { WriteHistoryPdfFile(on, report); }};
     TF_ChartHistory dialog(session_.DBConnect, *session_.ChartData, session_.StartHour, output,
                            parent);
+    QString shown;
     if (day) {
         dialog.ShowDay(*day);
+        shown = day->toString(Qt::ISODate);
     } else {
         const auto [first, last] = WholeChart(*session_.ChartData);
         dialog.ShowPeriod(first, last);
+        shown = first.toString(Qt::ISODate) + QStringLiteral(" 至 ") + last.toString(Qt::ISODate);
     }
+    const ChartContent& chart = *session_.ChartData;
+    AppendAuditOrLog(session_.DBConnect, {session_.UserNumber, audit::HistoryViewed, shown,
+                                          chart.PatientID, chart.SerialNumber});
     RunModal(dialog);
 }
 
@@ -70,7 +81,8 @@ void ChartPage::PrintHistory(QWidget* parent, const HistoryReport& report)
         return;
     }
     QString error;
-    if (!PrintHistoryPages(*session_.ChartPrinter, HistoryPages(report), HistoryTitle, &error))
+    if (!PrintHistoryPages(*session_.ChartPrinter, HistoryPages(report),
+                           HistoryTitle(*session_.ChartData), &error))
         MessageBox::Information(parent, QStringLiteral("打印修改记录出现错误，错误原因：") + error);
 }
 
@@ -83,7 +95,7 @@ void ChartPage::WriteHistoryPdfFile(QWidget* parent, const HistoryReport& report
     if (file.isEmpty())
         return;
     QString error;
-    if (WriteHistoryPdf(HistoryPages(report), file, &error))
+    if (WriteHistoryPdf(HistoryPages(report), HistoryTitle(*session_.ChartData), file, &error))
         MessageBox::Information(parent, QStringLiteral("PDF导出成功!"));
     else
         MessageBox::Information(parent, QStringLiteral("导出PDF出现错误，错误原因：") + error);

@@ -102,6 +102,9 @@ void PatientPage::BuildList(QBoxLayout* column)
     PatientList->setSelectionMode(QAbstractItemView::SingleSelection);
     PatientList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     column->addWidget(PatientList, 1);
+    LbOutsideDates = Named(new QLabel(this), "LbOutsideDates");
+    LbOutsideDates->setContentsMargins(8, 3, 8, 3);
+    column->addWidget(LbOutsideDates);
 }
 
 // Combo boxes answer the user's choice only (activated), so that filling or
@@ -127,6 +130,7 @@ void PatientPage::ConnectHandlers()
     connect(CBoxSectionList, &QComboBox::activated, this, &PatientPage::CBoxSectionListChange);
     for (QDateEdit* picker : {DTBegin, DTEnd})
         connect(picker, &QDateEdit::dateChanged, this, &PatientPage::DTBeginChange);
+    connect(PatientList, &QTableView::doubleClicked, this, &PatientPage::PatientListDblClick);
 }
 
 void PatientPage::SetPeriod(const QDate& begin, const QDate& end)

@@ -1,4 +1,6 @@
 #pragma once
+#include "chart/PatientTreeData.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -10,6 +12,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QSqlQueryModel;
 class QTableView;
 class QToolButton;
@@ -45,6 +48,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // This nurse registered, changed, discharged, took back or deleted a patient.
     void PatientsChanged();
+    // A patient of the list was double-clicked: his chart is wanted.
+    void PatientChosen(const PatientInfo& patient);
 
 private Q_SLOTS:
     void BtnExitClick();
@@ -59,6 +64,7 @@ private Q_SLOTS:
     void CBoxStatusChange();
     void CBoxSectionListChange();
     void DTBeginChange();
+    void PatientListDblClick(const QModelIndex& index);
 
 private:
     void BuildToolBar(QMenu* adminMenu, QBoxLayout* column);
@@ -79,6 +85,8 @@ private:
     // patient's leaf must not stay open to entry).
     void ShowPatientChange();
     PatientListFilter ListFilter() const;
+    // The line under the list names the patients in hospital it leaves out.
+    void ShowOutsideDates();
 
     Session& session_;
     QToolButton* BtnBaseInfo = nullptr;
@@ -99,6 +107,7 @@ private:
     QDateEdit* DTBegin = nullptr;
     QDateEdit* DTEnd = nullptr;
     QTableView* PatientList = nullptr;
+    QLabel* LbOutsideDates = nullptr;
     QSqlQueryModel* PatientListModel = nullptr;
 };
 

@@ -127,6 +127,7 @@ void PatientPage::RefreshPatientList()
         PatientList->setItemDelegate(new DateTimeText(PatientList));
         PatientList->verticalHeader()->setVisible(true); // the row indicator
     }
+    ShowOutsideDates();
     if (!SelectPatientList(session_.DBConnect, ListFilter(), *PatientListModel)) {
         MessageBox::Information(this, QStringLiteral("刷新病人列表失败，请重试!"));
         return;
@@ -134,6 +135,20 @@ void PatientPage::RefreshPatientList()
     ShowListColumns(*PatientList, *PatientListModel);
     if (PatientListModel->rowCount() > 0)
         PatientList->selectRow(0);
+}
+
+// A patient in hospital for longer than the period is easily missed: the
+// nurse is told how many the list of 在院 leaves out.
+void PatientPage::ShowOutsideDates()
+{
+    const PatientListFilter filter = ListFilter();
+    int outside = 0;
+    if (filter.Status != inHospital ||
+        !CountInHospitalBefore(session_.DBConnect, filter, outside) || outside == 0) {
+        LbOutsideDates->clear();
+        return;
+    }
+    LbOutsideDates->setText(QStringLiteral("另有 %1 位在院病人入院日期早于所选日期").arg(outside));
 }
 
 // The list takes what is stored now without losing the nurse's place: the
@@ -144,6 +159,7 @@ void PatientPage::RefreshPatientListInPlace()
 {
     if (!PatientListModel)
         return;
+    ShowOutsideDates();
     auto fresh = std::make_unique<PatientListRows>();
     if (!SelectPatientList(session_.DBConnect, ListFilter(), *fresh) ||
         SameRows(*fresh, *PatientListModel))
@@ -179,6 +195,19 @@ std::optional<QString> PatientPage::SelectedContentID() const
     if (!PatientListModel || row < 0)
         return std::nullopt;
     return PatientListModel->record(row).value(QStringLiteral("ContentID")).toString();
+}
+
+void PatientPage::PatientListDblClick(const QModelIndex& index)
+{
+    if (!PatientListModel || !index.isValid())
+        return;
+    const QSqlRecord row = PatientListModel->record(index.row());
+    const auto text = [&row](const char* field) {
+        return row.value(QString::fromLatin1(field)).toString();
+    };
+    Q_EMIT PatientChosen({text("ContentID"), text("SerialNumber"), text("Name"),
+                          text("InHospitalSection"), text("BedNo"),
+                          row.value(QStringLiteral("CurrentStatus")).toInt()});
 }
 
 void PatientPage::CBoxStatusChange()

@@ -47,6 +47,7 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
 
     setMinimumWidth(kNarrowestWidth);
     resize(kClientSize);
+    RestoreWindowPlace();
     PlaceOnDesktop();
 }
 
@@ -57,6 +58,10 @@ void TF_Main::ConnectPages()
 {
     connect(patientPage_, &PatientPage::PatientsChanged, chartPage_->Tree(),
             &PatientTree::RefreshTreeInPlace);
+    connect(patientPage_, &PatientPage::PatientChosen, this, [this](const PatientInfo& patient) {
+        Pager->setCurrentWidget(chartPage_);
+        chartPage_->OpenChart(patient);
+    });
     connect(chartPage_, &ChartPage::PatientsChangedElsewhere, patientPage_,
             &PatientPage::RefreshPatientListInPlace);
     connect(chartPage_, &ChartPage::LiveStatusChanged, this, &TF_Main::ShowLiveStatus);
@@ -102,7 +107,8 @@ void TF_Main::PlaceOnDesktop()
 
 void TF_Main::FormResize()
 {
-    if (width() < kNarrowestWidth)
+    // A maximized window takes the screen as it is.
+    if (!isMaximized() && width() < kNarrowestWidth)
         resize(kNarrowestWidth, height());
 }
 

@@ -63,6 +63,9 @@ private:
 
     void FormResize();
     void PlaceOnDesktop();
+    // Size and maximized state, per workstation in AppConfig.xml.
+    void RestoreWindowPlace();
+    void SaveWindowPlace();
     void BuildStatusBar();
     void ConnectPages();
     void ShowLiveStatus(const QString& text);

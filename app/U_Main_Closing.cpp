@@ -41,6 +41,7 @@ bool TF_Main::FormCloseQuery()
 void TF_Main::FormClose()
 {
     BackDBTime->stop();
+    SaveWindowPlace();
     session_.ReleaseChartResources();
 }
 

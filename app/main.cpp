@@ -83,8 +83,8 @@ int main(int argc, char* argv[])
 
     const QStringList commandArgs = WithTypedPaths(line.commandArgs, QDir::current());
     if (!EnterProgramHome(ResolveProgramHome(line.home))) {
-        QTextStream(stderr) << "kelvaro: cannot use the program directory "
-                            << ResolveProgramHome(line.home) << "\n";
+        QTextStream(stderr) << "kelvaro: 无法使用程序目录 " << ResolveProgramHome(line.home)
+                            << "\n";
         return 1;
     }
     KeepHomePrivate(ProgramHome());

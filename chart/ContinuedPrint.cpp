@@ -46,7 +46,7 @@ PrintedPage PageAsPrinted(const ChartContent& chart, int week, const QString& by
 ContinuedPages PagesToContinue(const ChartContent& chart, const std::map<int, PrintedPage>& printed)
 {
     ContinuedPages pages;
-    const int weeks = chart.WeekCount();
+    const int weeks = chart.PageCount();
     std::optional<int> lastPrinted;
     for (int week = 1; week <= weeks; ++week) {
         const auto found = printed.find(week);

@@ -2,6 +2,9 @@
 
 #include "db/Patients.h"
 #include "db/Sections.h"
+#include "db/WardPatients.h"
+
+#include <algorithm>
 
 namespace kelvaro
 {
@@ -14,11 +17,16 @@ bool ReadTreePatients(Database& db, const QDate& from, const QDate& to, PatientI
         Rows rows;
         if (!db.Select(PatientTreeStatement(db.dialect(), from, to, status), rows, error))
             return false;
+        const auto first = patients.size();
         for (const Row& row : rows)
-            patients.push_back({row.text(QStringLiteral("ContentID")),
-                                row.text(QStringLiteral("SerialNumber")),
-                                row.text(QStringLiteral("Name")),
-                                row.text(QStringLiteral("InHospitalSection")), status});
+            patients.push_back(
+                {row.text(QStringLiteral("ContentID")), row.text(QStringLiteral("SerialNumber")),
+                 row.text(QStringLiteral("Name")), row.text(QStringLiteral("InHospitalSection")),
+                 row.text(QStringLiteral("BedNo")), status});
+        std::sort(patients.begin() + qsizetype(first), patients.end(),
+                  [](const PatientInfo& a, const PatientInfo& b) {
+                      return BedThenSerialBefore(a.BedNo, a.SerialNumber, b.BedNo, b.SerialNumber);
+                  });
     }
     return true;
 }

@@ -15,13 +15,14 @@ struct PatientInfo {
     QString SerialNumber;
     QString Name;
     QString InHospitalSection;
+    QString BedNo;
     int Status = 0; // kInHospital or kDischarged
     bool operator==(const PatientInfo&) const = default;
 };
 using PatientInfoVec = std::vector<PatientInfo>;
 
-// The in-hospital patients of the period followed by the discharged ones, each
-// group in the order the database returns it. A failed read ends the loading:
+// Every in-hospital patient followed by those discharged in the period, each
+// group in bed order as the ward round has it. A failed read ends the loading:
 // `patients` keeps what was read before it.
 bool ReadTreePatients(Database& db, const QDate& from, const QDate& to, PatientInfoVec& patients,
                       QString* error = nullptr);

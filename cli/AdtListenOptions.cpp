@@ -20,7 +20,7 @@ bool ReadTls(const OptionValues& values, std::optional<QSslConfiguration>& tls, 
     if (files.certificate.isEmpty() && files.key.isEmpty() && files.authority.isEmpty())
         return true;
     if (files.certificate.isEmpty() || files.key.isEmpty()) {
-        error = QStringLiteral("TLS needs both --tls-cert and --tls-key");
+        error = QStringLiteral("TLS 须同时给出 --tls-cert 和 --tls-key");
         return false;
     }
     QSslConfiguration configuration;

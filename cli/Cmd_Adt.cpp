@@ -20,19 +20,19 @@ bool ReadMessages(const QString& path, QList<QByteArray>& messages, QString& err
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        error = QStringLiteral("无法读取 %1：%2").arg(path, file.errorString());
         return false;
     }
     const QByteArray bytes = file.read(MaxAdtFileBytes + 1);
     if (bytes.size() > MaxAdtFileBytes) {
-        error = QStringLiteral("%1 is larger than %2 MiB; nothing applied")
+        error = QStringLiteral("%1 大于 %2 MiB，未处理任何消息")
                     .arg(path)
                     .arg(MaxAdtFileBytes / (1024 * 1024));
         return false;
     }
     messages = SplitHl7Messages(bytes);
     if (messages.isEmpty()) {
-        error = QStringLiteral("%1 holds no HL7 message").arg(path);
+        error = QStringLiteral("%1 中没有HL7消息").arg(path);
         return false;
     }
     return true;
@@ -61,7 +61,7 @@ int RunAdtCommand(const QStringList& args)
     }
     if (refused > 0)
         return target.Fail(
-            QStringLiteral("%1 of %2 messages not applied").arg(refused).arg(messages.size()));
+            QStringLiteral("%2 条消息中有 %1 条未处理").arg(refused).arg(messages.size()));
     return 0;
 }
 

@@ -34,20 +34,20 @@ void WarnWithoutTls(const CommandReceiver& target, const AdtListenOptions& optio
 {
     if (options.server.tls || options.address.isLoopback())
         return;
-    target.Tell(QStringLiteral("warning: %1 is open to the network without TLS: whoever reaches "
-                               "it can admit, transfer and discharge patients, and the messages "
-                               "travel readable (give --tls-cert and --tls-key, and --allow)")
-                    .arg(options.address.toString()));
+    target.Tell(
+        QStringLiteral("警告：%1 未用TLS向网络开放：能连到它的任何人都可以办理入院、转科和出院，"
+                       "消息以明文传输（请给出 --tls-cert 和 --tls-key，以及 --allow）")
+            .arg(options.address.toString()));
 }
 
 QString ListeningLine(const AdtListenOptions& options, quint16 port)
 {
     const QSslConfiguration* tls = options.server.tls ? &*options.server.tls : nullptr;
-    QString line = QStringLiteral("listening on %1:%2").arg(options.address.toString()).arg(port);
+    QString line = QStringLiteral("正在监听 %1:%2").arg(options.address.toString()).arg(port);
     if (tls)
         line += tls->peerVerifyMode() == QSslSocket::VerifyPeer
-                    ? QStringLiteral(" (TLS, client certificates required)")
-                    : QStringLiteral(" (TLS)");
+                    ? QStringLiteral("（TLS，须有客户端证书）")
+                    : QStringLiteral("（TLS）");
     return line;
 }
 
@@ -79,9 +79,9 @@ int RunAdtListenCommand(const QStringList& args)
                      });
     const QuitOnSignals quitOnSignals;
     if (!quitOnSignals.Armed())
-        return target.Fail(QStringLiteral("cannot watch for SIGTERM"));
+        return target.Fail(QStringLiteral("无法监视 SIGTERM 信号"));
     if (!server.Listen(options.address, options.port, &error))
-        return target.Fail(QStringLiteral("cannot listen on %1:%2: %3")
+        return target.Fail(QStringLiteral("无法监听 %1:%2：%3")
                                .arg(options.address.toString())
                                .arg(options.port)
                                .arg(error));
@@ -91,7 +91,7 @@ int RunAdtListenCommand(const QStringList& args)
     QCoreApplication::exec();
     server.Close();
     refusals.Flush();
-    target.Tell(QStringLiteral("stopped"));
+    target.Tell(QStringLiteral("已停止"));
     return 0;
 }
 

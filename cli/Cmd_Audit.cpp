@@ -22,8 +22,7 @@ bool ReadDay(const std::map<QString, QString>& values, const QString& option, QD
         return true;
     day = QDate::fromString(given->second, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
-        error =
-            QStringLiteral("%1 %2 is no date of the form yyyy-MM-dd").arg(option, given->second);
+        error = QStringLiteral("%1 %2 不是 yyyy-MM-dd 格式的日期").arg(option, given->second);
     return day.isValid();
 }
 
@@ -37,7 +36,7 @@ bool ReadFilter(const QStringList& args, AuditFilter& filter, QString& out, QStr
         !ReadDay(values, QStringLiteral("--to"), filter.to, error))
         return false;
     if (filter.from.isValid() && filter.to.isValid() && filter.from > filter.to) {
-        error = QStringLiteral("--from %1 is after --to %2")
+        error = QStringLiteral("--from %1 晚于 --to %2")
                     .arg(values[QStringLiteral("--from")], values[QStringLiteral("--to")]);
         return false;
     }

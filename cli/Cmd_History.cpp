@@ -40,7 +40,7 @@ bool DayFilter(const std::map<QString, QString>& values, ChartHistoryFilter& fil
     if (date == values.end())
         return true;
     if (!QDate::fromString(date->second, QStringLiteral("yyyy-MM-dd")).isValid()) {
-        error = QStringLiteral("--date needs a date written yyyy-MM-dd, not %1").arg(date->second);
+        error = QStringLiteral("--date 须为 yyyy-MM-dd 格式的日期，而不是 %1").arg(date->second);
         return false;
     }
     filter.firstDate = filter.lastDate = date->second;

@@ -59,11 +59,11 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
         }
         const auto option = valued.find(args.at(i));
         if (option == valued.end()) {
-            error = QStringLiteral("unexpected argument %1").arg(args.at(i));
+            error = QStringLiteral("无法识别的参数 %1").arg(args.at(i));
             return false;
         }
         if (++i >= args.size()) {
-            error = QStringLiteral("%1 needs a value").arg(option->first);
+            error = QStringLiteral("%1 缺少取值").arg(option->first);
             return false;
         }
         *option->second = args.at(i);
@@ -71,7 +71,7 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
     if (!admin.Read(options.adminPassword, error) || !server.Read(options.server.DBPassword, error))
         return false;
     if (options.adminPassword.isEmpty()) {
-        error = QStringLiteral("the administrator's password must not be empty");
+        error = QStringLiteral("管理员密码不能为空");
         return false;
     }
     return true;
@@ -99,12 +99,13 @@ void Report(const InitDbOptions& options, bool demo)
 {
     const bool standard = options.adminPassword == InitDbOptions().adminPassword;
     QTextStream out(stdout);
-    out << "kelvaro: made a new " << InstalledDatabaseKind() << " database in " << ProgramHome()
-        << "\n  log in as admin with the password "
-        << (standard ? options.adminPassword : QStringLiteral("given with --admin-password"))
+    out << "kelvaro: 已在 " << ProgramHome() << " 建立新的 " << InstalledDatabaseKind()
+        << " 数据库\n  以 admin 登录，密码"
+        << (standard ? QStringLiteral("为 ") + options.adminPassword
+                     : QStringLiteral("为 --admin-password 所给的密码"))
         << "\n";
     if (demo)
-        out << "  demo nurses " << DemoNurses().join(QStringLiteral(", ")) << " with the password "
+        out << "  示例护士 " << DemoNurses().join(QStringLiteral("、")) << "，密码为 "
             << DemoNursePassword << "\n";
 }
 
@@ -125,7 +126,7 @@ int RunInitDbCommand(const QStringList& args)
     if (!InitDatabase(options, db, &error))
         return Fail(error);
     if (demo && !AddDemoData(db, QDateTime::currentDateTime(), &error))
-        return Fail(QStringLiteral("the database was made, but not its demo data: %1").arg(error));
+        return Fail(QStringLiteral("数据库已建立，但示例数据未能写入：%1").arg(error));
     Report(options, demo);
     return 0;
 }

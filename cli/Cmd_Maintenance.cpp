@@ -31,8 +31,8 @@ bool OnServer(const QString& command)
     const QString kind = InstalledDatabaseKind();
     if (!IsServerKind(kind))
         return false;
-    Fail(command, QStringLiteral("the %1 database of %2 is kept by the server's own tools "
-                                 "(its backups and maintenance); nothing done")
+    Fail(command, QStringLiteral("%2 的 %1 数据库由服务器自身的工具备份和维护，"
+                                 "未做任何操作")
                       .arg(kind, ProgramHome()));
     return true;
 }
@@ -44,7 +44,7 @@ int RunBackupCommand(const QStringList& args)
     const QString command = QStringLiteral("backup");
     // Named, not echoed: a word after an option may be a password.
     if (!args.isEmpty() && args != QStringList{QStringLiteral("--mark")})
-        return Fail(command, QStringLiteral("unexpected argument %1")
+        return Fail(command, QStringLiteral("无法识别的参数 %1")
                                  .arg(args.first() == u"--mark" ? args.at(1) : args.first()));
     if (OnServer(command))
         return 1;
@@ -63,7 +63,7 @@ int RunCompactCommand(const QStringList& args)
 {
     const QString command = QStringLiteral("compact");
     if (!args.isEmpty())
-        return Fail(command, QStringLiteral("unexpected argument %1").arg(args.first()));
+        return Fail(command, QStringLiteral("无法识别的参数 %1").arg(args.first()));
     if (OnServer(command))
         return 1;
     Database db;

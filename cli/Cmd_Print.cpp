@@ -90,7 +90,7 @@ bool WeeksOf(CommandPatient& target, const PrintRequest& request, std::vector<in
              QString* error)
 {
     bool datesOk = true;
-    const int count = target.chart.WeekCount(&datesOk);
+    const int count = target.chart.PageCount(&datesOk);
     if (!datesOk)
         return ReportError(QStringLiteral("体温单数据中有不是日期的记录，不能打印!"), error);
     if (count <= 0)

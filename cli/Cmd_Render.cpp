@@ -58,25 +58,25 @@ bool ParseRequest(const QStringList& args, RenderRequest& request, QString& erro
         if (name == u"--week" && !request.week) {
             request.week = i + 1 < args.size() ? WeekNumber(args.at(i + 1)) : std::nullopt;
             if (!request.week) {
-                error = QStringLiteral("--week needs a week number of 1 or more");
+                error = QStringLiteral("--week 须为1或更大的周次");
                 return false;
             }
             ++i;
             continue;
         }
         if (!value || !value->isEmpty() || i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
-            error = QStringLiteral("unexpected or incomplete argument %1").arg(name);
+            error = QStringLiteral("无法识别或不完整的参数 %1").arg(name);
             return false;
         }
         *value = args.at(++i);
     }
     if (request.serial.isEmpty() || request.out.isEmpty() || all == request.week.has_value()) {
-        error = QStringLiteral("give --serial SN, either --week N or --all, and --out FILE");
+        error = QStringLiteral("请给出 --serial SN、--week N 或 --all 之一，以及 --out FILE");
         return false;
     }
     const QString suffix = all ? QStringLiteral(".pdf") : QStringLiteral(".png");
     if (!request.out.endsWith(suffix, Qt::CaseInsensitive)) {
-        error = QStringLiteral("the output file must end in %1").arg(suffix);
+        error = QStringLiteral("输出文件名须以 %1 结尾").arg(suffix);
         return false;
     }
     return true;
@@ -147,7 +147,7 @@ ChartPrintProgress ReportProgress(int pages)
     return [pages, clock, lastReport](int done) {
         if (clock->elapsed() - *lastReport >= ProgressEveryMs) {
             *lastReport = clock->elapsed();
-            QTextStream(stderr) << "kelvaro: " << done << " of " << pages << " pages written\n";
+            QTextStream(stderr) << "kelvaro: 已写入 " << done << "/" << pages << " 页\n";
         }
         return interrupted == 0;
     };
@@ -158,7 +158,7 @@ int WriteAllPages(const _TemperatureData& chart, ChartPageSettings settings, con
     bool datesOk = true;
     const int pages = chart.PageCount(&datesOk);
     if (!datesOk)
-        return Fail(QStringLiteral("a day of the chart is not a date; nothing written"));
+        return Fail(QStringLiteral("体温单中有一天的日期无效，未写入任何内容"));
     if (pages <= 0)
         return Fail(QStringLiteral("没有发现体温单数据，不能打印!"));
     settings.OffsetPage = true;
@@ -169,8 +169,8 @@ int WriteAllPages(const _TemperatureData& chart, ChartPageSettings settings, con
     if (WriteChartPdf(chart, 1, pages, settings, file, &error, ReportProgress(pages)))
         return 0;
     if (interrupted)
-        return Fail(QStringLiteral("interrupted; %1 not written").arg(file));
-    return Fail(QStringLiteral("cannot write %1: %2").arg(file, error));
+        return Fail(QStringLiteral("已中断，未写入 %1").arg(file));
+    return Fail(QStringLiteral("无法写入 %1：%2").arg(file, error));
 }
 
 } // namespace

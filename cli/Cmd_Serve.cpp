@@ -49,7 +49,7 @@ int RunServeCommand(const QStringList& args)
     if (!server.Start(options.server, &error))
         return Fail(error);
     const bool tls = !options.server.certificatePem.isEmpty();
-    QTextStream(stdout) << QStringLiteral("listening on %1://%2:%3\n")
+    QTextStream(stdout) << QStringLiteral("正在监听 %1://%2:%3\n")
                                .arg(tls ? QStringLiteral("https") : QStringLiteral("http"),
                                     options.server.address)
                                .arg(server.Port());

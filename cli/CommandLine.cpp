@@ -41,7 +41,7 @@ const char* const serveOptions =
 
 const char* const adtListenOptions =
     "\nOptions:\n"
-    "  --port N                the port; 0 takes a free one (printed as \"listening on\")\n"
+    "  --port N                the port; 0 takes a free one (printed as \"正在监听\")\n"
     "  --bind ADDR             the address to listen on (default 127.0.0.1; 0.0.0.0: every\n"
     "                          interface)\n"
     "  --allow ADDR[/BITS]     serve only clients of this address or network (repeatable)\n"
@@ -224,6 +224,17 @@ QStringList SplitJoinedOptions(const QStringList& words)
     return split;
 }
 
+// Qt words its parse errors in English; the only option with a value is --home.
+QString ParseErrorText(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("无法识别的选项 %1").arg(unknown.join(QStringLiteral(", ")));
+    if (parser.errorText().contains(QLatin1String("'--home'")))
+        return QStringLiteral("--home 缺少取值");
+    return QStringLiteral("命令行有误（%1）").arg(parser.errorText());
+}
+
 bool AsksForHelp(const QStringList& words)
 {
     return words.contains(QLatin1String("--help")) || words.contains(QLatin1String("-h"));
@@ -239,7 +250,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const QString usage = UsageText(parser);
     if (!parser.parse(arguments)) {
         line.answered =
-            Answer(stderr, QStringLiteral("kelvaro: %1\n").arg(parser.errorText()) + usage, 2);
+            Answer(stderr, QStringLiteral("kelvaro: %1\n").arg(ParseErrorText(parser)) + usage, 2);
         return line;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -256,8 +267,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     const CommandEntry* entry = FindCommand(words.first());
     if (!entry) {
-        line.answered = Answer(
-            stderr, QStringLiteral("kelvaro: unknown command %1\n").arg(words.first()) + usage, 2);
+        line.answered =
+            Answer(stderr, QStringLiteral("kelvaro: 未知命令 %1\n").arg(words.first()) + usage, 2);
         return line;
     }
     if (parser.isSet(QStringLiteral("help")) || AsksForHelp(words.mid(1))) {

@@ -11,18 +11,18 @@ bool ParseOptions(const QStringList& args, const QStringList& required,
     for (qsizetype i = 0; i < args.size(); i += 2) {
         const QString& name = args.at(i);
         if ((!required.contains(name) && !optional.contains(name)) || values.count(name)) {
-            error = QStringLiteral("unexpected argument %1").arg(name);
+            error = QStringLiteral("无法识别的参数 %1").arg(name);
             return false;
         }
         if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
-            error = QStringLiteral("%1 needs a value").arg(name);
+            error = QStringLiteral("%1 缺少取值").arg(name);
             return false;
         }
         values[name] = args.at(i + 1);
     }
     for (const QString& name : required) {
         if (!values.count(name)) {
-            error = QStringLiteral("missing %1").arg(name);
+            error = QStringLiteral("缺少 %1").arg(name);
             return false;
         }
     }
@@ -37,7 +37,7 @@ bool TakeRepeatedOption(QStringList& args, const QString& name, QStringList& val
             continue;
         }
         if (i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
-            error = QStringLiteral("%1 needs a value").arg(name);
+            error = QStringLiteral("%1 缺少取值").arg(name);
             return false;
         }
         values << args.at(i + 1);

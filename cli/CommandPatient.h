@@ -1,5 +1,6 @@
 #pragma once
 #include "chart/_temperaturedata.h"
+#include "cli/CommandAudit.h"
 #include "db/Database.h"
 #include "ward/WardService.h"
 
@@ -9,11 +10,12 @@ namespace kelvaro
 {
 
 // What a headless command works on: the database of the program home, the
-// ward service on it (the commands act as the administrator), a chart
-// manager on it, and the patient found by admission number.
+// ward service on it (the commands act as the administrator; no administrator
+// logged in, so the audit names the command's own user), a chart manager on
+// it, and the patient found by admission number.
 struct CommandPatient {
     Database db;
-    WardService ward{db, QStringLiteral("admin")};
+    WardService ward{db, QStringLiteral("admin"), CommandLineUser()};
     _TemperatureData chart{&db};
     QString patientId;
 };

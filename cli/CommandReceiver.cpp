@@ -20,7 +20,7 @@ bool CommandReceiver::Open(QString& error)
     }
     receiver_ = std::make_unique<AdtReceiver>(db_, settings);
     if (!receiver_->Prepare(&error)) {
-        error = QStringLiteral("cannot prepare the database: ") + error;
+        error = QStringLiteral("无法准备数据库：") + error;
         return false;
     }
     return true;

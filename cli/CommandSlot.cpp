@@ -16,7 +16,7 @@ bool ParseChartSlot(const std::map<QString, QString>& values, int startHour, Cha
         slot.day = QDate::fromString(date->second, QStringLiteral("yyyy-MM-dd"));
         if (!slot.day.isValid())
             return ReportError(
-                QStringLiteral("--date needs a date as yyyy-MM-dd, not %1").arg(date->second),
+                QStringLiteral("--date 须为 yyyy-MM-dd 格式的日期，而不是 %1").arg(date->second),
                 error);
     }
     const auto hour = values.find(QStringLiteral("--slot"));
@@ -29,7 +29,7 @@ bool ParseChartSlot(const std::map<QString, QString>& values, int startHour, Cha
         QStringList hours;
         for (int i = 0; i < SlotCount; ++i)
             hours << SlotCaption(startHour, i);
-        return ReportError(QStringLiteral("--slot %1 is not a slot hour of the chart (%2)")
+        return ReportError(QStringLiteral("--slot %1 不是体温单的时间点（%2）")
                                .arg(hour->second, hours.join(QStringLiteral(", "))),
                            error);
     }

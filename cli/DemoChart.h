@@ -20,9 +20,12 @@ struct DemoStay {
     QString allergies;
     QString nurse;
     quint32 seed = 1;
+    int ageDays = 40 * 365; // the values follow the patient's age
 };
 
-// A plausible chart of every day of the stay, logged by the stay's nurse.
+// A plausible chart of every day of the stay, logged by the stay's nurse: to
+// the discharge, or for a patient in hospital to the slot before `until` (the
+// slot of now is the nurse's to measure).
 TemperatureDataMap DemoChart(const DemoStay& stay);
 
 } // namespace kelvaro

@@ -67,6 +67,10 @@ DemoStay StayOf(const DemoPatient& p, int index, const QDateTime& now)
     stay.allergies = index % 5 == 0 ? QStringLiteral("青霉素") : QString();
     stay.nurse = DemoNurses().at(p.section);
     stay.seed = quint32(index + 1);
+    const QString unit = Text(p.ageUnit);
+    stay.ageDays = unit == QStringLiteral("天")   ? p.age
+                   : unit == QStringLiteral("月") ? p.age * 30
+                                                  : p.age * 365;
     return stay;
 }
 

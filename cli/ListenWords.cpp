@@ -10,7 +10,7 @@ bool ReadPort(const OptionValues& values, quint16& port, QString& error)
     bool ok = false;
     const uint number = values.at(QStringLiteral("--port")).toUInt(&ok);
     if (!ok || number > 65535) {
-        error = QStringLiteral("--port needs a port number from 0 to 65535 (0: any free port)");
+        error = QStringLiteral("--port 须为0至65535之间的端口号（0：任一空闲端口）");
         return false;
     }
     port = quint16(number);
@@ -23,7 +23,7 @@ bool ReadBind(const OptionValues& values, QHostAddress& address, QString& error)
     address =
         bind == values.end() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(bind->second);
     if (address.isNull()) {
-        error = QStringLiteral("--bind needs an IP address, such as 0.0.0.0 for every interface");
+        error = QStringLiteral("--bind 须为IP地址，例如 0.0.0.0 表示所有网络接口");
         return false;
     }
     return true;

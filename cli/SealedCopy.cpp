@@ -34,7 +34,7 @@ const QString Manifest = QStringLiteral("manifest.txt");
 bool WritePdf(CommandPatient& target, const QString& path, QString* error)
 {
     bool datesOk = true;
-    const int pages = target.chart.WeekCount(&datesOk);
+    const int pages = target.chart.PageCount(&datesOk);
     if (!datesOk)
         return ReportError(QStringLiteral("体温单中有一天不是日期，不能封存"), error);
     ChartPageSettings settings;

@@ -83,6 +83,8 @@ inline const QString ProtectionRestored = QStringLiteral("审计保护已恢复"
 // The user of what the program does of itself, for no one.
 inline const QString SystemUser = QStringLiteral("系统");
 inline const QString WarningShown = QStringLiteral("预警提示");
+inline const QString WardRoundOpened = QStringLiteral("病区批量录入");
+inline const QString HistoryViewed = QStringLiteral("查看修改记录");
 // The user of what the ADT interface does.
 inline const QString AdtUser = QStringLiteral("ADT");
 } // namespace audit

@@ -39,8 +39,8 @@ bool ServerSettings(const InitDbOptions& options, ConnectionSettings& settings, 
     if (settings.ServerName.isEmpty())
         LoadStoredConnection(settings);
     if (settings.ServerName.isEmpty() || settings.DBUser.isEmpty() || settings.DBName.isEmpty())
-        return ReportError(QStringLiteral("a server database needs --server, --user and --database "
-                                          "(and --password when the server asks for one)"),
+        return ReportError(QStringLiteral("服务器数据库须给出 --server、--user 和 --database"
+                                          "（服务器要求密码时还须给出 --password）"),
                            error);
     return true;
 }
@@ -71,11 +71,10 @@ bool Refuse(Database& db, QString* error)
     if (!HasProgramTables(db, found, error))
         return true;
     if (found)
-        return !ReportError(
-            QStringLiteral("the database %1 on %2 already holds the program's tables; "
-                           "init-db never overwrites a database")
-                .arg(db.settings().DBName, db.settings().ServerName),
-            error);
+        return !ReportError(QStringLiteral("%2 上的数据库 %1 已有本程序的表；"
+                                           "init-db 从不覆盖已有的数据库")
+                                .arg(db.settings().DBName, db.settings().ServerName),
+                            error);
     return false;
 }
 
@@ -110,7 +109,7 @@ bool CreateDatabase(const ConnectionSettings& settings, const InitDbOptions& opt
 {
     const bool local = settings.engine == Engine::SQLite;
     if (local && QFileInfo::exists(settings.file))
-        return ReportError(QStringLiteral("%1 already exists; init-db never overwrites a database")
+        return ReportError(QStringLiteral("%1 已存在；init-db 从不覆盖已有的数据库")
                                .arg(QDir::toNativeSeparators(settings.file)),
                            error);
     // Made empty and private first: SQLite would make it as the umask says.
@@ -119,14 +118,14 @@ bool CreateDatabase(const ConnectionSettings& settings, const InitDbOptions& opt
     QString reason;
     if (!db.Open(settings, &reason)) {
         Discard(db, settings);
-        return ReportError(QStringLiteral("cannot connect to the database: %1").arg(reason), error);
+        return ReportError(QStringLiteral("无法连接数据库：%1").arg(reason), error);
     }
     if (!local && Refuse(db, error))
         return false;
     if (Fill(db, options, workstation, &reason))
         return true;
     Discard(db, settings);
-    return ReportError(QStringLiteral("cannot make the database: %1").arg(reason), error);
+    return ReportError(QStringLiteral("无法建立数据库：%1").arg(reason), error);
 }
 
 bool WriteInstallation(const QString& kind, const InitDbOptions& options,
@@ -138,13 +137,13 @@ bool WriteInstallation(const QString& kind, const InitDbOptions& options,
     } else if (!options.databaseKind.isEmpty() &&
                !WriteConfig(QStringLiteral("BaseConfig|Installation"),
                             QStringLiteral("DatabaseKind"), kind)) {
-        return ReportError(QStringLiteral("cannot record the database kind in AppConfig.xml "
-                                          "(it needs the element BaseConfig/Installation)"),
+        return ReportError(QStringLiteral("无法在 AppConfig.xml 中记下数据库类型"
+                                          "（须有元素 BaseConfig/Installation）"),
                            error);
     }
     if (settings.engine != Engine::SQLite && !SaveStoredConnection(settings))
-        return ReportError(QStringLiteral("cannot store the server settings in AppConfig.xml "
-                                          "(it needs the element BaseConfig/DBConnect)"),
+        return ReportError(QStringLiteral("无法在 AppConfig.xml 中保存服务器设置"
+                                          "（须有元素 BaseConfig/DBConnect）"),
                            error);
     return true;
 }

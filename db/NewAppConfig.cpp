@@ -39,7 +39,7 @@ bool CreateAppConfig(const QString& databaseKind, const QString& hospitalName, Q
     QFile file(QStringLiteral("AppConfig.xml"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFile) ||
         file.write(ToCodePage(ConfigText(databaseKind, hospitalName))) < 0 || !file.flush()) {
-        return ReportError(QStringLiteral("cannot write AppConfig.xml: %1").arg(file.errorString()),
+        return ReportError(QStringLiteral("无法写入 AppConfig.xml：%1").arg(file.errorString()),
                            error);
     }
     return true;

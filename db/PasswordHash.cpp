@@ -52,7 +52,7 @@ bool HashPassword(const QString& password, QString& hash, QString* error)
     if (!SodiumReady() ||
         crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
                           OpsLimit, MemLimit) != 0)
-        return ReportError(QStringLiteral("not enough memory to make a password hash"), error);
+        return ReportError(QStringLiteral("内存不足，无法生成密码散列"), error);
     hash = QString::fromLatin1(out);
     return true;
 }

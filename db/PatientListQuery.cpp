@@ -14,6 +14,13 @@ QString TextCondition(const QString& column, const QString& op, const QString& t
            QLatin1Char('\'');
 }
 
+QString SectionCondition(const QString& section)
+{
+    return section == QStringLiteral("全部")
+               ? QString()
+               : TextCondition(QStringLiteral("InHospitalSection"), QStringLiteral("="), section);
+}
+
 } // namespace
 
 QString PatientListStatement(const PatientListFilter& filter, const Dialect& dialect)
@@ -25,9 +32,7 @@ QString PatientListStatement(const PatientListFilter& filter, const Dialect& dia
     if (!filter.SerialNumber.isEmpty())
         sql += TextCondition(QStringLiteral("SerialNumber"), QStringLiteral(" like "),
                              filter.SerialNumber);
-    if (filter.Section != QStringLiteral("全部"))
-        sql +=
-            TextCondition(QStringLiteral("InHospitalSection"), QStringLiteral("="), filter.Section);
+    sql += SectionCondition(filter.Section);
     const QString period = PeriodLiteral(dialect, filter.Begin, filter.End);
     if (filter.Status == QStringLiteral("在院"))
         sql += QStringLiteral(" and InHospitalDate between  ") + period +
@@ -42,6 +47,21 @@ bool SelectPatientList(Database& db, const PatientListFilter& filter, QSqlQueryM
                        QString* error)
 {
     return db.SelectInto(model, PatientListStatement(filter, db.dialect()), error);
+}
+
+bool CountInHospitalBefore(Database& db, const PatientListFilter& filter, int& count,
+                           QString* error)
+{
+    const Dialect& dialect = db.dialect();
+    Rows rows;
+    if (!db.Select(QStringLiteral("select count(*) as Outside from ") + dialect.PatientSource +
+                       QStringLiteral(" where CurrentStatus=1 and InHospitalDate < ") +
+                       DateTimeLiteral(dialect, filter.Begin.startOfDay()) +
+                       SectionCondition(filter.Section),
+                   rows, error))
+        return false;
+    count = rows.empty() ? 0 : rows.front().text(QStringLiteral("Outside")).toInt();
+    return true;
 }
 
 QString SectionFilterStatement()

@@ -16,4 +16,8 @@ QString PatientListStatement(const PatientListFilter& filter, const Dialect& dia
 bool SelectPatientList(Database& db, const PatientListFilter& filter, QSqlQueryModel& model,
                        QString* error = nullptr);
 QString SectionFilterStatement();
+// How many patients in hospital of the filter's section (all for "全部") were
+// admitted before its period: the list of 在院 does not show them.
+bool CountInHospitalBefore(Database& db, const PatientListFilter& filter, int& count,
+                           QString* error = nullptr);
 } // namespace kelvaro

@@ -120,12 +120,14 @@ bool ReadContentIdsBySerial(Database& db, const QString& serialNumber, QStringLi
 
 QString PatientTreeStatement(const Dialect& dialect, const QDate& from, const QDate& to, int status)
 {
-    const QString dateCondition = status == kInHospital
-                                      ? QStringLiteral(" where InHospitalDate between  ")
-                                      : QStringLiteral(" where OutHospitalDate between ");
-    return QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection from ") +
-           dialect.PatientSource + dateCondition + PeriodLiteral(dialect, from, to) +
-           QStringLiteral(" and CurrentStatus=") + QString::number(status);
+    // A patient in hospital stays reachable however long ago he came.
+    const QString condition = status == kInHospital
+                                  ? QStringLiteral(" where CurrentStatus=")
+                                  : QStringLiteral(" where OutHospitalDate between ") +
+                                        PeriodLiteral(dialect, from, to) +
+                                        QStringLiteral(" and CurrentStatus=");
+    return QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection,BedNo from ") +
+           dialect.PatientSource + condition + QString::number(status);
 }
 
 } // namespace kelvaro

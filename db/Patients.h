@@ -55,9 +55,9 @@ bool ReadPatientBase(Database& db, const QString& contentID, std::optional<Patie
 bool ReadContentIdsBySerial(Database& db, const QString& serialNumber, QStringList& ids,
                             QString* error = nullptr);
 
-// The statement, in `dialect`, for the tree's patients of one status: in
-// hospital by admission date, discharged by discharge date, both within the
-// period.
+// The statement, in `dialect`, for the tree's patients of one status: every
+// patient in hospital, whatever his admission date; the discharged by
+// discharge date within the period.
 QString PatientTreeStatement(const Dialect& dialect, const QDate& from, const QDate& to,
                              int status);
 

@@ -54,8 +54,7 @@ bool ReadWardPatients(Database& db, const QString& condition, std::vector<WardPa
                             row.text(QStringLiteral("Name")), row.text(QStringLiteral("BedNo")),
                             row.dateTime(QStringLiteral("InHospitalDate")).date()});
     std::sort(patients.begin(), patients.end(), [](const WardPatient& a, const WardPatient& b) {
-        return std::tuple(BedKey(a.BedNo), a.SerialNumber) <
-               std::tuple(BedKey(b.BedNo), b.SerialNumber);
+        return BedThenSerialBefore(a.BedNo, a.SerialNumber, b.BedNo, b.SerialNumber);
     });
     return true;
 }
@@ -65,6 +64,12 @@ bool ReadWardPatients(Database& db, const QString& condition, std::vector<WardPa
 bool BedBefore(const QString& a, const QString& b)
 {
     return BedKey(a) < BedKey(b);
+}
+
+bool BedThenSerialBefore(const QString& bedA, const QString& serialA, const QString& bedB,
+                         const QString& serialB)
+{
+    return std::tuple(BedKey(bedA), serialA) < std::tuple(BedKey(bedB), serialB);
 }
 
 bool ReadPatientsInHospital(Database& db, const QString& section,

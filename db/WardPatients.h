@@ -28,6 +28,9 @@ bool ReadSectionPatientsSince(Database& db, const QString& section, const QDate&
 // Beds as a nurse reads them: those that begin with a number by that number
 // (2 before 10, then 2A after 2), the others after them by their text.
 bool BedBefore(const QString& a, const QString& b);
+// Patients in bed order, those of the same bed by admission number.
+bool BedThenSerialBefore(const QString& bedA, const QString& serialA, const QString& bedB,
+                         const QString& serialB);
 
 // The stored chart documents (code page bytes) of the patients in hospital in
 // `section`, by ContentID: the first row of each; a patient without a row is

@@ -47,7 +47,8 @@ TF_ChartHistory::TF_ChartHistory(Database& db, const ChartContent& chart, int st
       startHour_(startHour), output_(std::move(output))
 {
     setObjectName(QStringLiteral("F_ChartHistory"));
-    setWindowTitle(QStringLiteral("修改记录"));
+    setWindowTitle(
+        QStringLiteral("修改记录 - 姓名：%1  住院号：%2").arg(chart.Name, chart.SerialNumber));
     BuildControls();
     resize(860, 520);
 }

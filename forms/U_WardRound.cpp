@@ -2,6 +2,7 @@
 
 #include "chart/WarningScore.h"
 #include "common/ConfigStore.h"
+#include "db/AuditLog.h"
 #include "db/DatabaseWatch.h"
 #include "db/Sections.h"
 #include "forms/WardRoundColumns.h"
@@ -177,6 +178,7 @@ void TF_WardRound::FormShow()
     CBoxSlot->setCurrentIndex(now.slot);
     LoadSections();
     LoadRound();
+    AuditOpening();
     connect(DTDate, &QDateEdit::dateChanged, this, &TF_WardRound::RoundChanged,
             Qt::UniqueConnection);
     connect(CBoxSlot, &QComboBox::currentIndexChanged, this, &TF_WardRound::RoundChanged,
@@ -228,6 +230,14 @@ void TF_WardRound::LoadRound()
     ShowCounts();
     Grid->setCurrentIndex(Grid->NextStop(model_.index(0, 0), false));
     Grid->setFocus();
+}
+
+void TF_WardRound::AuditOpening()
+{
+    AppendAuditOrLog(db_, {Operator, audit::WardRoundOpened,
+                           QStringLiteral("科室：%1，时段：%2 %3时")
+                               .arg(shownSection_, shownRound_.day.toString(Qt::ISODate),
+                                    SlotCaption(StartHour, shownRound_.slot))});
 }
 
 void TF_WardRound::ShowCounts()

@@ -48,6 +48,8 @@ private:
     void BuildColumnChooser();
     void LoadSections();
     void LoadRound();
+    // A ward's vital signs are on screen: the audit names the section and slot.
+    void AuditOpening();
     void RoundChanged();
     bool SaveRows();
     bool ConfirmDoubtful();

@@ -65,8 +65,8 @@ bool ReadAdtSettings(AdtSettings& settings, QString* error)
     } else if (field == u"PID-3") {
         settings.admissionNumber = AdmissionNumberField::Pid_3;
     } else {
-        return ReportError(QStringLiteral("AppConfig.xml: AdmissionNumber of BaseConfig|ADT must "
-                                          "be PV1-19 or PID-3, not %1")
+        return ReportError(QStringLiteral("AppConfig.xml：BaseConfig|ADT 的 AdmissionNumber "
+                                          "须为 PV1-19 或 PID-3，而不是 %1")
                                .arg(field),
                            error);
     }

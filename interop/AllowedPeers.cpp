@@ -14,8 +14,8 @@ bool AllowedPeers::Add(const QString& text, QString* error)
     if (ok && text.contains(u'/'))
         bits = text.section(u'/', 1).toInt(&ok);
     if (!ok || bits < 0 || bits > width)
-        return ReportError(QStringLiteral("--allow needs an IP address or a network such as "
-                                          "10.1.0.0/16, not %1")
+        return ReportError(QStringLiteral("--allow 须为IP地址或网段（例如 "
+                                          "10.1.0.0/16），而不是 %1")
                                .arg(text),
                            error);
     networks_.append({address, bits});

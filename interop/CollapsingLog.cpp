@@ -24,7 +24,7 @@ void CollapsingLog::Write(const QString& line)
 void CollapsingLog::Flush()
 {
     if (repeats_ > 0)
-        write_(QStringLiteral("%1 (the same %2 more times)").arg(last_).arg(repeats_));
+        write_(QStringLiteral("%1（同样的消息又有 %2 次）").arg(last_).arg(repeats_));
     repeats_ = 0;
     last_.clear();
 }

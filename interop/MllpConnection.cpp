@@ -36,7 +36,7 @@ MllpConnection::MllpConnection(QTcpSocket* socket, const MllpConnectionLimits& l
     idle_.setSingleShot(true);
     idle_.setInterval(limits.idleSeconds * 1000);
     connect(&idle_, &QTimer::timeout, this,
-            [this] { Close(QStringLiteral("closed: idle for %1 s").arg(limits_.idleSeconds)); });
+            [this] { Close(QStringLiteral("已关闭：空闲 %1 秒").arg(limits_.idleSeconds)); });
     idle_.start();
     connect(socket_, &QIODevice::readyRead, this, &MllpConnection::Serve);
     connect(socket_, &QIODevice::bytesWritten, this, &MllpConnection::Serve);
@@ -74,8 +74,8 @@ void MllpConnection::Serve()
         if (UnsentBytes() >= limits_.unsentAnswerBytes) {
             // Past the collapsing log: the repeated answers go on counting.
             if (!toldUnread_)
-                write_(peer_ + QStringLiteral(": the client does not take its answers; "
-                                              "reading waits until it does"));
+                write_(peer_ + QStringLiteral("：客户端未取走应答，"
+                                              "读取暂停，直到它取走"));
             toldUnread_ = true;
             return;
         }

@@ -39,7 +39,7 @@ void MllpServer::incomingConnection(qintptr descriptor)
     if (!socket)
         return;
     if (!settings_.allowed.Allows(socket->peerAddress())) {
-        Refuse(socket->peerAddress(), QStringLiteral("not an address of --allow"));
+        Refuse(socket->peerAddress(), QStringLiteral("不在 --allow 允许的地址中"));
         socket->abort();
         return;
     }
@@ -114,7 +114,7 @@ std::unique_ptr<QTcpSocket> MllpServer::Socket(qintptr descriptor) const
 // says whom and why.
 void MllpServer::Refuse(const QHostAddress& peer, const QString& reason)
 {
-    log_.Write(QStringLiteral("refused %1: %2").arg(peer.toString(), reason));
+    log_.Write(QStringLiteral("拒绝 %1：%2").arg(peer.toString(), reason));
     Q_EMIT Refused(peer.toString(), reason);
 }
 
@@ -127,8 +127,8 @@ void MllpServer::MakeRoom()
         if (connection->QuietMilliseconds() > quietest->QuietMilliseconds())
             quietest = connection;
     }
-    quietest->Close(QStringLiteral("closed to make room for a new client (%1 connections open, "
-                                   "--max-connections)")
+    quietest->Close(QStringLiteral("为新客户端腾出位置而关闭（已有 %1 个连接，"
+                                   "--max-connections）")
                         .arg(connections_.size()));
 }
 

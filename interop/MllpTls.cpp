@@ -24,8 +24,7 @@ bool ReadPem(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return ReportError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()),
-                           error);
+        return ReportError(QStringLiteral("无法读取 %1：%2").arg(path, file.errorString()), error);
     bytes = file.read(MaxPemBytes);
     return true;
 }
@@ -37,7 +36,7 @@ bool ReadCertificates(const QString& path, QList<QSslCertificate>& certificates,
         return false;
     certificates = QSslCertificate::fromData(bytes, QSsl::Pem);
     if (certificates.isEmpty())
-        return ReportError(QStringLiteral("%1 holds no PEM certificate").arg(path), error);
+        return ReportError(QStringLiteral("%1 中没有PEM证书").arg(path), error);
     return true;
 }
 
@@ -51,9 +50,7 @@ bool ReadKey(const QString& path, QSslKey& key, QString* error)
         if (!key.isNull())
             return true;
     }
-    return ReportError(
-        QStringLiteral("%1 holds no unencrypted PEM private key (RSA, EC or DSA)").arg(path),
-        error);
+    return ReportError(QStringLiteral("%1 中没有未加密的PEM私钥（RSA、EC或DSA）").arg(path), error);
 }
 
 // The TLS library loads the certificate and key when a handshake starts, and
@@ -62,12 +59,11 @@ bool ReadKey(const QString& path, QSslKey& key, QString* error)
 bool CheckServerSide(const QSslConfiguration& configuration, QString* error)
 {
     if (!QSslSocket::supportsSsl())
-        return ReportError(QStringLiteral("TLS is not available: ") +
-                               QSslSocket::sslLibraryVersionString(),
+        return ReportError(QStringLiteral("TLS不可用：") + QSslSocket::sslLibraryVersionString(),
                            error);
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-        return ReportError(QStringLiteral("cannot check the TLS files: no socket pair"), error);
+        return ReportError(QStringLiteral("无法检查TLS文件：无法建立套接字对"), error);
     QString problem;
     {
         QSslSocket socket;
@@ -84,8 +80,7 @@ bool CheckServerSide(const QSslConfiguration& configuration, QString* error)
     }
     ::close(ends[1]);
     if (!problem.isEmpty())
-        return ReportError(QStringLiteral("the TLS certificate and key cannot be used: ") + problem,
-                           error);
+        return ReportError(QStringLiteral("TLS证书和私钥无法使用：") + problem, error);
     return true;
 }
 

@@ -13,10 +13,11 @@ void DrawPrintedHistoryPage(QPainter& device, const HistoryPages& pages, int pag
     pages.DrawPage(canvas, page);
 }
 
-bool WriteHistoryPdf(const HistoryPages& pages, const QString& file, QString* error)
+bool WriteHistoryPdf(const HistoryPages& pages, const QString& title, const QString& file,
+                     QString* error)
 {
-    const PdfPages pdf{QStringLiteral("体温单修改记录"), HistoryPages::PageSize(),
-                       pages.PageCount(), [&pages](QPainter& device, int index) {
+    const PdfPages pdf{title, HistoryPages::PageSize(), pages.PageCount(),
+                       [&pages](QPainter& device, int index) {
                            DrawPrintedHistoryPage(device, pages, index + 1);
                        }};
     return WritePdfFile(file, pdf, error);

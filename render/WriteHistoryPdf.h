@@ -10,7 +10,8 @@ namespace kelvaro
 
 // Writes every page of the list to a PDF file, all or nothing, as the chart's
 // PDF is written.
-bool WriteHistoryPdf(const HistoryPages& pages, const QString& file, QString* error = nullptr);
+bool WriteHistoryPdf(const HistoryPages& pages, const QString& title, const QString& file,
+                     QString* error = nullptr);
 
 // Draws page `page` (from 1) onto a printer, a PDF or a preview from the
 // painter's origin at the scale of the device's resolution.

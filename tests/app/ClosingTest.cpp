@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include <QDir>
+#include <QToolButton>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -63,6 +64,37 @@ TEST_P(Closing, AsksFirstAndBacksTheLocalFileUpByTheBackupMode)
         EXPECT_EQ(MessageBox::ShownTexts(), QStringList{ExitQuestion} + c.shown);
         EXPECT_EQ(BackupCount(), c.backups);
         EXPECT_EQ(window->session().ChartData == nullptr, c.closes);
+    }
+}
+
+// The workstation keeps the window as it was left: maximized, or its size,
+// in AppConfig.xml.
+TEST_P(Closing, TheWindowKeepsItsSizeAndWhetherItWasMaximized)
+{
+    struct Case {
+        const char* what;
+        bool maximized;
+    };
+    for (const Case c : {Case{"resized", false}, Case{"maximized", true}}) {
+        SCOPED_TRACE(c.what);
+        Start();
+        ASSERT_TRUE(Ready());
+        window->resize(1234, 777);
+        if (c.maximized)
+            window->showMaximized();
+        MessageBox::SetNextAnswers({true});
+        QTest::mouseClick(Find<QToolButton>("BtnExit"), Qt::LeftButton);
+        ASSERT_FALSE(window->isVisible());
+        EXPECT_EQ(ReadConfig(QStringLiteral("BaseConfig"), QStringLiteral("MainWindowMaximized")),
+                  c.maximized ? QStringLiteral("1") : QStringLiteral("0"));
+
+        Start();
+        ASSERT_TRUE(Ready());
+        // (The offscreen platform shows no window maximized at its start.)
+        window->showNormal();
+        EXPECT_EQ(window->size(), QSize(1234, 777));
+        MessageBox::SetNextAnswers({true});
+        window->close();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "OpenChartFixture.h"
 #include "ScriptedFileDialog.h"
 #include "render/PrintSpool.h"
+#include "support/AuditRecords.h"
 
 #include "chart/DaySave.h"
 #include "ward/WardService.h"
@@ -178,6 +179,31 @@ TEST_P(HistoryWindow, NeedsAnOpenChartAndSaysWhenThereIsNothingToPrint)
     QTest::mouseClick(Find<QToolButton>("BtnHistory"), Qt::LeftButton);
     EXPECT_EQ(MessageBox::ShownTexts(),
               QStringList{QStringLiteral("没有发现病人信息，不能查看修改记录!")});
+}
+
+// Whose list it is shows in the caption and in the PDF's title, and the
+// audit keeps that the nurse looked at the chart's changes.
+TEST_P(HistoryWindow, NamesThePatientInItsCaptionAndPdfAndIsAudited)
+{
+    QStringList unused;
+    CorrectInTheEntryDialog({QStringLiteral("38.5")}, unused);
+    QTemporaryDir dir;
+    test::ScriptedFileDialog files;
+    files.chosenFile = dir.filePath(QStringLiteral("history.pdf"));
+    QString caption;
+    OpenHistory([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        ClickButton(dialog, "BtnPdf");
+    });
+    EXPECT_EQ(caption, QStringLiteral("修改记录 - 姓名：王一  住院号：A1"));
+    const QString info =
+        PrintSpool::Run(QStringLiteral("pdfinfo"), {files.chosenFile}).simplified();
+    EXPECT_TRUE(info.contains(QStringLiteral("Title: 体温单修改记录 A1 王一")))
+        << info.toStdString();
+    const QStringList audited = test::AuditRecords(db()).filter(QStringLiteral("查看修改记录"));
+    ASSERT_EQ(audited.size(), 2); // from the entry dialog and from the tool bar
+    EXPECT_EQ(audited.back(), QStringLiteral("nurse1|查看修改记录|IDA1|A1|2015-03-07 至 %1")
+                                  .arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HistoryWindow, test::AllEngines(), test::EngineName);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -291,6 +292,64 @@ TEST_P(PatientListTest, AFailedRefreshSaysSoAndLeavesTheGridEmpty)
     Find<QToolButton>("BtnRefreshPatientList")->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"刷新病人列表失败，请重试!"});
     EXPECT_EQ(Listed(), QStringList());
+}
+
+// With 在院 chosen, the line under the list counts the section's patients in
+// hospital that came before the period and so are not listed.
+TEST_P(PatientListTest, TheLineUnderTheListCountsInHospitalPatientsBeforeThePeriod)
+{
+    AddSections({QStringLiteral("内科"), QStringLiteral("外科"), All});
+    const QDateTime february(QDate(2015, 2, 1), QTime(9, 0));
+    AddPatient(QStringLiteral("A1"), QStringLiteral("王一"), QStringLiteral("内科"), february);
+    AddPatient(QStringLiteral("A2"), QStringLiteral("钱二"), QStringLiteral("内科"),
+               QDateTime(QDate(2014, 11, 30), QTime(23, 0)));
+    AddPatient(QStringLiteral("A3"), QStringLiteral("张三"), QStringLiteral("内科"), february, 2,
+               february.addDays(9));
+    AddPatient(QStringLiteral("A4"), QStringLiteral("李四"), QStringLiteral("外科"), february);
+    AddPatient(QStringLiteral("A5"), QStringLiteral("赵五"), QStringLiteral("内科"), March7);
+    struct Case {
+        QString section;
+        QDate begin;
+        bool discharged;
+        const char* says;
+    };
+    const Case cases[] = {
+        {QStringLiteral("内科"), QDate(2015, 3, 1), false, "另有 2 位在院病人入院日期早于所选日期"},
+        {All, QDate(2015, 3, 1), false, "另有 3 位在院病人入院日期早于所选日期"},
+        {QStringLiteral("外科"), QDate(2015, 2, 1), false, ""},
+        {QStringLiteral("内科"), QDate(2015, 3, 1), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section.toStdString() + " " + c.begin.toString().toStdString());
+        ChooseSection(c.section);
+        SetPeriod(c.begin, QDate(2015, 3, 31));
+        auto* status = Find<QComboBox>("CBoxStatus");
+        status->setFocus();
+        QTest::keyClick(status, c.discharged ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(status->currentText(), c.discharged ? Discharged : InHospital);
+        QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
+        EXPECT_EQ(Find<QLabel>("LbOutsideDates")->text(), QString::fromUtf8(c.says));
+    }
+}
+
+// A double-click on a patient of the list opens his chart on the chart page.
+TEST_P(PatientListTest, ADoubleClickOpensThePatientsChartOnTheChartPage)
+{
+    AddSections({QStringLiteral("内科")});
+    AddPatient(QStringLiteral("A1"), QStringLiteral("王一"), QStringLiteral("内科"), March7);
+    AddPatient(QStringLiteral("A2"), QStringLiteral("钱二"), QStringLiteral("内科"), March7);
+    ChooseSection(QStringLiteral("内科"));
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshPatientList"), Qt::LeftButton);
+    auto* list = Find<QTableView>("PatientList");
+    ASSERT_EQ(Listed(), QStringList({"A1", "A2"}));
+    const int nameColumn = static_cast<QSqlQueryModel*>(list->model())->record().indexOf("Name");
+    const QRect cell = list->visualRect(list->model()->index(1, nameColumn));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       list->viewport()->mapTo(window.get(), cell.center()));
+    EXPECT_EQ(Find<QTabWidget>("Pager")->currentWidget()->objectName(),
+              QStringLiteral("ChartPage"));
+    EXPECT_EQ(window->session().ChartData->PatientID, QStringLiteral("IDA2"));
+    EXPECT_EQ(window->session().ChartData->Name, QStringLiteral("钱二"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PatientListTest, test::AllEngines(), test::EngineName);

@@ -28,28 +28,27 @@ QStringList Shape(const QTreeWidgetItem* node, int level = 0)
     return lines;
 }
 
-TEST(PatientTreeStatement, ReadsInHospitalByAdmissionAndDischargedByDischargeDate)
+TEST(PatientTreeStatement, ReadsEveryInHospitalAndDischargedByDischargeDate)
 {
     const Dialect& server = DialectFor(Engine::SQLServer);
     const QDate from(2015, 3, 1), to(2015, 3, 31);
     EXPECT_EQ(PatientTreeStatement(server, from, to, 1),
-              QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection from "
-                             "ViewInPatientInfo where InHospitalDate between  '2015-03-01 "
-                             "00:00:00' and '2015-03-31 23:59:59' and CurrentStatus=1"));
+              QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection,BedNo from "
+                             "ViewInPatientInfo where CurrentStatus=1"));
     EXPECT_EQ(PatientTreeStatement(DialectFor(Engine::SQLite), from, to, 2),
-              QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection from "
+              QStringLiteral("select ContentID,SerialNumber,Name,InHospitalSection,BedNo from "
                              "tblInPatientInfo where OutHospitalDate between #2015-03-01 "
                              "00::00::00# and #2015-03-31 23::59::59# and CurrentStatus=2"));
 }
 
 using PatientTree = test::TreeFixture;
 
-TEST_P(PatientTree, SectionsUnderBothRootsWithTheirPatientsOfThePeriod)
+TEST_P(PatientTree, SectionsUnderBothRootsWithEveryInHospitalAndTheDischargedOfThePeriod)
 {
     AddSections({QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("儿科")});
     AddPatient("A1", "王一", "内科", March7);
     AddPatient("A2", "O'Neil", "外科", February1, 2, March7); // discharged in the period
-    AddPatient("A3", "李三", "内科", February1);              // admitted before it
+    AddPatient("A3", "李三", "内科", February1);              // admitted before it: shown
     AddPatient("A4", "赵四", "已撤科室", March7);             // his section is gone
     AddPatient("A5", "钱五", "内科", March7.addDays(1));
     AddPatient("A6", "孙六", "内科", March7, 2, April2); // discharged after it
@@ -57,15 +56,15 @@ TEST_P(PatientTree, SectionsUnderBothRootsWithTheirPatientsOfThePeriod)
     QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
 
     EXPECT_EQ(Shape(Find<QTreeWidget>("PatientTreeView")->invisibleRootItem()),
-              QStringList({"在院病人+", " 内科+", "  王一[A1]", "  钱五[A5]", " 外科", " 儿科",
-                           "出院病人+", " 内科", " 外科+", "  O'Neil[A2]", " 儿科"}));
+              QStringList({"在院病人+", " 内科+", "  王一[A1]", "  李三[A3]", "  钱五[A5]", " 外科",
+                           " 儿科", "出院病人+", " 内科", " 外科+", "  O'Neil[A2]", " 儿科"}));
     QStringList loaded;
     for (const PatientInfo& patient : Tree().TreePatients())
         loaded << patient.SerialNumber + ":" + patient.InHospitalSection + ":" +
                       QString::number(patient.Status);
     loaded.sort();
-    EXPECT_EQ(loaded,
-              QStringList({"A1:内科:1", "A2:外科:2", "A4:已撤科室:1", "A5:内科:1", "A7:内科 :1"}));
+    EXPECT_EQ(loaded, QStringList({"A1:内科:1", "A2:外科:2", "A3:内科:1", "A4:已撤科室:1",
+                                   "A5:内科:1", "A7:内科 :1"}));
 
     Select({"出院病人", "外科", "O'Neil[A2]"});
     const PatientInfo* leaf = Tree().SelectedPatient();
@@ -97,19 +96,50 @@ TEST_P(PatientTree, EitherDateOfThePeriodRebuildsTheTreeAndOnlyThen)
 {
     AddSections({QStringLiteral("内科")});
     AddPatient("A1", "王一", "内科", March7);
+    AddPatient("A2", "李二", "内科", February1, 2, March7.addDays(2));
     Find<QDateEdit>("DTBegin2")->setDate(QDate(2015, 3, 10));
-    EXPECT_EQ(Node({"在院病人", "内科", "王一[A1]"}), nullptr);
+    EXPECT_EQ(Node({"出院病人", "内科", "李二[A2]"}), nullptr);
+    EXPECT_NE(Node({"在院病人", "内科", "王一[A1]"}), nullptr) << "in hospital, whatever the dates";
     Find<QDateEdit>("DTBegin2")->setDate(QDate(2015, 3, 1));
-    ASSERT_NE(Node({"在院病人", "内科", "王一[A1]"}), nullptr);
+    ASSERT_NE(Node({"出院病人", "内科", "李二[A2]"}), nullptr);
 
     // A discharge shows only after the next rebuild.
     ASSERT_TRUE(db().Exec("update tblInPatientInfo set CurrentStatus=2, OutHospitalDate=" +
-                          DateTimeLiteral(db().dialect(), March7.addDays(2))));
+                          DateTimeLiteral(db().dialect(), March7.addDays(2)) +
+                          " where SerialNumber='A1'"));
     Select({"在院病人", "内科", "王一[A1]"});
     EXPECT_EQ(Tree().SelectedPatient()->Status, 1);
     Find<QDateEdit>("DTEnd2")->setDate(QDate(2015, 3, 30));
     EXPECT_NE(Node({"出院病人", "内科", "王一[A1]"}), nullptr);
     EXPECT_EQ(Node({"在院病人", "内科", "王一[A1]"}), nullptr);
+}
+
+// A ward's tree holds every patient in hospital, however long ago he came, in
+// bed order as the round has them: 2 before 10, beds without a number last.
+TEST_P(PatientTree, InHospitalPatientsOfAnyAdmissionDateInBedOrder)
+{
+    AddSections({QStringLiteral("内科")});
+    const struct {
+        const char* serial;
+        const char* name;
+        const char* bed;
+        QDateTime admitted;
+    } patients[] = {
+        {"B1", "十床", "10", March7},
+        {"B2", "加床", "加1", March7},
+        {"B3", "二床", "2", March7.addDays(-400)},
+        {"B4", "三床", "3", February1},
+    };
+    for (const auto& p : patients) {
+        AddPatient(p.serial, p.name, "内科", p.admitted);
+        ASSERT_TRUE(db().Exec(QStringLiteral("update tblInPatientInfo set BedNo='%1' where "
+                                             "SerialNumber='%2'")
+                                  .arg(QString::fromUtf8(p.bed), QString::fromUtf8(p.serial))));
+    }
+    QTest::mouseClick(Find<QToolButton>("BtnRefreshTree"), Qt::LeftButton);
+    EXPECT_EQ(Shape(Find<QTreeWidget>("PatientTreeView")->invisibleRootItem()),
+              QStringList({"在院病人+", " 内科+", "  二床[B3]", "  三床[B4]", "  十床[B1]",
+                           "  加床[B2]", "出院病人+", " 内科"}));
 }
 
 // A right-click selects the node under the pointer, so that the menu acts on

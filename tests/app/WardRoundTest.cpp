@@ -9,6 +9,8 @@
 #include "db/DueParameters.h"
 #include "forms/U_SaveConflict.h"
 #include "forms/U_WardRound.h"
+#include "model/EntryValues.h"
+#include "support/AuditRecords.h"
 #include "ui/SaveQuestion.h"
 
 #include <QAction>
@@ -601,6 +603,18 @@ TEST_P(WardRoundTest, TheScoreFollowsTheTypedValuesAndCallsTheDoctor)
             warnings << record.detail;
     }
     EXPECT_EQ(warnings, QStringList{Key(day) + QStringLiteral(" 14点 MEWS 6 通知医生")});
+}
+
+// A ward's vital signs on screen are a read of the access audit: one entry
+// naming the section and the slot the round opened on.
+TEST_P(WardRoundTest, OpeningTheRoundIsAuditedWithTheSectionAndSlot)
+{
+    const int before = int(test::AuditRecords(db()).size());
+    OpenRound(window.get(), [&](QDialog& dialog) { Press(&dialog, Qt::Key_Escape); });
+    const ChartSlot now = SlotHolding(2, QDateTime::currentDateTime());
+    EXPECT_EQ(test::AuditRecords(db()).mid(before),
+              QStringList{QStringLiteral("nurse1|病区批量录入|||科室：内科，时段：%1 %2时")
+                              .arg(now.day.toString(Qt::ISODate), SlotCaption(2, now.slot))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WardRoundTest, test::AllEngines(), test::EngineName);

@@ -178,7 +178,8 @@ TEST_P(ImportCommandTest, HistoryRefusesWhatItCannotList)
         QStringList args;
         const char* says;
     } cases[] = {
-        {{"history", "--serial", "A100", "--date", "7.3.2015"}, "--date needs a date"},
+        {{"history", "--serial", "A100", "--date", "7.3.2015"},
+         "--date 须为 yyyy-MM-dd 格式的日期"},
         {{"history", "--serial", "Z999"}, "没有住院号为 Z999 的病人"},
         {{"history", "--serial", "A100", "--out", "no/such/dir/h.csv"}, "不能写入文件"},
         {{"history"}, "--serial"},

@@ -100,12 +100,11 @@ TEST_F(AuditCommandTest, BadOptionsAreRefusedWithTheReason)
         QStringList options;
         const char* says;
     } cases[] = {
-        {{"--from", "2024-13-01"}, "--from 2024-13-01 is no date of the form yyyy-MM-dd"},
-        {{"--to", "yesterday"}, "--to yesterday is no date of the form yyyy-MM-dd"},
-        {{"--from", "2024-02-02", "--to", "2024-02-01"},
-         "--from 2024-02-02 is after --to 2024-02-01"},
-        {{"--user"}, "--user needs a value"},
-        {{"--week", "1"}, "unexpected argument --week"},
+        {{"--from", "2024-13-01"}, "--from 2024-13-01 不是 yyyy-MM-dd 格式的日期"},
+        {{"--to", "yesterday"}, "--to yesterday 不是 yyyy-MM-dd 格式的日期"},
+        {{"--from", "2024-02-02", "--to", "2024-02-01"}, "--from 2024-02-02 晚于 --to 2024-02-01"},
+        {{"--user"}, "--user 缺少取值"},
+        {{"--week", "1"}, "无法识别的参数 --week"},
     };
     for (const auto& c : cases) {
         const Outcome refused = InHome(QStringList{"audit"} + c.options);
@@ -151,9 +150,10 @@ TEST_F(AuditCommandTest, AdtMessagesAreAuditedWithTheirSender)
         << lines[2].toStdString();
 }
 
-// A chart file and a FHIR Bundle written or read by a command are audited
-// with the patient besides the command itself: the chart opened, then what
-// was done with it.
+// A chart file, a FHIR Bundle and a drawn page written or read by a command
+// are audited with the patient besides the command itself: the chart opened,
+// then what was done with it. No administrator logged in: the chart was opened
+// and the Bundle written by the command's own user.
 TEST_F(AuditCommandTest, ChartFilesAndBundlesAreAuditedWithThePatient)
 {
     test::TestAdt admission;
@@ -163,9 +163,11 @@ TEST_F(AuditCommandTest, ChartFilesAndBundlesAreAuditedWithThePatient)
     file.write(admission.Bytes());
     file.close();
     ASSERT_EQ(InHome({"adt", "--in", "in.hl7"}).exitCode, 0);
-    for (const QStringList& command : {QStringList{"export", "--serial", "Z7", "--out", "z7.QDB"},
-                                       QStringList{"import", "--serial", "Z7", "--in", "z7.QDB"},
-                                       QStringList{"fhir", "--serial", "Z7", "--out", "z7.json"}}) {
+    for (const QStringList& command :
+         {QStringList{"export", "--serial", "Z7", "--out", "z7.QDB"},
+          QStringList{"import", "--serial", "Z7", "--in", "z7.QDB"},
+          QStringList{"fhir", "--serial", "Z7", "--out", "z7.json"},
+          QStringList{"render", "--serial", "Z7", "--week", "1", "--out", "z7.png"}}) {
         const Outcome done = InHome(command);
         EXPECT_EQ(done.exitCode, 0) << done;
     }
@@ -176,15 +178,16 @@ TEST_F(AuditCommandTest, ChartFilesAndBundlesAreAuditedWithThePatient)
         const QStringList fields = line.split(u',');
         ASSERT_GE(fields.size(), 6) << line.toStdString();
         const bool command = fields[1] == CommandUser();
-        done.prepend(command ? QStringLiteral("命令行 ") + fields[3].section(u' ', 0, 0)
-                             : fields[1] + u' ' + fields[3]);
-        if (!command && fields[5].startsWith(QStringLiteral("文件 ")))
+        done.prepend((command ? QStringLiteral("命令行") : fields[1]) + u' ' +
+                     fields[3].section(u' ', 0, 0));
+        if (fields[5].startsWith(QStringLiteral("文件 ")))
             files.prepend(fields[5]);
     }
-    EXPECT_EQ(done, QStringList({"ADT 添加病人", "ADT ADT消息", "admin 打开体温单",
-                                 "admin 导出体温单数据", "命令行 export", "admin 打开体温单",
-                                 "admin 导入体温单数据", "命令行 import", "admin 打开体温单",
-                                 "admin 导出FHIR数据", "命令行 fhir"}))
+    EXPECT_EQ(done, QStringList({"ADT 添加病人", "ADT ADT消息", "命令行 打开体温单",
+                                 "admin 导出体温单数据", "命令行 export", "命令行 打开体温单",
+                                 "admin 导入体温单数据", "命令行 import", "命令行 打开体温单",
+                                 "命令行 导出FHIR数据", "命令行 fhir", "命令行 打开体温单",
+                                 "命令行 render"}))
         << done.join(u'\n').toStdString();
     const QString qdb = QStringLiteral("文件 ") + Path(QStringLiteral("z7.QDB"));
     EXPECT_EQ(files, QStringList({qdb, qdb + QStringLiteral("，0天有变化"),

@@ -84,11 +84,11 @@ TEST_F(CommandLineTest, WrongLinePrintsUsageAndExitsTwo)
         const char* says;
     };
     const Case cases[] = {
-        {{QStringLiteral("--bogus")}, "bogus"},
-        {{QStringLiteral("--home")}, "--home"},
-        {{QStringLiteral("frobnicate")}, "unknown command frobnicate"},
+        {{QStringLiteral("--bogus")}, "无法识别的选项 bogus"},
+        {{QStringLiteral("--home")}, "--home 缺少取值"},
+        {{QStringLiteral("frobnicate")}, "未知命令 frobnicate"},
         {{QStringLiteral("--home"), QStringLiteral("h"), QStringLiteral("Render")},
-         "unknown command Render"},
+         "未知命令 Render"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Type(c.line);

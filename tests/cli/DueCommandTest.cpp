@@ -112,15 +112,15 @@ TEST_F(DueCommandTest, WrongRequestsExitOneWithTheReason)
         const char* reason;
     } cases[] = {
         {{"--home", "h", "due", "--section", "儿科"}, "没有名为 儿科 的科室"},
-        {{"--home", "h", "due"}, "missing --section"},
+        {{"--home", "h", "due"}, "缺少 --section"},
         {{"--home", "h", "due", "--section", "内科", "--slot", "13"},
-         "--slot 13 is not a slot hour of the chart (2, 6, 10, 14, 18, 22)"},
+         "--slot 13 不是体温单的时间点（2, 6, 10, 14, 18, 22）"},
         {{"--home", "h", "due", "--section", "内科", "--slot", "24"},
-         "--slot 24 is not a slot hour of the chart"},
-        {{"--home", "h", "due", "--section", "内科", "--slot", "x"}, "--slot x is not a slot hour"},
+         "--slot 24 不是体温单的时间点"},
+        {{"--home", "h", "due", "--section", "内科", "--slot", "x"}, "--slot x 不是体温单的时间点"},
         {{"--home", "h", "due", "--section", "内科", "--date", "2026-02-30"},
-         "--date needs a date as yyyy-MM-dd, not 2026-02-30"},
-        {{"--home", "h", "due", "--section", "内科", "--ward", "1"}, "unexpected argument --ward"},
+         "--date 须为 yyyy-MM-dd 格式的日期，而不是 2026-02-30"},
+        {{"--home", "h", "due", "--section", "内科", "--ward", "1"}, "无法识别的参数 --ward"},
         {{"--home", "nohome", "due", "--section", "内科"}, "连接数据库失败"},
     };
     for (const auto& c : cases) {

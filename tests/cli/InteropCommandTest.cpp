@@ -128,7 +128,7 @@ TEST_F(InteropCommandTest, AdtFileAppliesEachMessageOnceAndAnswersEach)
     EXPECT_TRUE(outcome.out.contains(QStringLiteral("\nMSA|AA|M3|"))) << outcome;
     EXPECT_TRUE(outcome.out.contains(QStringLiteral("\nMSA|AE|M4|没有住院号为H903的病人\nERR|")))
         << outcome;
-    EXPECT_EQ(outcome.err, QStringLiteral("kelvaro: adt: 1 of 2 messages not applied\n"));
+    EXPECT_EQ(outcome.err, QStringLiteral("kelvaro: adt: 2 条消息中有 1 条未处理\n"));
 }
 
 TEST_F(InteropCommandTest, WrongLinesAndSettingsAreRefused)
@@ -137,18 +137,18 @@ TEST_F(InteropCommandTest, WrongLinesAndSettingsAreRefused)
         QStringList line;
         const char* says;
     } cases[] = {
-        {{"--home", "h", "adt"}, "missing --in"},
-        {{"--home", "h", "adt", "--in", "none.hl7"}, "cannot read"},
-        {{"--home", "h", "adt-listen"}, "missing --port"},
-        {{"--home", "h", "adt-listen", "--port", "70000"}, "--port needs a port number"},
-        {{"--home", "h", "adt-listen", "--port", "0", "--bind", "ward"}, "--bind needs an IP"},
+        {{"--home", "h", "adt"}, "缺少 --in"},
+        {{"--home", "h", "adt", "--in", "none.hl7"}, "无法读取"},
+        {{"--home", "h", "adt-listen"}, "缺少 --port"},
+        {{"--home", "h", "adt-listen", "--port", "70000"}, "--port 须为0至65535之间的端口号"},
+        {{"--home", "h", "adt-listen", "--port", "0", "--bind", "ward"}, "--bind 须为IP地址"},
         {{"--home", "h", "adt-listen", "--port", "0", "--allow", "10.0.0.0/33"},
-         "--allow needs an IP address or a network"},
-        {{"--home", "h", "adt-listen", "--port", "0", "--allow"}, "--allow needs a value"},
+         "--allow 须为IP地址或网段"},
+        {{"--home", "h", "adt-listen", "--port", "0", "--allow"}, "--allow 缺少取值"},
         {{"--home", "h", "adt-listen", "--port", "0", "--max-connections", "0"},
-         "--max-connections needs a whole number from 1"},
+         "--max-connections 须为1至"},
         {{"--home", "h", "adt-listen", "--port", "0", "--idle-timeout", "soon"},
-         "--idle-timeout needs a whole number from 1"},
+         "--idle-timeout 须为1至"},
         {{"--home", "h", "fhir", "--serial", "X1", "--out", "x.json"}, "没有住院号为 X1 的病人"},
     };
     QFile(Path("empty.hl7")).open(QIODevice::WriteOnly);
@@ -158,7 +158,7 @@ TEST_F(InteropCommandTest, WrongLinesAndSettingsAreRefused)
         EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(c.says))) << c.says << "\n" << outcome;
     }
     const Outcome empty = Type({"--home", "h", "adt", "--in", "empty.hl7"});
-    EXPECT_TRUE(empty.err.contains(QStringLiteral("holds no HL7 message"))) << empty;
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("中没有HL7消息"))) << empty;
 
     QFile config(Path("h/AppConfig.xml"));
     ASSERT_TRUE(config.open(QIODevice::ReadWrite));
@@ -172,7 +172,7 @@ TEST_F(InteropCommandTest, WrongLinesAndSettingsAreRefused)
         Type({"--home", "h", "adt", "--in",
               BuildFile("one.hl7", {test::Admit("M1", "H1", "a", "b", "c", "1", admitted)})});
     EXPECT_EQ(configured.exitCode, 1) << configured;
-    EXPECT_TRUE(configured.err.contains(QStringLiteral("must be PV1-19 or PID-3, not PV2-1")))
+    EXPECT_TRUE(configured.err.contains(QStringLiteral("须为 PV1-19 或 PID-3，而不是 PV2-1")))
         << configured;
 }
 
@@ -215,7 +215,7 @@ TEST_F(InteropCommandTest, ListenerServesConnectionsAndStopsOnSigterm)
 
     const Outcome stopped = listener.Stop();
     EXPECT_EQ(stopped.exitCode, 0) << stopped;
-    EXPECT_TRUE(stopped.err.endsWith(QStringLiteral("kelvaro: adt-listen: stopped\n"))) << stopped;
+    EXPECT_TRUE(stopped.err.endsWith(QStringLiteral("kelvaro: adt-listen: 已停止\n"))) << stopped;
     EXPECT_TRUE(Patients("HALF").empty());
     ASSERT_EQ(Patients("H910").size(), 1u);
     EXPECT_EQ(Patients("H910").front().registration.InHospitalSection, QStringLiteral("外科"));

@@ -126,10 +126,10 @@ TEST_F(ListenerAccessTest, OverTlsMessagesAreAnsweredAndPlainOnesAreNot)
         shell.path()));
     EXPECT_TRUE(SentOverTls("T1").contains(Accepted("T1")));
     EXPECT_FALSE(SentPlainly("P1").contains("MSA|"));
-    const QString log = listener.WaitForLog(QStringLiteral("refused 127.0.0.1: TLS: "));
-    EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.1: TLS: "))) << log.toStdString();
+    const QString log = listener.WaitForLog(QStringLiteral("拒绝 127.0.0.1：TLS: "));
+    EXPECT_TRUE(log.contains(QStringLiteral("拒绝 127.0.0.1：TLS: "))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("warning"))) << log.toStdString();
-    EXPECT_TRUE(listener.Stop().out.startsWith(QStringLiteral("listening on 0.0.0.0:")));
+    EXPECT_TRUE(listener.Stop().out.startsWith(QStringLiteral("正在监听 0.0.0.0:")));
 }
 
 // Clients that connect and never finish a handshake take no place of one
@@ -212,7 +212,7 @@ TEST_F(ListenerAccessTest, WithAnAuthorityOnlyClientsItSignedAreAnswered)
         EXPECT_EQ(answer.contains(Accepted(c.control)), c.answered) << c.control << answer.data();
         EXPECT_EQ(answer.contains("MSA|"), c.answered) << c.control << answer.data();
     }
-    EXPECT_EQ(listener.Stop().err.count(QStringLiteral("refused 127.0.0.1: TLS: ")), 2);
+    EXPECT_EQ(listener.Stop().err.count(QStringLiteral("拒绝 127.0.0.1：TLS: ")), 2);
 }
 
 TEST_F(ListenerAccessTest, OnlyAllowedAddressesAreServed)
@@ -224,15 +224,15 @@ TEST_F(ListenerAccessTest, OnlyAllowedAddressesAreServed)
     EXPECT_TRUE(SentPlainly("A3", "127.0.0.1").isEmpty());
     EXPECT_TRUE(SentPlainly("A4", "127.0.0.12").isEmpty());
     const QString log = listener.Stop().err;
-    EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.1: not an address of --allow")))
+    EXPECT_TRUE(log.contains(QStringLiteral("拒绝 127.0.0.1：不在 --allow 允许的地址中")))
         << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.12: not an address of --allow")))
+    EXPECT_TRUE(log.contains(QStringLiteral("拒绝 127.0.0.12：不在 --allow 允许的地址中")))
         << log.toStdString();
     // The audit names the refused peers and the peers whose messages were applied.
     const Outcome audit = Type({"--home", "h", "audit", "--user", "ADT"});
     ASSERT_EQ(audit.exitCode, 0) << audit;
-    for (const char* line : {",拒绝连接,,127.0.0.1：not an address of --allow",
-                             ",拒绝连接,,127.0.0.12：not an address of --allow",
+    for (const char* line : {",拒绝连接,,127.0.0.1：不在 --allow 允许的地址中",
+                             ",拒绝连接,,127.0.0.12：不在 --allow 允许的地址中",
                              ",ADT消息,A1,A01 A1 AA ", "；来自 127.0.0.2:"})
         EXPECT_TRUE(audit.out.contains(QString::fromUtf8(line))) << line << "\n" << audit;
 }
@@ -240,8 +240,7 @@ TEST_F(ListenerAccessTest, OnlyAllowedAddressesAreServed)
 TEST_F(ListenerAccessTest, WithoutTlsAnOpenAddressIsWarnedAbout)
 {
     ASSERT_TRUE(listener.Start("h", {"--bind", "0.0.0.0"}, shell.path()));
-    EXPECT_TRUE(listener.Stop().err.contains(
-        QStringLiteral("warning: 0.0.0.0 is open to the network without TLS")));
+    EXPECT_TRUE(listener.Stop().err.contains(QStringLiteral("警告：0.0.0.0 未用TLS向网络开放")));
 }
 
 TEST_F(ListenerAccessTest, UnusableTlsFilesStopTheListenerWithTheReason)
@@ -251,13 +250,13 @@ TEST_F(ListenerAccessTest, UnusableTlsFilesStopTheListenerWithTheReason)
         QStringList options;
         const char* says;
     } cases[] = {
-        {{"--tls-cert", "none.pem", "--tls-key", "server.key"}, "none.pem: "},
-        {{"--tls-cert", "server.pem", "--tls-key", "engine.key"}, "cannot be used"},
-        {{"--tls-cert", "server.pem", "--tls-key", "server.pem"}, "holds no unencrypted PEM"},
+        {{"--tls-cert", "none.pem", "--tls-key", "server.key"}, "none.pem："},
+        {{"--tls-cert", "server.pem", "--tls-key", "engine.key"}, "无法使用"},
+        {{"--tls-cert", "server.pem", "--tls-key", "server.pem"}, "中没有未加密的PEM私钥"},
         {{"--tls-cert", "server.pem", "--tls-key", "server.key", "--tls-ca", "empty.pem"},
-         "empty.pem holds no PEM certificate"},
-        {{"--tls-cert", "server.pem"}, "TLS needs both --tls-cert and --tls-key"},
-        {{"--tls-ca", "ca.pem"}, "TLS needs both --tls-cert and --tls-key"},
+         "empty.pem 中没有PEM证书"},
+        {{"--tls-cert", "server.pem"}, "TLS 须同时给出 --tls-cert 和 --tls-key"},
+        {{"--tls-ca", "ca.pem"}, "TLS 须同时给出 --tls-cert 和 --tls-key"},
     };
     for (const Case& c : cases) {
         const Outcome outcome =

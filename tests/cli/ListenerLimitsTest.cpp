@@ -51,7 +51,7 @@ TEST_F(ListenerLimitsTest, ANewClientTakesThePlaceOfTheConnectionQuietLongest)
     EXPECT_TRUE(quiet.received.isEmpty());
     Admitted(later, QStringLiteral("L1"));
     EXPECT_TRUE(listener.WaitForLog(QStringLiteral("L1 AA"))
-                    .contains(QStringLiteral("closed to make room for a new client")));
+                    .contains(QStringLiteral("为新客户端腾出位置而关闭")));
 }
 
 TEST_F(ListenerLimitsTest, AConnectionIdleTooLongIsClosed)
@@ -62,8 +62,8 @@ TEST_F(ListenerLimitsTest, AConnectionIdleTooLongIsClosed)
     ASSERT_TRUE(busy.Connect(listener.port));
     Admitted(busy, QStringLiteral("B1"));
     EXPECT_TRUE(idle.Closed());
-    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("closed: idle for 1 s"))
-                    .contains(QStringLiteral("closed: idle for 1 s")));
+    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("已关闭：空闲 1 秒"))
+                    .contains(QStringLiteral("已关闭：空闲 1 秒")));
 }
 
 // A client sends empty frames without reading the answers: the listener
@@ -76,17 +76,17 @@ TEST_F(ListenerLimitsTest, AClientThatTakesNoAnswersIsNotReadUntilItDoes)
     MllpClient flood;
     ASSERT_TRUE(flood.Connect(listener.port));
     flood.Send(MllpFramed({}).repeated(Frames));
-    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("does not take its answers"))
-                    .contains(QStringLiteral("reading waits until it does")));
+    EXPECT_TRUE(listener.WaitForLog(QStringLiteral("客户端未取走应答"))
+                    .contains(QStringLiteral("读取暂停，直到它取走")));
 
     qsizetype answered = 0;
     while (answered < Frames && flood.socket.waitForReadyRead(30000))
         answered += flood.socket.readAll().count("\x1c\r");
     EXPECT_EQ(answered, Frames);
     flood.socket.disconnectFromHost();
-    const QString log = listener.WaitForLog(QStringLiteral("more times)"));
+    const QString log = listener.WaitForLog(QStringLiteral("次）"));
     EXPECT_EQ(log.count(QStringLiteral(" AR ")), 2) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("(the same %1 more times)").arg(Frames - 1)))
+    EXPECT_TRUE(log.contains(QStringLiteral("（同样的消息又有 %1 次）").arg(Frames - 1)))
         << log.toStdString();
 }
 

@@ -116,8 +116,8 @@ TEST_F(MaintenanceCommand, FailuresSayWhyAndExitNonZero)
     const Case withoutDatabase[] = {
         {{QStringLiteral("backup")}, "备份数据库失败，请重试!"},
         {{QStringLiteral("compact")}, "连接数据库失败，请确认数据库文件存在!"},
-        {{QStringLiteral("backup"), QStringLiteral("--now")}, "unexpected argument --now"},
-        {{QStringLiteral("compact"), QStringLiteral("--fast")}, "unexpected argument --fast"},
+        {{QStringLiteral("backup"), QStringLiteral("--now")}, "无法识别的参数 --now"},
+        {{QStringLiteral("compact"), QStringLiteral("--fast")}, "无法识别的参数 --fast"},
     };
     for (const Case& c : withoutDatabase) {
         const Outcome outcome = InHome(c.args);
@@ -245,7 +245,8 @@ TEST_F(MaintenanceCommand, ServerKindsAreLeftToTheServersTools)
     for (const QString& command : {QStringLiteral("backup"), QStringLiteral("compact")}) {
         const Outcome outcome = InHome({command});
         EXPECT_EQ(outcome.exitCode, 1) << outcome;
-        EXPECT_TRUE(outcome.err.contains(QStringLiteral("server's own tools"))) << outcome;
+        EXPECT_TRUE(outcome.err.contains(QStringLiteral("由服务器自身的工具备份和维护")))
+            << outcome;
     }
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("h/DBBak"))));
 }

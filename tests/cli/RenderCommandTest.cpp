@@ -96,19 +96,18 @@ TEST_F(RenderCommand, InterruptedLongRunReportsProgressAndLeavesNoFile)
         Start({"--home", "home", "render", "--serial", Serial, "--all", "--out", OutFile()});
     QByteArray said;
     const QDeadlineTimer patience(60000);
-    while (!said.contains("pages written") && !patience.hasExpired() &&
-           run->state() == QProcess::Running) {
+    while (!said.contains("页") && !patience.hasExpired() && run->state() == QProcess::Running) {
         run->waitForReadyRead(200);
         said += run->readAllStandardError();
     }
-    EXPECT_TRUE(said.contains("pages written")) << said.toStdString();
+    EXPECT_TRUE(said.contains("页")) << said.toStdString();
     ASSERT_EQ(run->state(), QProcess::Running);
     ::kill(pid_t(run->processId()), SIGINT);
     ASSERT_TRUE(run->waitForFinished(60000));
     said += run->readAllStandardError();
     EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(run->exitCode(), 0);
-    EXPECT_TRUE(said.contains("interrupted")) << said.toStdString();
+    EXPECT_TRUE(said.contains("已中断")) << said.toStdString();
     EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(' ').toStdString();
 }
 

@@ -95,7 +95,7 @@ TEST_F(ServeCommandTest, ServesOnlyStrongTlsAndStopsOnSigterm)
     while (!out.contains('\n') && server.waitForReadyRead(30000))
         out += server.readAllStandardOutput();
     const QRegularExpressionMatch listening =
-        QRegularExpression(QStringLiteral("listening on https://127\\.0\\.0\\.1:(\\d+)"))
+        QRegularExpression(QStringLiteral("正在监听 https://127\\.0\\.0\\.1:(\\d+)"))
             .match(QString::fromUtf8(out));
     ASSERT_TRUE(listening.hasMatch()) << out.toStdString();
     const QString port = listening.captured(1);

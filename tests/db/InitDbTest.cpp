@@ -113,7 +113,7 @@ TEST_P(InitDbTest, RefusesAnExistingDatabaseAndLeavesItAlone)
     again.adminPassword = QStringLiteral("other");
     Database second;
     EXPECT_FALSE(InitDatabase(again, second, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("never overwrites"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("从不覆盖已有的数据库"))) << error.toStdString();
 
     Database check;
     ASSERT_TRUE(check.Open(fresh.settings(), &error)) << error.toStdString();

@@ -49,7 +49,7 @@ public:
         for (int wait = 0; wait < 20 && process.state() != QProcess::NotRunning; ++wait) {
             process.waitForReadyRead(3000);
             const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("^listening on \\S+:(\\d+)[ \\n]"))
+                QRegularExpression(QStringLiteral("^正在监听 \\S+:(\\d+)[（\\n]"))
                     .match(QString::fromUtf8(process.peek(200)));
             if (match.hasMatch()) {
                 port = match.captured(1);

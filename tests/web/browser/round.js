@@ -51,7 +51,7 @@ function startServer() {
     let out = '';
     server.stdout.on('data', (bytes) => {
       out += bytes;
-      const listening = /listening on (https:\/\/\S+)/.exec(out);
+      const listening = /正在监听 (https:\/\/\S+)/.exec(out);
       if (listening) resolve({ server, url: listening[1].replace('127.0.0.1', 'localhost') + '/' });
     });
     server.on('exit', (code) => reject(new Error('serve ended with ' + code)));
