@@ -47,7 +47,7 @@ bool ParseInitDbOptions(const QStringList& args, InitDbOptions& options, bool& d
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (const auto password = secret.find(args.at(i)); password != secret.end()) {
             if (++i >= args.size()) {
-                error = QStringLiteral("%1 needs a value").arg(password->first);
+                error = QStringLiteral("%1 缺少取值").arg(password->first);
                 return false;
             }
             *password->second = args.at(i);
@@ -82,13 +82,12 @@ bool ReadPasswordFile(const QString& file, QString& password, QString& error)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read the password file %1: %2").arg(file, in.errorString());
+        error = QStringLiteral("无法读取密码文件 %1：%2").arg(file, in.errorString());
         return false;
     }
     password = QString::fromUtf8(in.readLine()).remove(u'\n').remove(u'\r');
     if (password.isEmpty()) {
-        error =
-            QStringLiteral("the password file %1 holds no password on its first line").arg(file);
+        error = QStringLiteral("密码文件 %1 的第一行没有密码").arg(file);
         return false;
     }
     return true;

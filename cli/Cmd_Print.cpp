@@ -38,7 +38,7 @@ struct PrintRequest {
 bool Choose(PrintRequest& request, Pages pages, QString& error)
 {
     if (request.pages) {
-        error = QStringLiteral("give one of --week N, --all and --continue");
+        error = QStringLiteral("须给出 --week N、--all 或 --continue 之一");
         return false;
     }
     request.pages = pages;
@@ -60,7 +60,7 @@ bool ParseRequest(const QStringList& args, PrintRequest& request, QString& error
             bool ok = false;
             request.week = args.at(++i).toInt(&ok);
             if (!ok || request.week < 1) {
-                error = QStringLiteral("--week needs a week number of 1 or more");
+                error = QStringLiteral("--week 须为1或更大的周数");
                 return false;
             }
             if (!Choose(request, Pages::Week, error))
@@ -68,17 +68,17 @@ bool ParseRequest(const QStringList& args, PrintRequest& request, QString& error
         } else if ((name == u"--serial" && request.serial.isEmpty()) ||
                    (name == u"--printer" && request.printer.isEmpty())) {
             if (!hasValue) {
-                error = QStringLiteral("%1 needs a value").arg(name);
+                error = QStringLiteral("%1 缺少取值").arg(name);
                 return false;
             }
             (name == u"--serial" ? request.serial : request.printer) = args.at(++i);
         } else {
-            error = QStringLiteral("unexpected or incomplete argument %1").arg(name);
+            error = QStringLiteral("无法识别或不完整的参数 %1").arg(name);
             return false;
         }
     }
     if (request.serial.isEmpty() || !request.pages) {
-        error = QStringLiteral("give --serial SN and one of --week N, --all and --continue");
+        error = QStringLiteral("须给出 --serial SN 以及 --week N、--all 或 --continue 之一");
         return false;
     }
     return true;

@@ -100,7 +100,7 @@ int WritePage(const _TemperatureData& chart, int week, ChartPageSettings setting
         return Fail(error);
     QImageWriter writer(&out.device(), "PNG");
     if (!writer.write(bitmap))
-        return Fail(QStringLiteral("cannot write %1: %2").arg(file, writer.errorString()));
+        return Fail(QStringLiteral("无法写入 %1：%2").arg(file, writer.errorString()));
     return out.Finish(&error) ? 0 : Fail(error);
 }
 

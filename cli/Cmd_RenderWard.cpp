@@ -40,11 +40,11 @@ bool ParseWardRequest(Database& db, const QStringList& args, WardRequest& reques
     request.weekOf =
         QDate::fromString(values[QStringLiteral("--week-of")], QStringLiteral("yyyy-MM-dd"));
     if (!request.weekOf.isValid())
-        return ReportError(QStringLiteral("--week-of needs a date written yyyy-MM-dd, not %1")
+        return ReportError(QStringLiteral("--week-of 须为 yyyy-MM-dd 格式的日期，而不是 %1")
                                .arg(values[QStringLiteral("--week-of")]),
                            error);
     if (!request.out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return ReportError(QStringLiteral("the output file must end in .pdf"), error);
+        return ReportError(QStringLiteral("输出文件须以 .pdf 结尾"), error);
     if (!OpenHomeDatabase(db, &problem))
         return ReportError(QStringLiteral("连接数据库失败：") + problem, error);
     bool known = false;

@@ -45,7 +45,7 @@ int RunServeCommand(const QStringList& args)
         });
     const QuitOnSignals quitOnSignals;
     if (!quitOnSignals.Armed())
-        return Fail(QStringLiteral("cannot watch for SIGTERM"));
+        return Fail(QStringLiteral("无法监视 SIGTERM 信号"));
     if (!server.Start(options.server, &error))
         return Fail(error);
     const bool tls = !options.server.certificatePem.isEmpty();

@@ -38,10 +38,7 @@ bool ReadNumber(const OptionValues& values, const QString& name, int lowest, int
     bool ok = false;
     const int read = given->second.toInt(&ok);
     if (!ok || read < lowest || read > highest) {
-        error = QStringLiteral("%1 needs a whole number from %2 to %3")
-                    .arg(name)
-                    .arg(lowest)
-                    .arg(highest);
+        error = QStringLiteral("%1 须为%2至%3之间的整数").arg(name).arg(lowest).arg(highest);
         return false;
     }
     number = read;

@@ -33,7 +33,7 @@ bool ReadFirstLine(const QString& path, QString& line, QString& error)
 bool PasswordOption::Read(QString& password, QString& error) const
 {
     if (plain && file) {
-        error = QStringLiteral("%1 and %2 cannot both be given").arg(name, fileName());
+        error = QStringLiteral("%1 和 %2 不能同时给出").arg(name, fileName());
         return false;
     }
     if (file)

@@ -34,20 +34,18 @@ bool CheckRole(Database& db, const WorkstationRole& role, bool& exists, QString*
         return false;
     exists = !superuser.isEmpty();
     if (role.name == administrator.toLower())
-        return ReportError(QStringLiteral("the workstation role must not be %1, the role "
-                                          "init-db connects as, which owns the tables")
-                               .arg(role.name),
-                           error);
-    if (superuser == QLatin1String("yes"))
         return ReportError(
-            QStringLiteral("the workstation role %1 is a superuser; name a plain role")
+            QStringLiteral("工作站角色不能是 %1：那是 init-db 连接所用、拥有各表的角色")
                 .arg(role.name),
             error);
+    if (superuser == QLatin1String("yes"))
+        return ReportError(
+            QStringLiteral("工作站角色 %1 是超级用户；请指定一个普通角色").arg(role.name), error);
     if (!exists && role.password.isEmpty())
-        return ReportError(QStringLiteral("the new workstation role %1 needs a password "
-                                          "(--workstation-password-file)")
-                               .arg(role.name),
-                           error);
+        return ReportError(
+            QStringLiteral("新的工作站角色 %1 需要密码（--workstation-password-file）")
+                .arg(role.name),
+            error);
     return true;
 }
 
@@ -75,10 +73,8 @@ bool GrantWorkstationRole(Database& db, WorkstationRole& role, QString* error)
 {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!plainName.match(role.name).hasMatch())
-        return ReportError(QStringLiteral("the workstation role %1 is not a plain name (letters, "
-                                          "digits and _)")
-                               .arg(role.name),
-                           error);
+        return ReportError(
+            QStringLiteral("工作站角色名 %1 只能由字母、数字和 _ 组成").arg(role.name), error);
     role.name = role.name.toLower();
     bool exists = false;
     QString schema;

@@ -130,7 +130,7 @@ bool WebServer::Start(const WebServerSettings& settings, QString* error)
     sockaddr_in6 v6;
     bool ipv6 = false;
     if (!SocketAddress(settings.address, settings.port, v4, v6, ipv6))
-        return ReportError(QStringLiteral("%1 is no IP address").arg(settings.address), error);
+        return ReportError(QStringLiteral("%1 不是IP地址").arg(settings.address), error);
     const bool tls = !settings.certificatePem.isEmpty();
     unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD;
     if (tls)
@@ -159,11 +159,10 @@ bool WebServer::Start(const WebServerSettings& settings, QString* error)
         MHD_OPTION_END);
     if (!daemon_)
         return ReportError(
-            tls ? QStringLiteral("cannot listen on %1:%2 with this certificate "
-                                 "and key (or the address is taken)")
+            tls ? QStringLiteral("无法用此证书和密钥在 %1:%2 监听（或该地址已被占用）")
                       .arg(settings.address)
                       .arg(settings.port)
-                : QStringLiteral("cannot listen on %1:%2").arg(settings.address).arg(settings.port),
+                : QStringLiteral("无法在 %1:%2 监听").arg(settings.address).arg(settings.port),
             error);
     return true;
 }

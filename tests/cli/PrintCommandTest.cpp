@@ -46,10 +46,10 @@ TEST_F(PrintCommand, DryRunsNameTheWeeksAndWrongLinesAreRefused)
         const char* message;
     } wrong[] = {
         {{"--week", "1", "--all"}, "one of --week N, --all and --continue"},
-        {{"--week", "0"}, "--week needs a week number"},
+        {{"--week", "0"}, "--week 须为1或更大的周数"},
         {{"--week", "99"}, "没有第99周"},
-        {{}, "give --serial SN and one of"},
-        {{"--all", "--printer"}, "--printer needs a value"},
+        {{}, "须给出 --serial SN 以及"},
+        {{"--all", "--printer"}, "--printer 缺少取值"},
     };
     for (const auto& c : wrong) {
         const Outcome o = Print(c.args);
@@ -117,7 +117,7 @@ TEST_F(PrintCommand, AWardsWeekAsOnePdf)
         {{"--section", "没有的科室", "--week-of", "2015-03-01", "--out", "x.pdf"},
          "没有名为 没有的科室 的科室"},
         {{"--section", "内科一病区", "--week-of", "2015-13-01", "--out", "x.pdf"},
-         "--week-of needs a date"},
+         "--week-of 须为 yyyy-MM-dd 格式的日期"},
     };
     for (const auto& c : wrong) {
         const Outcome o = Type(QStringList{"--home", "h", "render"} + c.args);

@@ -105,7 +105,7 @@ TEST_F(SecretOptions, APasswordIsReadFromAFileOrTheStandardInput)
         {{"init-db", "--admin-password-file", "-"}, "\n", "标准输入的第一行没有密码"},
         {{"init-db", "--admin-password", "x", "--admin-password-file", "keys/admin.txt"},
          {},
-         "cannot both be given"},
+         "不能同时给出"},
     };
     for (const auto& w : wrong) {
         const Outcome failed = InHome(w.args, w.input);
