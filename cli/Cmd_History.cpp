@@ -24,15 +24,6 @@ int Fail(const QString& message)
     return 1;
 }
 
-QByteArray HistoryCsv(const HistoryLineVec& lines)
-{
-    std::vector<QStringList> rows{HistoryColumns()};
-    rows.reserve(lines.size() + 1);
-    for (const HistoryLine& line : lines)
-        rows.push_back(HistoryCells(line));
-    return CsvDocument(rows);
-}
-
 // The days asked for: one, or every day of the chart.
 bool DayFilter(const std::map<QString, QString>& values, ChartHistoryFilter& filter, QString& error)
 {

@@ -6,7 +6,9 @@
 #include "common/CsvText.h"
 #include "common/PrivateFiles.h"
 #include "common/ReportError.h"
+#include "common/WholeOutput.h"
 #include "db/AuditQuery.h"
+#include "db/Schema.h"
 #include "db/SystemParameters.h"
 #include "render/WriteChartPdf.h"
 
@@ -47,10 +49,10 @@ bool WriteHistory(CommandPatient& target, const QString& path, QString* error)
     ChartHistoryFilter filter;
     filter.patientIds = {target.patientId};
     HistoryLineVec lines;
-    return PrepareChartHistory(target.db, error) &&
+    return EnsureFirstUseTables(target.db, error) &&
            ReadHistoryLines(target.db, filter, ReadSystemParameters(target.db).StartHour, lines,
                             error) &&
-           WriteCsvFile(path, HistoryCsv(lines), error);
+           WriteWholeOutput(path, HistoryCsv(lines), error);
 }
 
 bool WriteAudit(CommandPatient& target, const QString& path, QString* error)
@@ -59,7 +61,7 @@ bool WriteAudit(CommandPatient& target, const QString& path, QString* error)
     filter.serialNumber = target.chart.SerialNumber;
     std::vector<AuditRecord> records;
     return ReadAuditLog(target.db, filter, records, error) &&
-           WriteCsvFile(path, AuditCsv(records), error);
+           WriteWholeOutput(path, AuditCsv(records), error);
 }
 
 bool MakeReadOnly(const QString& dir, const QStringList& files, QString* error)
@@ -84,7 +86,7 @@ bool WriteFiles(CommandPatient& target, const QString& dir, QString* error)
            WriteAudit(target, folder.filePath(AuditFile), error) &&
            ManifestText(dir, files, manifest, error) &&
            // Written whole or not at all, as a CSV file is.
-           WriteCsvFile(folder.filePath(Manifest), manifest, error) &&
+           WriteWholeOutput(folder.filePath(Manifest), manifest, error) &&
            MakeReadOnly(dir, files + QStringList{Manifest}, error);
 }
 

@@ -1,7 +1,7 @@
 #include "db/HashChain.h"
 
-#include "common/CarriableText.h"
 #include "common/ErrorLog.h"
+#include "common/XmlSafeText.h"
 #include "db/InTransaction.h"
 #include "db/TableOnFirstUse.h"
 
@@ -200,7 +200,7 @@ bool AppendChained(Database& db, const HashChain& chain, const QStringList& valu
 {
     QStringList stored;
     for (const QString& value : values)
-        stored << CarriableText(value);
+        stored << XmlSafeText(value);
     return InTransaction(
         db,
         [&](QString* reason) {

@@ -25,7 +25,7 @@ TemperatureData XmlSafeDay(TemperatureData day)
     }
     for (const SlotField& field : WarningSlotFields) {
         for (QString& text : day.*field.texts)
-            Carry(text);
+            MakeXmlSafe(text);
     }
     for (const DailyField& field : DailyFields)
         MakeXmlSafe(day.*field.text);

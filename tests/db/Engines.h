@@ -119,7 +119,7 @@ template <FreshDatabase::Contents contents = FreshDatabase::Contents::Schema>
 class EngineTest : public testing::TestWithParam<Engine>
 {
 protected:
-    void SetUp() final
+    void SetUp() override
     {
         KELVARO_FRESH_DATABASE_OR_SKIP(fresh, GetParam(), contents);
         SetUpFixture();
