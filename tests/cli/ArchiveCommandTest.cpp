@@ -53,13 +53,13 @@ TEST_F(ArchiveCommand, AnArchivedRecordIsRefusedUntilTheArchivingIsUndoneWithARe
         QStringList args;
         const char* message;
     } wrong[] = {
-        {"no reason", {"archive", "--serial", Discharged, "--undo"}, "missing --reason"},
+        {"no reason", {"archive", "--serial", Discharged, "--undo"}, "缺少 --reason"},
         {"a blank reason",
          {"archive", "--serial", Discharged, "--undo", "--reason", "  "},
          "请输入取消归档的原因!"},
         {"a reason without --undo",
          {"archive", "--serial", Discharged, "--reason", "x"},
-         "unexpected argument --reason"},
+         "无法识别的参数 --reason"},
         {"archived already", {"archive", "--serial", Discharged}, "该病历已归档，不能修改!"},
         {"in hospital", {"archive", "--serial", InHospital}, "病人没有出院，不能归档"},
         {"nobody", {"archive", "--serial", "NOBODY"}, "NOBODY"},

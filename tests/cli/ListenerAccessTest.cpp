@@ -193,7 +193,7 @@ TEST_F(ListenerAccessTest, RefusalsOfOneAddressAreAuditedOnceAMinuteWithTheirCou
     ASSERT_EQ(audit.exitCode, 0) << audit;
     EXPECT_EQ(audit.out.count(QStringLiteral(",拒绝连接,")), 1) << audit;
     EXPECT_TRUE(
-        audit.out.contains(QStringLiteral("127.0.0.3：not an address of --allow（1分钟内 30 次）")))
+        audit.out.contains(QStringLiteral("127.0.0.3：不在 --allow 允许的地址中（1分钟内 30 次）")))
         << audit;
 }
 

@@ -45,7 +45,7 @@ TEST_F(PrintCommand, DryRunsNameTheWeeksAndWrongLinesAreRefused)
         QStringList args;
         const char* message;
     } wrong[] = {
-        {{"--week", "1", "--all"}, "one of --week N, --all and --continue"},
+        {{"--week", "1", "--all"}, "--week N、--all 或 --continue 之一"},
         {{"--week", "0"}, "--week 须为1或更大的周数"},
         {{"--week", "99"}, "没有第99周"},
         {{}, "须给出 --serial SN 以及"},
