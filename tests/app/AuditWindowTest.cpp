@@ -37,7 +37,8 @@ TEST_P(AuditWindowTest, TheAdministratorsMenuOpensTheAuditWithTheLogin)
     };
     Find<QAction>("N16")->trigger();
     EXPECT_EQ(screen.modalDialogs.last(), QStringLiteral("F_AuditLog"));
-    EXPECT_EQ(shown, QStringList{"admin 登录"});
+    // The start replaced the accounts' old scrambled passwords by hashes.
+    EXPECT_EQ(shown, (QStringList{"admin 登录", "系统 旧式密码改为散列"}));
 }
 
 TEST_P(AuditWindowTest, ANursesLoginIsAuditedWithHerSection)

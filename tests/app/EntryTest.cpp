@@ -104,7 +104,7 @@ TEST_P(Entry, TheAuditKeepsTheChartOpenedAndTheDaySaved)
     ClickEntry();
 
     EXPECT_EQ(
-        test::AuditRecords(db()).mid(1), // after the login
+        test::AuditRecords(db()).mid(2), // after the start's password hashing and the login
         QStringList({"nurse1|打开体温单|IDA1|A1|", "nurse1|保存体温数据|IDA1|A1|2015-03-07 录入"}));
 }
 

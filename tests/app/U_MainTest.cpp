@@ -157,7 +157,7 @@ TEST(MainWindow, MenusHoldTheirItemsInOrder)
 {
     const TF_Main window;
     EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu1")),
-              QStringList({"N1", "N2", "NPreview", "NPdf"}));
+              QStringList({"N1", "N2", "NContinue", "NPreview", "NPdf", "", "NWard"}));
     EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu2")),
               QStringList({"N3", "N4", "N10", "N14", "N16", "N6", "N9", "N7", "N5"}));
     EXPECT_EQ(ItemNames(Find<QMenu>(window, "AdvPopupMenu3")),

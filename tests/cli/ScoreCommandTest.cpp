@@ -113,11 +113,11 @@ TEST_F(ScoreCommandTest, WrongRequestsExitOneWithTheReason)
         const char* reason;
     } cases[] = {
         {{"--home", "h", "score", "--serial", "H9"}, "没有"},
-        {{"--home", "h", "score"}, "missing --serial"},
+        {{"--home", "h", "score"}, "缺少 --serial"},
         {{"--home", "h", "score", "--serial", "H1", "--date", "2026-02-30"},
-         "--date needs a date as yyyy-MM-dd, not 2026-02-30"},
+         "--date 须为 yyyy-MM-dd 格式的日期，而不是 2026-02-30"},
         {{"--home", "h", "score", "--serial", "H1", "--slot", "13"},
-         "--slot 13 is not a slot hour of the chart (2, 6, 10, 14, 18, 22)"},
+         "--slot 13 不是体温单的时间点（2, 6, 10, 14, 18, 22）"},
         {{"--home", "h", "score", "--serial", "H1", "--method", "NEWS"},
          "--method 应为 MEWS 或 NEWS2，而不是 NEWS"},
         {{"--home", "h", "score", "--serial", "H1", "--method", "不使用"},

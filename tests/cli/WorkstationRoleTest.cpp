@@ -121,7 +121,7 @@ TEST_F(WorkstationRoleCommand, TheAdministratorsOwnRoleOrNoPasswordIsRefused)
         InitDb({QStringLiteral("--workstation-user"), fresh.settings().DBUser,
                 QStringLiteral("--workstation-password-file"), QStringLiteral("ws.pw")});
     EXPECT_EQ(own.exitCode, 1) << own;
-    EXPECT_TRUE(own.err.contains(QStringLiteral("owns the tables"))) << own;
+    EXPECT_TRUE(own.err.contains(QStringLiteral("拥有各表的角色"))) << own;
     const Outcome without = InitDb({QStringLiteral("--workstation-user"), QStringLiteral("ward2")});
     EXPECT_EQ(without.exitCode, 1) << without;
     EXPECT_TRUE(without.err.contains(QStringLiteral("--workstation-password-file"))) << without;
