@@ -453,6 +453,7 @@ bool Database::Transaction(QString* error)
 {
     if (!EnsureConnected(error))
         return false;
+    notes_ = {};
     inTransaction_ = Begin(error) || (ReconnectIfLost() && Begin(error));
     return inTransaction_;
 }
@@ -479,6 +480,7 @@ bool Database::Begin(QString* error)
 bool Database::Commit(QString* error)
 {
     inTransaction_ = false;
+    notes_ = {};
     if (db_.commit())
         return true;
     suspect_ = true;
@@ -490,6 +492,7 @@ bool Database::Commit(QString* error)
 void Database::Rollback()
 {
     inTransaction_ = false;
+    notes_ = {};
     if (db_.isValid() && !db_.rollback())
         suspect_ = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Dialect.h"
+#include "db/TransactionNotes.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -109,6 +110,7 @@ public:
     bool Commit(QString* error = nullptr);
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    TransactionNotes& transactionNotes() { return notes_; }
     // Whether the tables made on first use were found or made on this
     // connection (db/Schema), so that the catalog is asked once per connection.
     bool firstUseTablesReady() const { return firstUseTablesReady_; }
@@ -146,6 +148,7 @@ private:
     bool inTransaction_ = false; // never reconnect inside a transaction
     bool duplicateKey_ = false;  // the last statement met a unique index
     bool firstUseTablesReady_ = false;
+    TransactionNotes notes_; // of the open transaction
 };
 
 } // namespace kelvaro

@@ -26,21 +26,58 @@ QString LastRowStatement(Engine engine, const QString& table)
         .arg(table);
 }
 
-// PostgreSQL draws the SerialNo from the table's sequence, as any insert
-// there does; a number a rolled back append drew is a gap the chain spans.
-// The others take the last one plus one, under the lock.
-bool NextSerialNo(Database& db, const HashChain& chain, qint64 last, qint64& next, QString* error)
+QString SequenceCall(const HashChain& chain)
 {
-    next = last + 1;
-    if (db.engine() != Engine::PostgreSQL)
-        return true;
+    return QStringLiteral("nextval(pg_get_serial_sequence('%1', 'serialno'))")
+        .arg(chain.table.toLower());
+}
+
+// PostgreSQL draws the SerialNo from the table's sequence, as any insert
+// there does, in the statement that reads the chain's end; a number a rolled
+// back append drew is a gap the chain spans.
+bool DrawFromSequence(Database& db, const HashChain& chain, const ChainEnd* known, ChainEnd& end,
+                      qint64& next, QString* error)
+{
+    const QString lastHash =
+        QStringLiteral("(select RowHash from %1 order by SerialNo desc limit 1)").arg(chain.table);
     Rows rows;
-    if (!db.Select(QStringLiteral("select nextval(pg_get_serial_sequence('%1', 'serialno')) as N")
-                       .arg(chain.table.toLower()),
+    if (!db.Select(QStringLiteral("select %1 as N, %2 as RowHash")
+                       .arg(SequenceCall(chain), known ? QStringLiteral("null") : lastHash),
                    rows, error))
         return false;
     next = rows.front().value(QStringLiteral("N")).toLongLong();
+    end = known ? *known : ChainEnd{next - 1, rows.front().text(QStringLiteral("RowHash"))};
     return true;
+}
+
+// The chain's end and the SerialNo of its next row, under the lock: read
+// once a transaction, then as its own appends left it. The engines without
+// a sequence take the last one plus one.
+bool NextLink(Database& db, const HashChain& chain, ChainEnd& end, qint64& next, QString* error)
+{
+    const auto& ends = db.transactionNotes().chainEnds;
+    const auto found = ends.find(chain.table);
+    const ChainEnd* known = found == ends.end() ? nullptr : &found->second;
+    if (db.engine() == Engine::PostgreSQL)
+        return DrawFromSequence(db, chain, known, end, next, error);
+    if (known)
+        end = *known;
+    else if (!ReadChainEnd(db, chain, end.serialNo, end.hash, error))
+        return false;
+    next = end.serialNo + 1;
+    return true;
+}
+
+// Both chains under one lock, taken once a transaction.
+bool LockChains(Database& db, QString* error)
+{
+    TransactionNotes& notes = db.transactionNotes();
+    const QString lock =
+        TransactionLockStatement(db.engine(), ChainLockKey, QStringLiteral("kelvaro chain"));
+    if (notes.chainLocked || lock.isEmpty())
+        return true;
+    notes.chainLocked = db.Exec(lock, error);
+    return notes.chainLocked;
 }
 
 QString InsertStatement(Engine engine, const HashChain& chain, qint64 serialNo,
@@ -204,19 +241,17 @@ bool AppendChained(Database& db, const HashChain& chain, const QStringList& valu
     return InTransaction(
         db,
         [&](QString* reason) {
-            const QString lock = TransactionLockStatement(db.engine(), ChainLockKey,
-                                                          QStringLiteral("kelvaro chain"));
-            qint64 last = 0;
+            ChainEnd end;
             qint64 next = 0;
-            QString previous;
-            if ((!lock.isEmpty() && !db.Exec(lock, reason)) ||
-                !ReadChainEnd(db, chain, last, previous, reason) ||
-                !NextSerialNo(db, chain, last, next, reason))
+            if (!LockChains(db, reason) || !NextLink(db, chain, end, next, reason))
                 return false;
-            const QString hash = ChainHash(previous, next, stored);
+            const QString hash = ChainHash(end.hash, next, stored);
             QStringList bound;
             const QString insert = InsertStatement(db.engine(), chain, next, stored, hash, bound);
-            return db.Exec(insert, bound, reason);
+            if (!db.Exec(insert, bound, reason))
+                return false;
+            db.transactionNotes().chainEnds[chain.table] = {next, hash};
+            return true;
         },
         error);
 }

@@ -165,6 +165,26 @@ TEST_P(AuditProtectionTest, EveryRowIsChainedToTheOneBefore)
     }
 }
 
+// A save appends to both chains in its own transaction, often several rows:
+// those rows, and those after a save that was rolled back, chain on.
+TEST_P(AuditProtectionTest, RowsAppendedInOneTransactionChainOn)
+{
+    for (const bool commit : {false, true}) {
+        ASSERT_TRUE(db().Transaction());
+        ASSERT_NO_FATAL_FAILURE(AppendRows());
+        if (commit)
+            ASSERT_TRUE(db().Commit());
+        else
+            db().Rollback();
+    }
+    ASSERT_NO_FATAL_FAILURE(AppendRows());
+    for (const HashChain& chain : HashChains()) {
+        const ChainCheck check = Check(chain);
+        EXPECT_TRUE(check.whole()) << chain.table.toStdString() << check.fault.toStdString();
+        EXPECT_EQ(check.rows, 6) << chain.table.toStdString();
+    }
+}
+
 // With the protections taken away, whatever is done to the rows breaks the
 // chain at the row it touched, and says how.
 TEST_P(AuditProtectionTest, AChangedMissingOrSlippedInRowBreaksTheChain)
