@@ -73,7 +73,10 @@ ChartStoreResult NotStored(Database& db, const QString& reason, bool refused, bo
     return result;
 }
 
+// The history and audit rows go last: their chains' lock is held from the
+// first of them to the commit, and every workstation's save waits for it.
 ChartStoreResult WriteChange(Database& db, _TemperatureData& chart, const ChartRow& row,
+                             const ChartHistoryNote& note, const TemperatureDataMap& before,
                              TemperatureDataMap next)
 {
     QString error;
@@ -81,7 +84,8 @@ ChartStoreResult WriteChange(Database& db, _TemperatureData& chart, const ChartR
     result.document = DocumentWriter(chart.PatientID, chart.SerialNumber, next);
     const ChartNotice notice{chart.PatientID, chart.Operator, QDateTime::currentDateTime()};
     if (!WriteChartRow(db, row, result.document, &error) ||
-        !AnnounceChartSaved(db, notice, &error) || !db.Commit(&error))
+        !AnnounceChartSaved(db, notice, &error) ||
+        !RecordChartChange(db, note, before, next, &error) || !db.Commit(&error))
         return NotStored(db, error, false);
     chart.SetDocument(result.document, std::move(next));
     result.stored = true;
@@ -163,9 +167,7 @@ ChartStoreResult UpdateStoredChart(Database& db, _TemperatureData& chart,
         return NotStored(db, error, true);
     ChartHistoryNote changed = note;
     changed.formerSerialNumber = CarriedOverFrom(row.document, chart.PatientID, chart.SerialNumber);
-    if (!RecordChartChange(db, changed, before, next, &error))
-        return NotStored(db, error, false);
-    return WriteChange(db, chart, row, std::move(next));
+    return WriteChange(db, chart, row, changed, before, std::move(next));
 }
 
 } // namespace kelvaro

@@ -6,6 +6,8 @@
 #include "db/ChartHistory.h"
 #include "model/DayGroup.h"
 
+#include <vector>
+
 namespace kelvaro
 {
 
@@ -50,28 +52,55 @@ ChartHistoryEntry EntryOf(const ChartHistoryNote& note, const QString& date, con
 }
 
 // A day the change leaves as it was: only a carried-over chart records it.
-bool RecordKeptDay(Database& db, const ChartHistoryNote& note, const QString& date,
-                   const TemperatureData& day, QString* error)
+void KeepDay(std::vector<ChartHistoryEntry>& entries, const ChartHistoryNote& note,
+             const QString& date, const TemperatureData& day)
 {
     if (note.formerSerialNumber.isEmpty())
-        return true;
+        return;
     ChartHistoryEntry entry = EntryOf(note, date, QStringLiteral("住院号变更"));
     entry.DayBefore = DayGroup(date, day);
     entry.DayAfter = entry.DayBefore;
-    return AppendChartHistory(db, entry, error);
+    entries.push_back(std::move(entry));
 }
 
 // One history row for the day of `date`, null for a day that was not or is
 // no more; `changed` gets the day as the row names it, "2015-03-07 修改".
-bool RecordDayChange(Database& db, const ChartHistoryNote& note, const QString& date,
-                     const TemperatureData* before, const TemperatureData* after,
-                     QStringList& changed, QString* error)
+void ChangeDay(std::vector<ChartHistoryEntry>& entries, const ChartHistoryNote& note,
+               const QString& date, const TemperatureData* before, const TemperatureData* after,
+               QStringList& changed)
 {
     ChartHistoryEntry entry = EntryOf(note, date, ActionText(note, before != nullptr));
     entry.DayBefore = GroupOf(date, before);
     entry.DayAfter = GroupOf(date, after);
     changed << date + u' ' + entry.Action;
-    return AppendChartHistory(db, entry, error);
+    entries.push_back(std::move(entry));
+}
+
+// The history rows of a change, both maps walked together in date order.
+std::vector<ChartHistoryEntry> DayChanges(const ChartHistoryNote& note,
+                                          const TemperatureDataMap& before,
+                                          const TemperatureDataMap& after, QStringList& changed)
+{
+    std::vector<ChartHistoryEntry> entries;
+    auto was = before.begin();
+    auto is = after.begin();
+    while (was != before.end() || is != after.end()) {
+        const bool gone = is == after.end() || (was != before.end() && was->first < is->first);
+        const bool added = !gone && (was == before.end() || is->first < was->first);
+        if (gone)
+            ChangeDay(entries, note, was->first, &was->second, nullptr, changed);
+        else if (added)
+            ChangeDay(entries, note, is->first, nullptr, &is->second, changed);
+        else if (was->second != is->second)
+            ChangeDay(entries, note, is->first, &was->second, &is->second, changed);
+        else
+            KeepDay(entries, note, is->first, is->second);
+        if (!added)
+            ++was;
+        if (!gone)
+            ++is;
+    }
+    return entries;
 }
 
 } // namespace
@@ -81,34 +110,20 @@ ChartHistoryNote NoteOf(const _TemperatureData& chart, ChartChangeKind kind, con
     return {chart.PatientID, chart.SerialNumber, chart.Operator, when, kind, {}, {}};
 }
 
-// Both maps are walked together in date order.
+// The audit's row first: it reads the database's clock before the hash
+// chains' lock is taken, which the history rows then hold to the commit.
 bool RecordChartChange(Database& db, const ChartHistoryNote& note, const TemperatureDataMap& before,
                        const TemperatureDataMap& after, QString* error)
 {
     QStringList changed;
-    auto was = before.begin();
-    auto is = after.begin();
-    while (was != before.end() || is != after.end()) {
-        const bool gone = is == after.end() || (was != before.end() && was->first < is->first);
-        const bool added = !gone && (was == before.end() || is->first < was->first);
-        bool recorded = true;
-        if (gone)
-            recorded = RecordDayChange(db, note, was->first, &was->second, nullptr, changed, error);
-        else if (added)
-            recorded = RecordDayChange(db, note, is->first, nullptr, &is->second, changed, error);
-        else if (was->second != is->second)
-            recorded =
-                RecordDayChange(db, note, is->first, &was->second, &is->second, changed, error);
-        else
-            recorded = RecordKeptDay(db, note, is->first, is->second, error);
-        if (!recorded)
+    const std::vector<ChartHistoryEntry> entries = DayChanges(note, before, after, changed);
+    if (!AuditChartChange(db, note, changed, error))
+        return false;
+    for (const ChartHistoryEntry& entry : entries) {
+        if (!AppendChartHistory(db, entry, error))
             return false;
-        if (!added)
-            ++was;
-        if (!gone)
-            ++is;
     }
-    return AuditChartChange(db, note, changed, error);
+    return true;
 }
 
 bool RecordReplacedChart(Database& db, ChartHistoryNote note, const QByteArray& stored,
