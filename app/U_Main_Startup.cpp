@@ -53,17 +53,6 @@ void AddIndexesOfNewerVersions(Database& db)
         LogError(QStringLiteral("为数据库添加索引失败，错误原因：") + error);
 }
 
-// Passwords an older version stored scrambled can be read back by anyone with
-// the program: the first start replaces them all by their hashes, not each at
-// its account's next login. When that fails the logins still replace them.
-void HashPasswordsOfOlderVersions(Database& db)
-{
-    QString error;
-    int replaced = 0;
-    if (!HashScrambledPasswords(db, QStringLiteral("系统"), replaced, &error))
-        LogError(QStringLiteral("旧式密码改为散列失败，错误原因：") + error);
-}
-
 } // namespace
 
 // The steps run in this order; a failed connection or a cancelled login ends

@@ -3,6 +3,7 @@
 #include "common/ErrorLog.h"
 #include "db/AuditLog.h"
 #include "db/HomeDatabase.h"
+#include "db/Users.h"
 #include "ward/WardService.h"
 
 #include <pwd.h>
@@ -71,8 +72,10 @@ int RunAuditedCommand(const QString& name, const std::function<int(const QString
     // audit's protections are in place (puts back, logs and audits those
     // missing); init-db makes the database it would find.
     Database db;
-    if (name != QLatin1String("init-db") && OpenHomeDatabase(db))
+    if (name != QLatin1String("init-db") && OpenHomeDatabase(db)) {
+        HashPasswordsOfOlderVersions(db);
         ArchiveDueRecords(db);
+    }
     const int exitCode = run(args);
     if (!db.IsOpen() && !OpenHomeDatabase(db))
         return exitCode;

@@ -1,5 +1,6 @@
 #include "db/Users.h"
 
+#include "common/ErrorLog.h"
 #include "common/Scramble.h"
 #include "db/AuditLog.h"
 #include "db/InTransaction.h"
@@ -152,6 +153,14 @@ bool HashScrambledPasswords(Database& db, const QString& user, int& replaced, QS
         return false;
     replaced = int(updates.size());
     return true;
+}
+
+void HashPasswordsOfOlderVersions(Database& db)
+{
+    QString error;
+    int replaced = 0;
+    if (!HashScrambledPasswords(db, QStringLiteral("系统"), replaced, &error))
+        LogError(QStringLiteral("旧式密码改为散列失败，错误原因：") + error);
 }
 
 bool ReplaceOutdatedPassword(Database& db, const AccountMatch& account, const QString& password,

@@ -51,6 +51,10 @@ bool SetPassword(Database& db, int serialNo, const QString& password, QString* e
 // password changed meanwhile is left as it is.
 bool HashScrambledPasswords(Database& db, const QString& user, int& replaced,
                             QString* error = nullptr);
+// The same under "系统" at every start of the window and of every command, so
+// that no account waits for its next login; a failure goes to the error log
+// (the logins still replace them one by one).
+void HashPasswordsOfOlderVersions(Database& db);
 
 bool ReplaceOutdatedPassword(Database& db, const AccountMatch& account, const QString& password,
                              QString* error = nullptr);

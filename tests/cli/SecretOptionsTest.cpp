@@ -1,8 +1,10 @@
 // Passwords given to the commands, as a shell user gives them: on the line
 // in either form, from a file, or on the standard input.
 #include "common/CodePage.h"
+#include "common/Scramble.h"
 #include "db/Database.h"
 #include "db/Login.h"
+#include "db/PasswordHash.h"
 #include "support/ShellFixture.h"
 
 #include <QDir>
@@ -112,6 +114,34 @@ TEST_F(SecretOptions, APasswordIsReadFromAFileOrTheStandardInput)
         EXPECT_EQ(failed.exitCode, 1) << failed;
         EXPECT_TRUE(failed.err.contains(w.says)) << failed;
     }
+}
+
+// A home an older version kept, where an account that never logged in
+// since still has its scrambled password: the first command replaces it.
+TEST_F(SecretOptions, AnyCommandHashesThePasswordsAnOlderVersionScrambled)
+{
+    ASSERT_EQ(InHome({"init-db", "--admin-password-file", "-"}, "Admin-pw1\n").exitCode, 0);
+    {
+        Database db;
+        ConnectionSettings settings;
+        settings.file = Path(QStringLiteral("h/QMDB.mdb"));
+        ASSERT_TRUE(db.Open(settings));
+        ASSERT_TRUE(db.Exec("update tblUserInfo set Pwd='" + Scramble(QStringLiteral("Old-pw2")) +
+                            "' where [Number]='admin'"));
+    }
+    const Outcome verified = InHome({"verify"});
+    ASSERT_EQ(verified.exitCode, 0) << verified;
+    Database db;
+    ConnectionSettings settings;
+    settings.file = Path(QStringLiteral("h/QMDB.mdb"));
+    ASSERT_TRUE(db.Open(settings));
+    Rows rows;
+    ASSERT_TRUE(
+        db.Select(QStringLiteral("select Pwd from tblUserInfo where [Number]='admin'"), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(IsPasswordHash(rows.front().text(QStringLiteral("Pwd")).trimmed()));
+    EXPECT_EQ(Login(QStringLiteral("Old-pw2")), LoginOutcome::Accepted);
+    EXPECT_TRUE(Kept().contains(QStringLiteral("1 个账户"))) << Kept().toStdString();
 }
 
 } // namespace
