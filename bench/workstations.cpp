@@ -41,7 +41,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <map>
 
 using namespace kelvaro;
 using namespace kelvaro::bench;
@@ -257,23 +256,6 @@ int RunFlood(const Options& options, BenchDatabase& bench)
     return 0;
 }
 
-// The patients of each section, split among its workstations: workstation w
-// has seat w / 50 in section w % 50.
-std::vector<QStringList> Shares(const std::vector<InPatient>& patients, int workstations)
-{
-    std::map<QString, QStringList> sections;
-    for (const InPatient& patient : patients)
-        sections[patient.section] << patient.id;
-    const int seats = (workstations + kHospitalSections - 1) / kHospitalSections;
-    std::vector<QStringList> shares(static_cast<size_t>(workstations));
-    for (int w = 0; w < workstations; ++w) {
-        const QStringList& section = sections[SectionName(w % kHospitalSections)];
-        for (qsizetype p = w / kHospitalSections; p < section.size(); p += seats)
-            shares[size_t(w)] << section.at(p);
-    }
-    return shares;
-}
-
 // When each section's round begins: spread over the run, the last ending
 // before the run does.
 int RoundStartMs(const Options& options, int section, qsizetype longestShare)
@@ -292,7 +274,7 @@ int RunHospital(const Options& options, BenchDatabase& bench)
         Out() << "cannot build the hospital: " << error << Qt::endl;
         return 1;
     }
-    const std::vector<QStringList> shares = Shares(patients, options.workstations);
+    const std::vector<QStringList> shares = RoundShares(patients, options.workstations);
     qsizetype longest = 0;
     for (const QStringList& share : shares)
         longest = std::max(longest, share.size());

@@ -7,6 +7,8 @@
 #include "model/ChartDocument.h"
 #include "support/ChartDays.h"
 
+#include <map>
+
 namespace kelvaro::bench
 {
 
@@ -168,15 +170,31 @@ QString NursePassword()
 bool PatientsInHospital(Database& db, std::vector<InPatient>& patients, QString* error)
 {
     Rows rows;
-    if (!db.Select(QStringLiteral("select ContentID,InHospitalSection from tblInPatientInfo "
-                                  "where CurrentStatus=1 order by InHospitalDate"),
+    if (!db.Select(QStringLiteral("select ContentID,InHospitalSection,SerialNumber from "
+                                  "tblInPatientInfo where CurrentStatus=1 order by InHospitalDate"),
                    rows, error))
         return false;
     patients.clear();
     for (const Row& row : rows)
-        patients.push_back(
-            {row.text(QStringLiteral("ContentID")), row.text(QStringLiteral("InHospitalSection"))});
+        patients.push_back({row.text(QStringLiteral("ContentID")),
+                            row.text(QStringLiteral("InHospitalSection")),
+                            row.text(QStringLiteral("SerialNumber"))});
     return true;
+}
+
+std::vector<QStringList> RoundShares(const std::vector<InPatient>& patients, int nurses)
+{
+    std::map<QString, QStringList> sections;
+    for (const InPatient& patient : patients)
+        sections[patient.section] << patient.id;
+    const int seats = (nurses + kHospitalSections - 1) / kHospitalSections;
+    std::vector<QStringList> shares(static_cast<size_t>(nurses));
+    for (int n = 0; n < nurses; ++n) {
+        const QStringList& section = sections[SectionName(n % kHospitalSections)];
+        for (qsizetype p = n / kHospitalSections; p < section.size(); p += seats)
+            shares[size_t(n)] << section.at(p);
+    }
+    return shares;
 }
 
 } // namespace kelvaro::bench
