@@ -5,13 +5,17 @@
 // section, each on a connection of its own as a tablet's browser keeps one.
 // Each logs in as a nurse of its section and takes its share of the ward's
 // 14:00 round through the JSON interface for --seconds (60): every
-// --interval ms (2000) the round list, the next patient's slot, and its save
-// with a new temperature, as the page does, over and over.
+// --interval ms (10000: the hospital's 2,000 patients in about the minute)
+// the round list, the next patient's slot, and its save with a new
+// temperature, as the page does, over and over. The tablets log in all at
+// once at the start, and take their rounds as soon as they are in, while
+// the others' logins are still being checked.
 //
-// Prints the logins', round lists', slot reads' and saves' times, the
-// server's memory (the high-water mark of its resident set and the set at
-// the end) and the bytes of the first page as a browser loads it (HTML, CSS,
-// JS, with their headers). At the end every chart is read back from the
+// Prints the logins', round lists', slot reads' and saves' times (all, and
+// those after the last login), the server's processor time and memory (the
+// high-water mark of its resident set and the set at the end), and the bytes
+// of the first page as a browser loads it (HTML, CSS, JS, with their
+// headers). At the end every chart is read back from the
 // database: each day a session saved must hold what it saved last. Aims: 0
 // lost, save p99 under 100 ms, round list p99 under 50 ms, under 150 MB,
 // under 100 KB. Needs the server named by KELVARO_TEST_PG_*.
@@ -31,6 +35,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QThread>
@@ -51,13 +56,33 @@ const QStringList firstPage{QStringLiteral("/"), QStringLiteral("/bedside.css"),
 struct Options {
     int seconds = 60;
     int sessions = 300;
-    int interval = 2000;
+    int interval = 10000;
+};
+
+// Requests of one kind: when each began (ms into the run) and how long it
+// took.
+struct Timings {
+    std::vector<double> at, ms;
+    void Time(const QElapsedTimer& run, const std::function<void()>& request)
+    {
+        at.push_back(double(run.elapsed()));
+        ms.push_back(Ms(request));
+    }
+    // The times of the requests begun from `from` ms on.
+    std::vector<double> From(double from) const
+    {
+        std::vector<double> later;
+        for (size_t i = 0; i < at.size(); ++i)
+            if (at[i] >= from)
+                later.push_back(ms[i]);
+        return later;
+    }
 };
 
 // What one session did; no other thread touches it.
 struct SessionRun {
-    Outcome outcome; // the saves, as a workstation's
-    std::vector<double> loginMs, listMs, openMs;
+    Outcome outcome; // the days saved, as a workstation's
+    Timings login, list, open, save;
 };
 
 // A distinct plausible temperature for each of a patient's saves in a run.
@@ -79,11 +104,11 @@ void Fail(SessionRun& run, const QString& what, const HttpReply& reply)
 // the deadline.
 void RunSession(quint16 port, int number, const QStringList& share,
                 const std::map<QString, QString>& serials, const Options& options,
-                const QDeadlineTimer& deadline, SessionRun& run)
+                const QElapsedTimer& clock, SessionRun& run)
 {
     HttpSession http(port);
     HttpReply reply;
-    run.loginMs.push_back(Ms([&] { reply = http.Login(NurseCode(number), NursePassword()); }));
+    run.login.Time(clock, [&] { reply = http.Login(NurseCode(number), NursePassword()); });
     if (reply.status != 200)
         return Fail(run, QStringLiteral("login"), reply);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -92,14 +117,14 @@ void RunSession(quint16 port, int number, const QStringList& share,
     // The tablets' rounds out of step with each other, as the wards' are.
     QThread::msleep(ulong(number * options.interval / options.sessions));
     QDeadlineTimer tick(options.interval);
-    for (int step = 0; !share.isEmpty() && !deadline.hasExpired(); ++step) {
-        run.listMs.push_back(Ms([&] { reply = http.Get("/api/round?" + slot); }));
+    for (int step = 0; !share.isEmpty() && !clock.hasExpired(options.seconds * 1000LL); ++step) {
+        run.list.Time(clock, [&] { reply = http.Get("/api/round?" + slot); });
         if (reply.status != 200 ||
             reply.Json().value(QStringLiteral("patients")).toArray().isEmpty())
             return Fail(run, QStringLiteral("round"), reply);
         const QString& id = share.at(step % share.size());
         const QByteArray patient = "serial=" + serials.at(id).toLatin1() + '&' + slot;
-        run.openMs.push_back(Ms([&] { reply = http.Get("/api/patient?" + patient); }));
+        run.open.Time(clock, [&] { reply = http.Get("/api/patient?" + patient); });
         if (reply.status != 200)
             return Fail(run, QStringLiteral("patient"), reply);
         const QString value = Temperature(step / int(share.size()));
@@ -109,7 +134,7 @@ void RunSession(quint16 port, int number, const QStringList& share,
                          {QStringLiteral("route"), QStringLiteral("腋表")},
                          {QStringLiteral("pulse"), QString::number(70 + step % 20)}}},
             {QStringLiteral("seen"), reply.Json().value(QStringLiteral("seen"))}};
-        run.outcome.ms.push_back(Ms([&] { reply = http.Post("/api/save?" + patient, save); }));
+        run.save.Time(clock, [&] { reply = http.Post("/api/save?" + patient, save); });
         if (reply.status == 200)
             run.outcome.saved[{id, today}] = value;
         else
@@ -143,27 +168,39 @@ qsizetype FirstPageBytes(quint16 port)
 void Report(Database& db, const std::vector<SessionRun>& runs, const ServedProgram& server)
 {
     std::vector<Outcome> outcomes;
-    std::vector<double> loginMs, listMs, openMs, saveMs;
+    Timings login, list, open, save;
+    double lastLogin = 0;
     int failed = 0;
     for (const SessionRun& run : runs) {
         if (!run.outcome.error.isEmpty() && failed == 0)
             Out() << "first failure: " << run.outcome.error << Qt::endl;
         failed += run.outcome.failed;
         outcomes.push_back(run.outcome);
-        loginMs.insert(loginMs.end(), run.loginMs.begin(), run.loginMs.end());
-        listMs.insert(listMs.end(), run.listMs.begin(), run.listMs.end());
-        openMs.insert(openMs.end(), run.openMs.begin(), run.openMs.end());
-        saveMs.insert(saveMs.end(), run.outcome.ms.begin(), run.outcome.ms.end());
+        for (const auto& [all, one] : {std::pair{&login, &run.login},
+                                       {&list, &run.list},
+                                       {&open, &run.open},
+                                       {&save, &run.save}}) {
+            all->at.insert(all->at.end(), one->at.begin(), one->at.end());
+            all->ms.insert(all->ms.end(), one->ms.begin(), one->ms.end());
+        }
+        if (!run.login.at.empty())
+            lastLogin = std::max(lastLogin, run.login.at.front() + run.login.ms.front());
     }
-    Out() << "saves: " << saveMs.size() << ", failed requests: " << failed << Qt::endl;
+    Out() << "saves: " << save.ms.size() << ", failed requests: " << failed << Qt::endl;
     Out() << "lost days: " << LostDays(db, outcomes) << Qt::endl;
-    for (const auto& [name, ms] : {std::pair{QStringLiteral("login"), &loginMs},
-                                   {QStringLiteral("round list"), &listMs},
-                                   {QStringLiteral("patient's slot"), &openMs},
-                                   {QStringLiteral("save"), &saveMs}}) {
-        Figure(name + QStringLiteral(" p50"), Percentile(*ms, 0.50), " ms");
-        Figure(name + QStringLiteral(" p99"), Percentile(*ms, 0.99), " ms");
+    Figure(QStringLiteral("all logged in after"), lastLogin / 1000, " s");
+    for (const auto& [name, timings] : {std::pair{QStringLiteral("login"), &login},
+                                        {QStringLiteral("round list"), &list},
+                                        {QStringLiteral("patient's slot"), &open},
+                                        {QStringLiteral("save"), &save}}) {
+        Figure(name + QStringLiteral(" p50"), Percentile(timings->ms, 0.50), " ms");
+        Figure(name + QStringLiteral(" p99"), Percentile(timings->ms, 0.99), " ms");
+        if (timings == &login)
+            continue;
+        const std::vector<double> later = timings->From(lastLogin);
+        Figure(name + QStringLiteral(" p99 after the logins"), Percentile(later, 0.99), " ms");
     }
+    Figure(QStringLiteral("server processor time"), server.CpuSeconds(), " s");
     Figure(QStringLiteral("server peak memory"), server.PeakMb(), " MB");
     Figure(QStringLiteral("server memory at the end"), server.ResidentMb(), " MB");
 }
@@ -193,11 +230,12 @@ int Run(const Options& options, BenchDatabase& bench, const QString& home)
         serials[patient.id] = patient.serial;
     const std::vector<QStringList> shares = RoundShares(patients, options.sessions);
     std::vector<SessionRun> runs(size_t(options.sessions));
-    const QDeadlineTimer deadline(qint64(options.seconds) * 1000);
+    QElapsedTimer clock;
+    clock.start();
     std::vector<std::thread> sessions;
     for (int s = 0; s < options.sessions; ++s)
         sessions.emplace_back(RunSession, server.port, s, std::cref(shares[size_t(s)]),
-                              std::cref(serials), std::cref(options), std::cref(deadline),
+                              std::cref(serials), std::cref(options), std::cref(clock),
                               std::ref(runs[size_t(s)]));
     for (std::thread& session : sessions)
         session.join();

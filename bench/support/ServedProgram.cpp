@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace kelvaro::bench
 {
 
@@ -35,6 +37,21 @@ double ServedProgram::PeakMb() const
 double ServedProgram::ResidentMb() const
 {
     return StatusMb("VmRSS");
+}
+
+double ServedProgram::CpuSeconds() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process_.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's name, which may hold spaces: utime and
+    // stime are the 12th and 13th of them, in clock ticks.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) /
+           double(sysconf(_SC_CLK_TCK));
 }
 
 double ServedProgram::StatusMb(const char* field) const

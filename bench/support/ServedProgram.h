@@ -23,6 +23,9 @@ public:
     // /proc; -1 when it cannot be read.
     double PeakMb() const;
     double ResidentMb() const;
+    // The processor time it has used so far, user and system; -1 when it
+    // cannot be read.
+    double CpuSeconds() const;
 
     quint16 port = 0;
 
