@@ -114,7 +114,8 @@ TEST_P(BedsideTest, TrickledRequestIsClosedOnceOverdue)
     EXPECT_EQ(Client().Get("/api/session").status, 401);
     const QStringList refusals = AuditRecords(fresh.db()).filter(QStringLiteral("|拒绝连接|"));
     ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals.front().contains(QStringLiteral("请求过慢"))) << refusals.front().toStdString();
+    EXPECT_TRUE(refusals.front().contains(QStringLiteral("请求过慢")))
+        << refusals.front().toStdString();
 }
 
 } // namespace kelvaro::test
