@@ -32,6 +32,10 @@ struct ThreadDatabase {
 };
 thread_local ThreadDatabase threadDatabase;
 
+// How stale a session's time seen may be: the idle time that ends it is
+// counted in minutes.
+constexpr qint64 TouchSeconds = 30;
+
 struct PageFile {
     const char* path;
     const char* resource;
@@ -176,7 +180,9 @@ std::optional<WebResponse> BedsideService::Authenticate(Database& db, const WebR
         EndBedsideSession(db, hash);
         return again;
     }
-    if (!TouchBedsideSession(db, hash, now, &error))
+    // A tablet on its round asks every few seconds: its session is written
+    // again once its time seen is half a minute old, not at every request.
+    if (now - session->lastSeen >= TouchSeconds && !TouchBedsideSession(db, hash, now, &error))
         return ErrorAnswer(503, error);
     caller.user = session->user;
     caller.section = session->section;

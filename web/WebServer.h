@@ -29,7 +29,9 @@ struct WebServerSettings {
     quint16 port = 0;                  // 0 takes a free one
     QByteArray certificatePem, keyPem; // both empty: plain HTTP
     WebServerLimits limits;
-    int threads = 4; // requests answered at once
+    // Requests answered at once: most of a request's time is spent waiting
+    // for the database, and a connection waits for the others of its thread.
+    int threads = 8;
 };
 
 class RequestDeadlines;
