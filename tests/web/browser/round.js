@@ -203,6 +203,7 @@ async function main() {
     await (await button(page, '保存')).click();
     await field(page, '用户代码');
     await page.screenshot({ path: path.join(shots, '5-timeout.png') });
+    assert.match(await page.$eval('#login-note', (note) => note.textContent), /已录入的数值仍保留/);
     assert.equal(await page.$eval('#v-temperature', (input) => input.value), '38.1');
     await logIn(page, 'nurse1', '123456');
     await page.waitForFunction(() => document.getElementById('save-message').textContent === '已保存'
