@@ -49,7 +49,6 @@ using namespace kelvaro::bench;
 namespace
 {
 
-constexpr int kHospitalAdmissions = 10000; // enough for the hospital's usual 2,000 in hospital
 const QStringList firstPage{QStringLiteral("/"), QStringLiteral("/bedside.css"),
                             QStringLiteral("/bedside.js")};
 
@@ -207,13 +206,9 @@ void Report(Database& db, const std::vector<SessionRun>& runs, const ServedProgr
 
 int Run(const Options& options, BenchDatabase& bench, const QString& home)
 {
-    QString error;
     std::vector<InPatient> patients;
-    if (!BuildHospital(bench.db, kHospitalAdmissions, QDateTime::currentDateTime(), &error) ||
-        !PatientsInHospital(bench.db, patients, &error)) {
-        Out() << "cannot build the hospital: " << error << Qt::endl;
+    if (!BuildUsualHospital(bench.db, patients))
         return 1;
-    }
     if (!MakeHome(bench.settings()))
         return 1;
     ServedProgram server;

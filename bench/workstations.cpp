@@ -49,10 +49,9 @@ namespace
 {
 
 constexpr int kOwnPatients = 3;
-constexpr int kOwnDays = 14;   // the days of an own chart saved in turn
-constexpr int kSharedDays = 7; // the days of the shared chart each workstation saves in turn
-constexpr int kHospitalAdmissions = 10000; // enough for the hospital's usual 2,000 in hospital
-constexpr int kLastNoticesMs = 3000;       // after the last round, for its notices to arrive
+constexpr int kOwnDays = 14;         // the days of an own chart saved in turn
+constexpr int kSharedDays = 7;       // the days of the shared chart each workstation saves in turn
+constexpr int kLastNoticesMs = 3000; // after the last round, for its notices to arrive
 const QDate admission(2015, 1, 1);
 
 struct Options {
@@ -267,13 +266,9 @@ int RoundStartMs(const Options& options, int section, qsizetype longestShare)
 
 int RunHospital(const Options& options, BenchDatabase& bench)
 {
-    QString error;
     std::vector<InPatient> patients;
-    if (!BuildHospital(bench.db, kHospitalAdmissions, QDateTime::currentDateTime(), &error) ||
-        !PatientsInHospital(bench.db, patients, &error)) {
-        Out() << "cannot build the hospital: " << error << Qt::endl;
+    if (!BuildUsualHospital(bench.db, patients))
         return 1;
-    }
     const std::vector<QStringList> shares = RoundShares(patients, options.workstations);
     qsizetype longest = 0;
     for (const QStringList& share : shares)

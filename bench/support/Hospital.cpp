@@ -6,6 +6,7 @@
 #include "db/Indexes.h"
 #include "model/ChartDocument.h"
 #include "support/ChartDays.h"
+#include "support/Figures.h"
 
 #include <map>
 
@@ -180,6 +181,16 @@ bool PatientsInHospital(Database& db, std::vector<InPatient>& patients, QString*
                             row.text(QStringLiteral("InHospitalSection")),
                             row.text(QStringLiteral("SerialNumber"))});
     return true;
+}
+
+bool BuildUsualHospital(Database& db, std::vector<InPatient>& patients)
+{
+    QString error;
+    if (BuildHospital(db, 10000, QDateTime::currentDateTime(), &error) &&
+        PatientsInHospital(db, patients, &error))
+        return true;
+    Out() << "cannot build the hospital: " << error << Qt::endl;
+    return false;
 }
 
 std::vector<QStringList> RoundShares(const std::vector<InPatient>& patients, int nurses)

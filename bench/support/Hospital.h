@@ -39,6 +39,10 @@ struct InPatient {
 };
 bool PatientsInHospital(Database& db, std::vector<InPatient>& patients, QString* error = nullptr);
 
+// A hospital of 10,000 admissions as of now, enough for its usual 2,000 in
+// hospital, and those patients; says why on stdout when it cannot be built.
+bool BuildUsualHospital(Database& db, std::vector<InPatient>& patients);
+
 // The patients of each section, split among the nurses of its round (their
 // workstations or tablets): nurse n has seat n / 50 in section n % 50, the
 // section of the account NurseCode(n). The ContentIDs of each nurse's share.
