@@ -14,8 +14,9 @@ namespace kelvaro::bench
 namespace
 {
 
-// A server that has not answered in this long counts as no answer.
-constexpr timeval kAnswerWait = {60, 0};
+// A server that has not answered in this long counts as no answer: as long
+// as a browser waits.
+constexpr timeval kAnswerWait = {300, 0};
 
 QByteArray HeaderValue(const QByteArray& head, const QByteArray& lowerName)
 {
