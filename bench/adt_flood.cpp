@@ -12,13 +12,12 @@
 //
 //   adt_flood
 #include "interop/MllpFramer.h"
+#include "support/ServedProgram.h"
 #include "tests/interop/TestAdt.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -85,52 +84,6 @@ private:
 };
 
 using Clients = std::vector<std::unique_ptr<Client>>;
-
-// The listener as a process, its log thrown away.
-class Listener
-{
-public:
-    bool Start(const QString& home)
-    {
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(QStringLiteral(KELVARO_EXECUTABLE),
-                       {QStringLiteral("--home"), home, QStringLiteral("adt-listen"),
-                        QStringLiteral("--port"), QStringLiteral("0")});
-        while (process_.waitForReadyRead(30000)) {
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral(":(\\d+)\\n")).match(process_.peek(100));
-            if (match.hasMatch()) {
-                port = quint16(match.captured(1).toUInt());
-                return true;
-            }
-        }
-        return false;
-    }
-    ~Listener()
-    {
-        process_.terminate();
-        process_.waitForFinished(30000);
-    }
-    Listener& operator=(const Listener&) = delete;
-    Listener(const Listener&) = delete;
-    Listener() = default;
-
-    // The high-water mark of its resident set, in MB.
-    double PeakMb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB")).match(status.readAll());
-        return match.hasMatch() ? match.captured(1).toDouble() / 1024 : -1;
-    }
-
-    quint16 port = 0;
-
-private:
-    QProcess process_;
-};
 
 // Pushes `bytes` to every client until each has sent them all, has been
 // closed by the listener, or the listener has taken nothing for a second.
@@ -249,8 +202,10 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const Attack& attack : Attacks()) {
-        Listener listener;
-        if (!listener.Start(home.path())) {
+        bench::ServedProgram listener;
+        if (!listener.Start(QStringLiteral(KELVARO_EXECUTABLE),
+                            {QStringLiteral("--home"), home.path(), QStringLiteral("adt-listen"),
+                             QStringLiteral("--port"), QStringLiteral("0")})) {
             out << "the listener did not start\n";
             return 1;
         }

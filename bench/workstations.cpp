@@ -41,7 +41,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <map>
 
 using namespace kelvaro;
 using namespace kelvaro::bench;
@@ -50,10 +49,9 @@ namespace
 {
 
 constexpr int kOwnPatients = 3;
-constexpr int kOwnDays = 14;   // the days of an own chart saved in turn
-constexpr int kSharedDays = 7; // the days of the shared chart each workstation saves in turn
-constexpr int kHospitalAdmissions = 10000; // enough for the hospital's usual 2,000 in hospital
-constexpr int kLastNoticesMs = 3000;       // after the last round, for its notices to arrive
+constexpr int kOwnDays = 14;         // the days of an own chart saved in turn
+constexpr int kSharedDays = 7;       // the days of the shared chart each workstation saves in turn
+constexpr int kLastNoticesMs = 3000; // after the last round, for its notices to arrive
 const QDate admission(2015, 1, 1);
 
 struct Options {
@@ -257,23 +255,6 @@ int RunFlood(const Options& options, BenchDatabase& bench)
     return 0;
 }
 
-// The patients of each section, split among its workstations: workstation w
-// has seat w / 50 in section w % 50.
-std::vector<QStringList> Shares(const std::vector<InPatient>& patients, int workstations)
-{
-    std::map<QString, QStringList> sections;
-    for (const InPatient& patient : patients)
-        sections[patient.section] << patient.id;
-    const int seats = (workstations + kHospitalSections - 1) / kHospitalSections;
-    std::vector<QStringList> shares(static_cast<size_t>(workstations));
-    for (int w = 0; w < workstations; ++w) {
-        const QStringList& section = sections[SectionName(w % kHospitalSections)];
-        for (qsizetype p = w / kHospitalSections; p < section.size(); p += seats)
-            shares[size_t(w)] << section.at(p);
-    }
-    return shares;
-}
-
 // When each section's round begins: spread over the run, the last ending
 // before the run does.
 int RoundStartMs(const Options& options, int section, qsizetype longestShare)
@@ -285,14 +266,10 @@ int RoundStartMs(const Options& options, int section, qsizetype longestShare)
 
 int RunHospital(const Options& options, BenchDatabase& bench)
 {
-    QString error;
     std::vector<InPatient> patients;
-    if (!BuildHospital(bench.db, kHospitalAdmissions, QDateTime::currentDateTime(), &error) ||
-        !PatientsInHospital(bench.db, patients, &error)) {
-        Out() << "cannot build the hospital: " << error << Qt::endl;
+    if (!BuildUsualHospital(bench.db, patients))
         return 1;
-    }
-    const std::vector<QStringList> shares = Shares(patients, options.workstations);
+    const std::vector<QStringList> shares = RoundShares(patients, options.workstations);
     qsizetype longest = 0;
     for (const QStringList& share : shares)
         longest = std::max(longest, share.size());

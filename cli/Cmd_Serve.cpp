@@ -31,7 +31,7 @@ int RunServeCommand(const QStringList& args)
     if (!ReadServeOptions(args, options, error))
         return Fail(error);
     // The database is tried here, so that a wrong home fails at once rather
-    // than at the first nurse's login; the server's thread opens its own.
+    // than at the first nurse's login; the server's threads open their own.
     Database db;
     if (!OpenHomeDatabase(db, &error))
         return Fail(QStringLiteral("连接数据库失败：") + error);
@@ -42,7 +42,8 @@ int RunServeCommand(const QStringList& args)
         [&allowed](const QString& address) { return allowed.Allows(QHostAddress(address)); },
         [&service](const QString& address, const QString& reason) {
             service.Refused(address, reason);
-        });
+        },
+        BedsideService::AnsweredInTurn);
     const QuitOnSignals quitOnSignals;
     if (!quitOnSignals.Armed())
         return Fail(QStringLiteral("无法监视 SIGTERM 信号"));

@@ -5,6 +5,7 @@
 #include "db/LockMinutes.h"
 #include "db/Schema.h"
 #include "db/ScopedAuditWorkstation.h"
+#include "model/XmlReady.h"
 #include "web/SessionToken.h"
 
 #include <QFile>
@@ -30,6 +31,10 @@ struct ThreadDatabase {
     std::unique_ptr<Database> db;
 };
 thread_local ThreadDatabase threadDatabase;
+
+// How stale a session's time seen may be: the idle time that ends it is
+// counted in minutes.
+constexpr qint64 TouchSeconds = 30;
 
 struct PageFile {
     const char* path;
@@ -70,6 +75,12 @@ BedsideService::BedsideService(ConnectionSettings connection, Clock clock)
     : connection_(std::move(connection)), clock_(std::move(clock))
 {
     InitBedsideResources();
+    MakeXmlReady(); // the server's threads read charts at once
+}
+
+bool BedsideService::AnsweredInTurn(const WebRequest& request)
+{
+    return request.method == u"POST" && request.path == u"/api/login";
 }
 
 Database* BedsideService::Db(QString& error)
@@ -95,7 +106,10 @@ WebResponse BedsideService::Handle(const WebRequest& request)
     Database* db = Db(error);
     if (!db)
         return ErrorAnswer(503, QStringLiteral("数据库无法连接：") + error);
-    refusals_.Flush(clock_().toSecsSinceEpoch() / 60, RefusalWriter(db));
+    {
+        const std::lock_guard held(refusalsLock_);
+        refusals_.Flush(clock_().toSecsSinceEpoch() / 60, RefusalWriter(db));
+    }
     return Route(*db, request);
 }
 
@@ -166,7 +180,9 @@ std::optional<WebResponse> BedsideService::Authenticate(Database& db, const WebR
         EndBedsideSession(db, hash);
         return again;
     }
-    if (!TouchBedsideSession(db, hash, now, &error))
+    // A tablet on its round asks every few seconds: its session is written
+    // again once its time seen is half a minute old, not at every request.
+    if (now - session->lastSeen >= TouchSeconds && !TouchBedsideSession(db, hash, now, &error))
         return ErrorAnswer(503, error);
     caller.user = session->user;
     caller.section = session->section;
@@ -194,11 +210,14 @@ RefusalTally::Writer BedsideService::RefusalWriter(Database* db)
 void BedsideService::Refused(const QString& address, const QString& reason)
 {
     QString error;
-    refusals_.Count(address, reason, clock_().toSecsSinceEpoch() / 60, RefusalWriter(Db(error)));
+    Database* db = Db(error);
+    const std::lock_guard held(refusalsLock_);
+    refusals_.Count(address, reason, clock_().toSecsSinceEpoch() / 60, RefusalWriter(db));
 }
 
 void BedsideService::FlushRefusals(Database& db)
 {
+    const std::lock_guard held(refusalsLock_);
     refusals_.Flush(std::numeric_limits<qint64>::max(), RefusalWriter(&db));
 }
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace kelvaro
@@ -17,8 +18,8 @@ namespace kelvaro
 // The bedside pages and the JSON interface behind them: login, the round of
 // a slot, a patient's slot, its save. Every answer is made from the database
 // alone (sessions included), so that any number of servers serve one
-// hospital. It runs on the server's thread and opens its own connection
-// there with `connection`.
+// hospital. It runs on the server's threads at once, each with a connection
+// of its own opened there with `connection`.
 class BedsideService
 {
 public:
@@ -27,6 +28,9 @@ public:
         ConnectionSettings connection, Clock clock = [] { return QDateTime::currentDateTime(); });
 
     WebResponse Handle(const WebRequest& request);
+    // The requests the server answers one at a time, apart from the others:
+    // the logins, whose password check is slow and takes much memory.
+    static bool AnsweredInTurn(const WebRequest& request);
     // A client turned away or a request refused for its form, counted for the
     // audit per address and minute.
     void Refused(const QString& address, const QString& reason);
@@ -67,6 +71,7 @@ private:
 
     ConnectionSettings connection_;
     Clock clock_;
+    std::mutex refusalsLock_;
     RefusalTally refusals_;
 };
 

@@ -6,6 +6,9 @@
 #include "db/Indexes.h"
 #include "model/ChartDocument.h"
 #include "support/ChartDays.h"
+#include "support/Figures.h"
+
+#include <map>
 
 namespace kelvaro::bench
 {
@@ -168,15 +171,41 @@ QString NursePassword()
 bool PatientsInHospital(Database& db, std::vector<InPatient>& patients, QString* error)
 {
     Rows rows;
-    if (!db.Select(QStringLiteral("select ContentID,InHospitalSection from tblInPatientInfo "
-                                  "where CurrentStatus=1 order by InHospitalDate"),
+    if (!db.Select(QStringLiteral("select ContentID,InHospitalSection,SerialNumber from "
+                                  "tblInPatientInfo where CurrentStatus=1 order by InHospitalDate"),
                    rows, error))
         return false;
     patients.clear();
     for (const Row& row : rows)
-        patients.push_back(
-            {row.text(QStringLiteral("ContentID")), row.text(QStringLiteral("InHospitalSection"))});
+        patients.push_back({row.text(QStringLiteral("ContentID")),
+                            row.text(QStringLiteral("InHospitalSection")),
+                            row.text(QStringLiteral("SerialNumber"))});
     return true;
+}
+
+bool BuildUsualHospital(Database& db, std::vector<InPatient>& patients)
+{
+    QString error;
+    if (BuildHospital(db, 10000, QDateTime::currentDateTime(), &error) &&
+        PatientsInHospital(db, patients, &error))
+        return true;
+    Out() << "cannot build the hospital: " << error << Qt::endl;
+    return false;
+}
+
+std::vector<QStringList> RoundShares(const std::vector<InPatient>& patients, int nurses)
+{
+    std::map<QString, QStringList> sections;
+    for (const InPatient& patient : patients)
+        sections[patient.section] << patient.id;
+    const int seats = (nurses + kHospitalSections - 1) / kHospitalSections;
+    std::vector<QStringList> shares(static_cast<size_t>(nurses));
+    for (int n = 0; n < nurses; ++n) {
+        const QStringList& section = sections[SectionName(n % kHospitalSections)];
+        for (qsizetype p = n / kHospitalSections; p < section.size(); p += seats)
+            shares[size_t(n)] << section.at(p);
+    }
+    return shares;
 }
 
 } // namespace kelvaro::bench

@@ -30,11 +30,22 @@ int NurseCount(int admissions);
 QString NurseCode(int number); // number from 0
 QString NursePassword();
 
-// The patients in hospital, the longest there first: ContentID and section.
+// The patients in hospital, the longest there first: ContentID, section and
+// admission number.
 struct InPatient {
     QString id;
     QString section;
+    QString serial;
 };
 bool PatientsInHospital(Database& db, std::vector<InPatient>& patients, QString* error = nullptr);
+
+// A hospital of 10,000 admissions as of now, enough for its usual 2,000 in
+// hospital, and those patients; says why on stdout when it cannot be built.
+bool BuildUsualHospital(Database& db, std::vector<InPatient>& patients);
+
+// The patients of each section, split among the nurses of its round (their
+// workstations or tablets): nurse n has seat n / 50 in section n % 50, the
+// section of the account NurseCode(n). The ContentIDs of each nurse's share.
+std::vector<QStringList> RoundShares(const std::vector<InPatient>& patients, int nurses);
 
 } // namespace kelvaro::bench

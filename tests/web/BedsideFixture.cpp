@@ -65,11 +65,16 @@ void BedsideTest::Restart(const WebServerLimits& limits)
         return QDateTime::currentDateTime().addSecs(clockShift.load());
     });
     server = std::make_unique<WebServer>(
-        [this](const WebRequest& request) { return service->Handle(request); },
+        [this](const WebRequest& request) {
+            if (beforeHandling)
+                beforeHandling(request);
+            return service->Handle(request);
+        },
         [](const QString&) { return true; },
         [this](const QString& address, const QString& reason) {
             service->Refused(address, reason);
-        });
+        },
+        BedsideService::AnsweredInTurn);
     WebServerSettings settings;
     settings.certificatePem = FileBytes(tls.filePath(QStringLiteral("cert.pem")));
     settings.keyPem = FileBytes(tls.filePath(QStringLiteral("key.pem")));

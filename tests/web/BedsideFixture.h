@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kelvaro::test
@@ -35,6 +36,9 @@ protected:
     QString patient;
     // Moves the server's clock, for a session left idle.
     std::atomic<qint64> clockShift{0};
+    // Called on the server's thread with each request before it is handled
+    // (set before the requests it is for).
+    std::function<void(const WebRequest&)> beforeHandling;
     std::unique_ptr<BedsideService> service;
     std::unique_ptr<WebServer> server;
 };

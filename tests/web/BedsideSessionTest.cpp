@@ -165,17 +165,24 @@ TEST_P(BedsideTest, RequestsBeyondTheLimitsAreRefusedAndCountedPerMinute)
         {"a body of 70 KB", client.Request("POST", "/api/login", QByteArray(70 * 1024, '{')), 413},
         {"no JSON", client.Request("POST", "/api/login", "user=a", "text/plain"), 400},
         {"HTTP/1.1 without Host", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n", 400},
+        {"a header line without a colon",
+         "GET / HTTP/1.1\r\nHost: a\r\nno colon\r\nConnection: close\r\n\r\n", 400},
         // A first line that is no request line: the library closes the
         // connection without an answer.
         {"no HTTP", "HELLO\r\n\r\n", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(client.SendRaw(c.request).status, c.status) << c.what;
-    // The refusals of a minute are one audit entry, written once it is over.
+    // The refusals of a minute are one audit entry, written once it is over;
+    // those the library answered itself are counted with the others.
     clockShift = 120;
     EXPECT_EQ(client.Get("/api/session").status, 401);
     const QStringList refusals = AuditWorkstations(QStringLiteral("拒绝连接"));
     EXPECT_EQ(refusals, QStringList{QStringLiteral("床旁:127.0.0.1")});
+    const QStringList lines = AuditRecords(fresh.db()).filter(QStringLiteral("|拒绝连接|"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("1分钟内拒绝5次")))
+        << lines.front().toStdString();
 }
 
 TEST_P(BedsideTest, IdleConnectionsAreClosed)

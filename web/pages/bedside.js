@@ -50,14 +50,19 @@
     }
   }
 
+  // Requests that meet the ended session at once (a check and the save)
+  // wait for the one login: the first one's note and what the nurse has
+  // begun to type in the login stay.
   function needLogin(note) {
-    csrf = '';
-    $('login-note').textContent = note;
-    $('login-message').textContent = '';
-    $('login-user').value = '';
-    $('login-password').value = '';
-    $('login').hidden = false;
-    $('login-user').focus();
+    if ($('login').hidden) {
+      csrf = '';
+      $('login-note').textContent = note;
+      $('login-message').textContent = '';
+      $('login-user').value = '';
+      $('login-password').value = '';
+      $('login').hidden = false;
+      $('login-user').focus();
+    }
     return new Promise((resolve) => loginWaiters.push(resolve));
   }
 

@@ -3,7 +3,11 @@
 // logs in, sees her round, scans (types) an admission number, types values
 // with the keyboard, confirms a doubtful one and saves; a second browser
 // finds them in its list, the database holds them, and a session ended
-// meanwhile asks for a login over the page that keeps what was typed.
+// meanwhile asks for a login over the page that keeps what was typed. At a
+// phone's and at a tablet's size (768 x 1024) the login, the round and a
+// patient's slot are usable by touch: nothing scrolls sideways, every
+// control and row is at least 44 px each way, and every field is found by
+// its label.
 //
 //   node round.js KELVARO_PROGRAM [SCREENSHOT_DIR]
 //
@@ -32,6 +36,8 @@ const shots = process.argv[3] ? path.resolve(process.argv[3]) : path.join(work, 
 fs.mkdirSync(shots, { recursive: true });
 const home = path.join(work, 'h');
 const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const tablet = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const slotFields = ['体温', '脉搏', '心率', '呼吸', '血压', '血氧', '吸氧', '意识', '疼痛', '物理降温'];
 
 function kelvaro(...args) {
   return execFileSync(program, ['--home', home, ...args], { cwd: work, encoding: 'utf8' });
@@ -58,13 +64,15 @@ function startServer() {
   });
 }
 
-async function newPhone(browser) {
+async function newDevice(browser, viewport) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(viewport);
   page.on('pageerror', (error) => { throw error; });
   return page;
 }
+
+const newPhone = (browser) => newDevice(browser, phone);
 
 const field = (page, name) => page.waitForSelector(`::-p-aria(${name})`, { visible: true });
 const button = (page, name) => page.waitForSelector(`::-p-aria(${name}[role="button"])`, { visible: true });
@@ -83,6 +91,47 @@ async function typeInto(page, name, text) {
   await page.keyboard.type(text);
 }
 
+// What a finger cannot use on the view shown: a page wider than the screen,
+// a visible control or row smaller than 44 px either way.
+async function assertUsable(page, view) {
+  const problems = await page.evaluate(() => {
+    const found = [];
+    const width = document.documentElement.scrollWidth;
+    if (width > window.innerWidth) found.push(`scrolls sideways (${width} > ${window.innerWidth})`);
+    for (const element of document.querySelectorAll('button, input, select, #patients tbody tr')) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 && box.height === 0) continue; // not shown
+      if (box.width < 44 || box.height < 44) {
+        const name = element.id || element.textContent.trim().slice(0, 12);
+        found.push(`${name} ${Math.round(box.width)}x${Math.round(box.height)}`);
+      }
+    }
+    return found;
+  });
+  assert.deepEqual(problems, [], `${view}: ${problems.join('; ')}`);
+}
+
+// Login, round and a patient's slot on a device of `viewport`, its views
+// checked for touch and screenshot as `name`-*.png.
+async function walkUsable(browser, url, viewport, name, patient) {
+  const page = await newDevice(browser, viewport);
+  await page.goto(url);
+  await field(page, '用户代码');
+  await assertUsable(page, `${name} login`);
+  await page.screenshot({ path: path.join(shots, `${name}-1-login.png`) });
+  await logIn(page, 'nurse1', '123456');
+  await page.waitForSelector('#patients tbody tr');
+  await assertUsable(page, `${name} round`);
+  await page.screenshot({ path: path.join(shots, `${name}-2-round.png`) });
+  await (await field(page, '住院号')).type(patient + '\n');
+  await page.waitForFunction((serial) => document.getElementById('p-serial').textContent === serial,
+    {}, patient);
+  for (const label of slotFields) await field(page, label);
+  await assertUsable(page, `${name} slot`);
+  await page.screenshot({ path: path.join(shots, `${name}-3-slot.png`), fullPage: true });
+  await page.browserContext().close();
+}
+
 async function main() {
   kelvaro('init-db', '--demo', '--admin-password', 'pw');
   const section = '内科一病区';
@@ -96,6 +145,9 @@ async function main() {
       `--user-data-dir=${fs.mkdtempSync(path.join(work, 'chromium-'))}`],
   });
   try {
+    await walkUsable(browser, url, phone, 'phone', patient);
+    await walkUsable(browser, url, tablet, 'tablet', patient);
+
     const page = await newPhone(browser);
     await page.goto(url);
     await field(page, '用户代码');
@@ -144,10 +196,14 @@ async function main() {
     // The session ends meanwhile; the login comes over the page, and what
     // was typed is still there after it.
     await typeInto(page, '体温', '38.1');
+    // The check of what was typed is answered before the session ends, so
+    // that it is 保存 that meets the ended session.
+    await page.waitForNetworkIdle();
     sql('delete from tblBedsideSession');
     await (await button(page, '保存')).click();
     await field(page, '用户代码');
     await page.screenshot({ path: path.join(shots, '5-timeout.png') });
+    assert.match(await page.$eval('#login-note', (note) => note.textContent), /已录入的数值仍保留/);
     assert.equal(await page.$eval('#v-temperature', (input) => input.value), '38.1');
     await logIn(page, 'nurse1', '123456');
     await page.waitForFunction(() => document.getElementById('save-message').textContent === '已保存'

@@ -1,0 +1,13 @@
+#include "model/XmlReady.h"
+
+#include <libxml/parser.h>
+
+namespace kelvaro
+{
+
+void MakeXmlReady()
+{
+    xmlInitParser();
+}
+
+} // namespace kelvaro
