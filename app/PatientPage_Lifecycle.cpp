@@ -12,6 +12,21 @@
 namespace kelvaro
 {
 
+namespace
+{
+
+// An archived record's refusal is said alone: trying again cannot help.
+void ShowFailure(QWidget* parent, const WardService& ward, const QString& failed,
+                 const QString& reason)
+{
+    if (ward.refusal() == WardRefusal::Archived)
+        MessageBox::Information(parent, reason);
+    else
+        MessageBox::Information(parent, failed, reason);
+}
+
+} // namespace
+
 QString PatientPage::SelectedPatientText() const
 {
     const QSqlRecord patient = PatientListModel->record(PatientList->currentIndex().row());
@@ -58,10 +73,7 @@ void PatientPage::BtnOutHosReturnClick()
     QString reason;
     WardService ward(session_.DBConnect, session_.UserNumber);
     if (!ward.UndoDischarge(*contentID, &reason)) {
-        if (ward.refusal() == WardRefusal::Archived)
-            MessageBox::Information(this, reason);
-        else
-            MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
+        ShowFailure(this, ward, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
@@ -79,8 +91,9 @@ void PatientPage::BtnCalcPriceClick()
         return;
     BackupQuietly(session_, this, true);
     QString reason;
-    if (!WardService(session_.DBConnect, session_.UserNumber).Delete(*contentID, &reason)) {
-        MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"), reason);
+    WardService ward(session_.DBConnect, session_.UserNumber);
+    if (!ward.Delete(*contentID, &reason)) {
+        ShowFailure(this, ward, QStringLiteral("删除病人失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();
