@@ -44,6 +44,8 @@ public:
 public Q_SLOTS:
     // The list takes what is stored now without losing the nurse's place.
     void RefreshPatientListInPlace();
+    // The sections were edited: the filter takes them, keeping its choice.
+    void TakeEditedSections();
 
 Q_SIGNALS:
     // This nurse registered, changed, discharged, took back or deleted a patient.

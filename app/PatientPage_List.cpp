@@ -119,6 +119,18 @@ void PatientPage::FillSectionFilter()
     CBoxSectionList->setCurrentIndex(0);
 }
 
+// A fresh database has no section when the window starts; without this the
+// first patients registered would not be listed until the next start.
+void PatientPage::TakeEditedSections()
+{
+    const QString chosen = CBoxSectionList->currentText();
+    FillSectionFilter();
+    const int kept = CBoxSectionList->findText(chosen);
+    if (kept >= 0)
+        CBoxSectionList->setCurrentIndex(kept);
+    RefreshPatientList();
+}
+
 void PatientPage::RefreshPatientList()
 {
     if (!PatientListModel) {
