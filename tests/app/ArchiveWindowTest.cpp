@@ -199,9 +199,12 @@ TEST_P(ArchiveWindow, AnArchivedChartOpensReadOnlyInTheEntryDialog)
         dialog.show(); // as exec() shows it: the day loads, the dialog locks
         auto* save = dialog.findChild<QPushButton*>(QStringLiteral("BtnSave"));
         EXPECT_FALSE(save->isEnabled());
-        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("LbPatient"))
-                        ->text()
-                        .contains(QStringLiteral("该病历已归档，只能查看，不能修改")));
+        const auto* patient = dialog.findChild<QLabel*>(QStringLiteral("LbPatient"));
+        EXPECT_TRUE(patient->text().contains(QStringLiteral("该病历已归档，只能查看，不能修改")));
+        for (const QString& line : patient->text().split(u'\n')) // read whole, not cut off
+            EXPECT_LE(patient->fontMetrics().horizontalAdvance(line),
+                      patient->contentsRect().width())
+                << line.toStdString();
         // The values' fields, not the date picker's own.
         QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
         edits.removeIf([](QLineEdit* edit) {
