@@ -12,21 +12,6 @@
 namespace kelvaro
 {
 
-namespace
-{
-
-// An archived record's refusal is said alone: trying again cannot help.
-void ShowFailure(QWidget* parent, const WardService& ward, const QString& failed,
-                 const QString& reason)
-{
-    if (ward.refusal() == WardRefusal::Archived)
-        MessageBox::Information(parent, reason);
-    else
-        MessageBox::Information(parent, failed, reason);
-}
-
-} // namespace
-
 QString PatientPage::SelectedPatientText() const
 {
     const QSqlRecord patient = PatientListModel->record(PatientList->currentIndex().row());
@@ -46,6 +31,15 @@ std::optional<QString> PatientPage::ConfirmSelectedPatient(const QString& questi
     if (!MessageBox::Question(this, question, MessageBox::Default::No, SelectedPatientText()))
         return std::nullopt;
     return contentID;
+}
+
+void PatientPage::ShowWardFailure(const WardService& ward, const QString& failed,
+                                  const QString& reason)
+{
+    if (ward.refusal() == WardRefusal::Archived)
+        MessageBox::Information(this, reason);
+    else
+        MessageBox::Information(this, failed, reason);
 }
 
 void PatientPage::BtnOutHosClick()
@@ -73,7 +67,7 @@ void PatientPage::BtnOutHosReturnClick()
     QString reason;
     WardService ward(session_.DBConnect, session_.UserNumber);
     if (!ward.UndoDischarge(*contentID, &reason)) {
-        ShowFailure(this, ward, QStringLiteral("病人出院回退失败，请重试!"), reason);
+        ShowWardFailure(ward, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
@@ -93,7 +87,7 @@ void PatientPage::BtnCalcPriceClick()
     QString reason;
     WardService ward(session_.DBConnect, session_.UserNumber);
     if (!ward.Delete(*contentID, &reason)) {
-        ShowFailure(this, ward, QStringLiteral("删除病人失败，请重试!"), reason);
+        ShowWardFailure(ward, QStringLiteral("删除病人失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();

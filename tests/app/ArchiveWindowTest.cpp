@@ -146,8 +146,9 @@ TEST_P(ArchiveWindow, ArchivingAndItsUndoingWithARequiredReason)
               QStringList({"admin", "取消归档", "IDD1", "D1", "原因：补录体温"}).join(u'|'));
 }
 
-// Every change of an archived patient on the list is refused with the same
-// words, which say why (trying again cannot help), and nothing is stored.
+// Every change of an archived patient on the list, archiving him again
+// included, is refused with the same words, which say why (trying again
+// cannot help), and nothing is stored.
 TEST_P(ArchiveWindow, ChangesOfAnArchivedPatientAreRefused)
 {
     ASSERT_TRUE(WardService(db(), QStringLiteral("admin")).Archive(QStringLiteral("IDD1")));
@@ -168,6 +169,7 @@ TEST_P(ArchiveWindow, ChangesOfAnArchivedPatientAreRefused)
         QStringList shown;
     };
     const Case cases[] = {
+        {"BtnArchive", {}, {"确认将此病人的病历归档，归档后体温单将不能修改?", ArchivedText()}},
         {"BtnOutHosReturn", {}, {"确认将病人出院回退?", ArchivedText()}},
         {"BtnCalcPrice",
          {},
