@@ -120,7 +120,8 @@ void PatientPage::FillSectionFilter()
 }
 
 // A fresh database has no section when the window starts; without this the
-// first patients registered would not be listed until the next start.
+// first patients registered would not be listed until the next start. With
+// the choice kept, the list and its selection stay as they were.
 void PatientPage::TakeEditedSections()
 {
     const QString chosen = CBoxSectionList->currentText();
@@ -128,7 +129,7 @@ void PatientPage::TakeEditedSections()
     const int kept = CBoxSectionList->findText(chosen);
     if (kept >= 0)
         CBoxSectionList->setCurrentIndex(kept);
-    RefreshPatientList();
+    RefreshPatientListInPlace();
 }
 
 void PatientPage::RefreshPatientList()

@@ -149,14 +149,15 @@ protected:
     }
 };
 
-// The sections added reach the list's filter at once, its choice kept; the
-// first one's patients are listed without a new start.
+// The sections added reach the list's filter at once, its choice and the
+// list's selection kept; the first one's patients are listed without a new start.
 TEST_P(SectionsAfterStart, TheListsFilterTakesTheSectionsAdded)
 {
     AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"),
                QDateTime(QDate(2015, 3, 7), QTime(8, 0)));
-    AddPatient(QStringLiteral("1002"), QStringLiteral("李四"), QStringLiteral("外科"),
-               QDateTime(QDate(2015, 3, 7), QTime(8, 0)));
+    for (const char* serial : {"1002", "1003"})
+        AddPatient(QString::fromLatin1(serial), QStringLiteral("李四"), QStringLiteral("外科"),
+                   QDateTime(QDate(2015, 3, 7), QTime(8, 0)));
     ASSERT_TRUE(Filter().isEmpty());
     ASSERT_TRUE(Listed().isEmpty());
 
@@ -165,11 +166,14 @@ TEST_P(SectionsAfterStart, TheListsFilterTakesTheSectionsAdded)
     EXPECT_EQ(Listed(), QStringList{"1001"});
 
     QTest::keyClick(Find<QComboBox>("CBoxSectionList"), Qt::Key_Down); // 外科
-    ASSERT_EQ(Listed(), QStringList{"1002"});
+    ASSERT_EQ(Listed(), QStringList({"1002", "1003"}));
+    auto* list = Find<QTableView>("PatientList");
+    list->selectRow(1);
     AddInDialog({QStringLiteral("儿科")});
     EXPECT_EQ(Filter(), QStringList({"内科", "外科", "儿科"}));
     EXPECT_EQ(Find<QComboBox>("CBoxSectionList")->currentText(), QStringLiteral("外科"));
-    EXPECT_EQ(Listed(), QStringList{"1002"});
+    EXPECT_EQ(Listed(), QStringList({"1002", "1003"}));
+    EXPECT_EQ(list->currentIndex().row(), 1); // the list stays where it was
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SectionsAfterStart, test::AllEngines(), test::EngineName);
