@@ -26,6 +26,8 @@ Q_SIGNALS:
     // The parameters dialog closed, saved or not: the week on view is drawn
     // again with the settings as they are now.
     void ParametersClosed();
+    // The sections dialog closed: the patient list's filter takes its sections.
+    void SectionsClosed();
     // The database was compacted (or tried): the patient list is read again.
     void DatabaseCompacted();
 

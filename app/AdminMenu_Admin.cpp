@@ -14,8 +14,11 @@ namespace kelvaro
 
 void AdminMenu::N3Click()
 {
-    TF_SectionInfo dialog(session_.DBConnect, session_.UserNumber, parentWidget());
-    RunModal(dialog);
+    {
+        TF_SectionInfo dialog(session_.DBConnect, session_.UserNumber, parentWidget());
+        RunModal(dialog);
+    }
+    Q_EMIT SectionsClosed();
 }
 
 void AdminMenu::N4Click()

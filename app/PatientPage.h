@@ -21,6 +21,7 @@ namespace kelvaro
 {
 
 class Session;
+class WardService;
 struct PatientListFilter;
 
 // The page "病人管理": its tool bar, the filters, the patient list, and the
@@ -44,6 +45,8 @@ public:
 public Q_SLOTS:
     // The list takes what is stored now without losing the nurse's place.
     void RefreshPatientListInPlace();
+    // The sections were edited: the filter takes them, keeping its choice.
+    void TakeEditedSections();
 
 Q_SIGNALS:
     // This nurse registered, changed, discharged, took back or deleted a patient.
@@ -79,6 +82,9 @@ private:
     // The selected patient once the nurse answered `question`, which names
     // him, with Yes; the question defaults to No.
     std::optional<QString> ConfirmSelectedPatient(const QString& question);
+    // A refused action: `failed` with the ward's reason, or the reason alone
+    // when the record is archived (trying again cannot help).
+    void ShowWardFailure(const WardService& ward, const QString& failed, const QString& reason);
     void OpenRegistration(const std::optional<QString>& contentID);
     // After this nurse changed a patient: the list is read again from its
     // first row, and the tree takes the change at once (a discharged

@@ -16,8 +16,9 @@ void PatientPage::BtnArchiveClick()
     if (!contentID)
         return;
     QString reason;
-    if (!WardService(session_.DBConnect, session_.UserNumber).Archive(*contentID, &reason)) {
-        MessageBox::Information(this, QStringLiteral("病历归档失败，请重试!"), reason);
+    WardService ward(session_.DBConnect, session_.UserNumber);
+    if (!ward.Archive(*contentID, &reason)) {
+        ShowWardFailure(ward, QStringLiteral("病历归档失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病历归档成功!"));

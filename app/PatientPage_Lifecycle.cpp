@@ -33,6 +33,15 @@ std::optional<QString> PatientPage::ConfirmSelectedPatient(const QString& questi
     return contentID;
 }
 
+void PatientPage::ShowWardFailure(const WardService& ward, const QString& failed,
+                                  const QString& reason)
+{
+    if (ward.refusal() == WardRefusal::Archived)
+        MessageBox::Information(this, reason);
+    else
+        MessageBox::Information(this, failed, reason);
+}
+
 void PatientPage::BtnOutHosClick()
 {
     const std::optional<QString> contentID =
@@ -58,10 +67,7 @@ void PatientPage::BtnOutHosReturnClick()
     QString reason;
     WardService ward(session_.DBConnect, session_.UserNumber);
     if (!ward.UndoDischarge(*contentID, &reason)) {
-        if (ward.refusal() == WardRefusal::Archived)
-            MessageBox::Information(this, reason);
-        else
-            MessageBox::Information(this, QStringLiteral("病人出院回退失败，请重试!"), reason);
+        ShowWardFailure(ward, QStringLiteral("病人出院回退失败，请重试!"), reason);
         return;
     }
     MessageBox::Information(this, QStringLiteral("病人出院回退成功!"));
@@ -79,8 +85,9 @@ void PatientPage::BtnCalcPriceClick()
         return;
     BackupQuietly(session_, this, true);
     QString reason;
-    if (!WardService(session_.DBConnect, session_.UserNumber).Delete(*contentID, &reason)) {
-        MessageBox::Information(this, QStringLiteral("删除病人失败，请重试!"), reason);
+    WardService ward(session_.DBConnect, session_.UserNumber);
+    if (!ward.Delete(*contentID, &reason)) {
+        ShowWardFailure(ward, QStringLiteral("删除病人失败，请重试!"), reason);
         return;
     }
     ShowPatientChange();

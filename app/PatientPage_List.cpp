@@ -119,6 +119,19 @@ void PatientPage::FillSectionFilter()
     CBoxSectionList->setCurrentIndex(0);
 }
 
+// A fresh database has no section when the window starts; without this the
+// first patients registered would not be listed until the next start. With
+// the choice kept, the list and its selection stay as they were.
+void PatientPage::TakeEditedSections()
+{
+    const QString chosen = CBoxSectionList->currentText();
+    FillSectionFilter();
+    const int kept = CBoxSectionList->findText(chosen);
+    if (kept >= 0)
+        CBoxSectionList->setCurrentIndex(kept);
+    RefreshPatientListInPlace();
+}
+
 void PatientPage::RefreshPatientList()
 {
     if (!PatientListModel) {

@@ -1,6 +1,7 @@
 #include "app/PrintMenu.h"
 #include "app/Session.h"
 
+#include "chart/ContinuedPrint.h"
 #include "chart/WardPrintSet.h"
 #include "db/AuditLog.h"
 #include "db/Sections.h"
@@ -39,6 +40,14 @@ std::vector<ChartWeek> PagesOf(const WardPrintSet& set, const QString& title)
         pages.push_back({page.chart.get(), page.week});
     }
     return pages;
+}
+
+// Each sheet on paper is remembered with its chart, so that 续打 does not
+// print it again.
+void RememberPrinted(Database& db, const WardPrintSet& set, const QString& by)
+{
+    for (const WardPrintPage& page : set.pages)
+        RecordPrintedPages(db, *page.chart, {page.week}, by);
 }
 
 } // namespace
@@ -104,8 +113,10 @@ void PrintMenu::PrintWard()
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* shown) {
             PaintChartWeeks(*shown, pages, session_.PageSettings(true));
         });
-        if (RunModal(preview) == QDialog::Accepted)
+        if (RunModal(preview) == QDialog::Accepted) {
             audit(audit::ChartPrinted, QStringLiteral("打印预览，打印机 ") + printer.printerName());
+            RememberPrinted(session_.DBConnect, set, session_.UserNumber);
+        }
         return;
     }
     ChartPrintOutcome outcome;
@@ -116,6 +127,7 @@ void PrintMenu::PrintWard()
         return;
     }
     audit(audit::ChartPrinted, QStringLiteral("打印机 ") + printer.printerName());
+    RememberPrinted(session_.DBConnect, set, session_.UserNumber);
     MessageBox::Information(parentWidget(),
                             Closing(QStringLiteral("病区体温单已打印，共%1位病人!"), set));
 }

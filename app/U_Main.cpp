@@ -66,6 +66,7 @@ void TF_Main::ConnectPages()
             &PatientPage::RefreshPatientListInPlace);
     connect(chartPage_, &ChartPage::LiveStatusChanged, this, &TF_Main::ShowLiveStatus);
     connect(adminMenu_, &AdminMenu::ParametersClosed, chartPage_, &ChartPage::ReloadAndDrawChart);
+    connect(adminMenu_, &AdminMenu::SectionsClosed, patientPage_, &PatientPage::TakeEditedSections);
     connect(adminMenu_, &AdminMenu::DatabaseCompacted, patientPage_,
             &PatientPage::RefreshPatientList);
     connect(BackDBTime, &QTimer::timeout, this, &TF_Main::BackDBTimeTimer);

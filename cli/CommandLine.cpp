@@ -127,7 +127,8 @@ const std::array<CommandEntry, 18> commandTable = {{
      RunArchiveCommand},
     {"seal", "--serial SN --out DIR",
      "write the sealed copy (封存) of an admission into a new folder: chart PDF and file, "
-     "history and audit CSV, manifest with SHA-256s; read-only",
+     "history and audit CSV, manifest with SHA-256s and the audit chain's last hash; "
+     "read-only",
      RunSealCommand},
     {"print", "--serial SN (--week N | --all | --continue) [--printer NAME] [--dry-run]",
      "print a patient's chart through CUPS (the default printer unless named); --continue: the "

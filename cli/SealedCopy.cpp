@@ -8,6 +8,7 @@
 #include "common/ReportError.h"
 #include "common/WholeOutput.h"
 #include "db/AuditQuery.h"
+#include "db/HashChain.h"
 #include "db/Schema.h"
 #include "db/SystemParameters.h"
 #include "render/WriteChartPdf.h"
@@ -75,6 +76,24 @@ bool MakeReadOnly(const QString& dir, const QStringList& files, QString* error)
     return true;
 }
 
+// The audit chain's last row as the copy was made, a comment to sha256sum:
+// `kelvaro verify --anchor HASH` shows later that the chain still holds it.
+// None when the chain does not reach its last row (written before chains).
+bool AppendChainEnd(Database& db, QByteArray& manifest, QString* error)
+{
+    qint64 serialNo = 0;
+    QString hash;
+    if (!ReadChainEnd(db, AuditChain(), serialNo, hash, error))
+        return false;
+    if (!hash.isEmpty())
+        manifest += QStringLiteral("# 审计链末行 %1 SerialNo=%2 RowHash=%3\n")
+                        .arg(AuditChain().table)
+                        .arg(serialNo)
+                        .arg(hash)
+                        .toUtf8();
+    return true;
+}
+
 bool WriteFiles(CommandPatient& target, const QString& dir, QString* error)
 {
     const QDir folder(dir);
@@ -85,6 +104,7 @@ bool WriteFiles(CommandPatient& target, const QString& dir, QString* error)
            WriteHistory(target, folder.filePath(HistoryFile), error) &&
            WriteAudit(target, folder.filePath(AuditFile), error) &&
            ManifestText(dir, files, manifest, error) &&
+           AppendChainEnd(target.db, manifest, error) &&
            // Written whole or not at all, as a CSV file is.
            WriteWholeOutput(folder.filePath(Manifest), manifest, error) &&
            MakeReadOnly(dir, files + QStringList{Manifest}, error);

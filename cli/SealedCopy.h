@@ -10,8 +10,9 @@ namespace kelvaro
 // PDF (every page) and as chart file, the correction history and the
 // patient's audit entries as CSV, and "manifest.txt" with each file's SHA-256
 // as sha256sum writes them (so that `sha256sum -c manifest.txt` checks the
-// copy). The files end up 0400 and the folder 0500. An existing `dir` is
-// refused; a copy that cannot be written whole is removed again.
+// copy) and, as a comment line, the audit chain's last hash when it has one. The files end up 0400
+// and the folder 0500. An existing `dir` is refused; a copy that cannot be written whole is removed
+// again.
 bool WriteSealedCopy(CommandPatient& target, const QString& dir, QString* error = nullptr);
 
 // The manifest's text for the files of `dir`, in the order named.

@@ -233,10 +233,11 @@ bool TF_AddPatientInfo::UpdatePatient()
     return true;
 }
 
+// A taken number and an archived record are said alone: trying again cannot help.
 bool TF_AddPatientInfo::RegisterFailed(WardRefusal refusal, const QString& reason)
 {
-    if (refusal == WardRefusal::NumberTaken)
-        MessageBox::Information(this, NumberTakenText());
+    if (refusal == WardRefusal::NumberTaken || refusal == WardRefusal::Archived)
+        MessageBox::Information(this, reason);
     else
         MessageBox::Warning(this, QStringLiteral("登记病人信息失败，请重试!"), reason);
     return false;

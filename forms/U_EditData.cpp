@@ -36,10 +36,11 @@ void TF_EditData::FormShow()
 }
 
 // The value controls stay disabled under their disabled pages, whatever the
-// entry options enable; the pages still turn.
+// entry options enable; the pages still turn. The note has a line of its own:
+// after the patient's it would run past the dialog's edge.
 void TF_EditData::ShowReadOnly()
 {
-    LbPatient->setText(PatientLine() + QStringLiteral("　（该病历已归档，只能查看，不能修改）"));
+    LbPatient->setText(PatientLine() + QStringLiteral("\n（该病历已归档，只能查看，不能修改）"));
     for (int slot = 0; slot < PageCtrl->count(); ++slot)
         PageCtrl->widget(slot)->setEnabled(false);
     if (!daily_.empty())

@@ -4,10 +4,12 @@
 #include "forms/U_SetParams.h"
 #include "forms/U_UserInfo.h"
 #include "render/DrawChartPage.h"
+#include "support/TypeText.h"
 #include "ward/WardService.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace kelvaro
@@ -112,6 +114,69 @@ TEST_P(AdminTest, LeavingTheParametersChangesNothingButStillRedraws)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdminTest, test::AllEngines(), test::EngineName);
+
+// The administrator's window on a fresh database: no section when it starts.
+class SectionsAfterStart : public AdminTest
+{
+protected:
+    SectionsAfterStart() { loginCode = loginPassword = QStringLiteral("admin"); }
+
+    // 科室信息 from the menu: each name typed and saved, then 退出.
+    void AddInDialog(const QStringList& names)
+    {
+        onModal = [&](QDialog& dialog) {
+            dialog.show();
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("TxtSectionName"));
+            auto* save = dialog.findChild<QAbstractButton*>(QStringLiteral("BtnSave"));
+            for (const QString& typed : names) {
+                name->setFocus();
+                test::TypeText(name, typed);
+                QTest::mouseClick(save, Qt::LeftButton);
+            }
+            return int(QDialog::Rejected);
+        };
+        Find<QAction>("N3")->trigger();
+        onModal = nullptr;
+    }
+
+    QStringList Filter() const
+    {
+        auto* filter = Find<QComboBox>("CBoxSectionList");
+        QStringList items;
+        for (int i = 0; i < filter->count(); ++i)
+            items << filter->itemText(i);
+        return items;
+    }
+};
+
+// The sections added reach the list's filter at once, its choice and the
+// list's selection kept; the first one's patients are listed without a new start.
+TEST_P(SectionsAfterStart, TheListsFilterTakesTheSectionsAdded)
+{
+    AddPatient(QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("内科"),
+               QDateTime(QDate(2015, 3, 7), QTime(8, 0)));
+    for (const char* serial : {"1002", "1003"})
+        AddPatient(QString::fromLatin1(serial), QStringLiteral("李四"), QStringLiteral("外科"),
+                   QDateTime(QDate(2015, 3, 7), QTime(8, 0)));
+    ASSERT_TRUE(Filter().isEmpty());
+    ASSERT_TRUE(Listed().isEmpty());
+
+    AddInDialog({QStringLiteral("内科"), QStringLiteral("外科")});
+    EXPECT_EQ(Filter(), QStringList({"内科", "外科"}));
+    EXPECT_EQ(Listed(), QStringList{"1001"});
+
+    QTest::keyClick(Find<QComboBox>("CBoxSectionList"), Qt::Key_Down); // 外科
+    ASSERT_EQ(Listed(), QStringList({"1002", "1003"}));
+    auto* list = Find<QTableView>("PatientList");
+    list->selectRow(1);
+    AddInDialog({QStringLiteral("儿科")});
+    EXPECT_EQ(Filter(), QStringList({"内科", "外科", "儿科"}));
+    EXPECT_EQ(Find<QComboBox>("CBoxSectionList")->currentText(), QStringLiteral("外科"));
+    EXPECT_EQ(Listed(), QStringList({"1002", "1003"}));
+    EXPECT_EQ(list->currentIndex().row(), 1); // the list stays where it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SectionsAfterStart, test::AllEngines(), test::EngineName);
 
 } // namespace
 } // namespace kelvaro

@@ -472,6 +472,31 @@ TEST_P(Printing, AWardsWeekInOneJob)
         << records.front().detail.toStdString();
 }
 
+// The ward's sheet of a chart is on paper: 续打 prints the chart's other pages.
+TEST_P(Printing, ContinuedPrintingLeavesTheWardsPrintedPage)
+{
+    KELVARO_PRINT_SPOOL_OR_SKIP();
+    RecordThreeWeeks();
+    onModal = [](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String("TF_WardPrint"))
+            return int(QDialog::Rejected);
+        dialog.findChild<QDateEdit*>(QStringLiteral("DTWeekOf"))->setDate(QDate(2015, 3, 16));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("BtnPrint")),
+                          Qt::LeftButton);
+        return dialog.result();
+    };
+    ClickPrintMenu({"NWard"});
+    onModal = {};
+    PrintSpool::Clear();
+    MessageBox::ClearShown();
+    ClickPrintMenu({"NContinue"});
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty())
+        << MessageBox::ShownTexts().join('|').toStdString();
+    const QStringList jobs = PrintSpool::Jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(PrintSpool::Pages(jobs.front()), 2); // weeks 1 and 3; week 2 is the ward's
+}
+
 // Admitted late on 2015-03-07 and first measured the next day: the pages of
 // the whole chart run from the admission week to the week of the last record,
 // so 2015-03-14 (day 8 of the stay) is on paper, first on page 2 ("15-03-14").

@@ -104,9 +104,16 @@ TEST_F(ArchiveCommand, TheSealedCopyIsWholeReadOnlyAndItsManifestHolds)
 
     QFile manifest(dir.filePath(QStringLiteral("manifest.txt")));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
-    const QStringList lines =
-        QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4);
+    QStringList lines = QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    // The audit chain's end as the copy was made, a comment to sha256sum, is
+    // still found in the chain afterwards.
+    const QString chainEnd = lines.takeLast();
+    ASSERT_TRUE(chainEnd.startsWith(QStringLiteral("# 审计链末行 tblAuditLog SerialNo=")))
+        << chainEnd.toStdString();
+    const QString anchor = chainEnd.section(QStringLiteral("RowHash="), 1);
+    const Outcome verified = Kelvaro({"verify", "--anchor", anchor});
+    EXPECT_EQ(verified.exitCode, 0) << verified;
     for (const QString& line : lines) {
         const QString name = line.section(QStringLiteral("  "), 1);
         QFile file(dir.filePath(name));

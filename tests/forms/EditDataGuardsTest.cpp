@@ -1,10 +1,10 @@
 #include "forms/EditDataFixture.h"
 
+#include "support/TypeText.h"
 #include "ui/SaveQuestion.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -50,15 +50,7 @@ protected:
         QLineEdit* edit = Edit(name);
         edit->setFocus();
         edit->selectAll();
-        for (const QChar c : QString::fromUtf8(text)) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(edit, c.toLatin1());
-                continue;
-            }
-            QInputMethodEvent commit; // Chinese comes from the input method
-            commit.setCommitString(c);
-            QCoreApplication::sendEvent(edit, &commit);
-        }
+        TypeText(edit, QString::fromUtf8(text));
     }
     // The named control that has the focus (a picker's inner editor counts as the picker).
     static QString Focused()

@@ -1,10 +1,10 @@
 #include "forms/EditDataFixture.h"
 
+#include "support/TypeText.h"
 #include "ui/SaveQuestion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,16 +199,6 @@ TEST_P(EditDataTest, OptionsSwitchControlsOffOnlyOnceARecordedDayIsShown)
     EXPECT_EQ(StoredDays().at(DayKey).TZ, recorded.TZ);
 }
 
-// Chinese text arrives from the input method, one committed character at a time.
-void Type(QLineEdit* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        QInputMethodEvent commit;
-        commit.setCommitString(c);
-        QCoreApplication::sendEvent(edit, &commit);
-    }
-}
-
 TEST_P(EditDataTest, TheFirstMemoTakesTenChineseCharactersTheOthersMore)
 {
     const QString typed = QStringLiteral("一二三四五六七八九十甲");
@@ -221,12 +211,12 @@ TEST_P(EditDataTest, TheFirstMemoTakesTenChineseCharactersTheOthersMore)
     auto* second = Find<QLineEdit>(*dialog, QStringLiteral("TxtMemo2"));
     EXPECT_EQ(first->toolTip(), QStringLiteral("最多接收10个汉字"));
 
-    Type(first, typed);
+    TypeText(first, typed);
     EXPECT_EQ(first->text(), typed.left(10));
     first->clear();
-    Type(first, QStringLiteral("abcdefghij一二三四五六"));
+    TypeText(first, QStringLiteral("abcdefghij一二三四五六"));
     EXPECT_EQ(first->text(), QStringLiteral("abcdefghij一二三四五"));
-    Type(second, typed);
+    TypeText(second, typed);
     EXPECT_EQ(second->text(), typed);
 
     // A longer stored memo shows whole and can be shortened; what was typed
@@ -237,7 +227,7 @@ TEST_P(EditDataTest, TheFirstMemoTakesTenChineseCharactersTheOthersMore)
     first->end(false);
     QTest::keyClick(first, Qt::Key_Backspace);
     EXPECT_EQ(first->text(), recorded.Memo[0].chopped(1));
-    Type(first, QStringLiteral("丙"));
+    TypeText(first, QStringLiteral("丙"));
     EXPECT_EQ(first->text(), recorded.Memo[0].chopped(1));
 }
 
