@@ -3,6 +3,7 @@
 #include "common/ReportError.h"
 #include "db/Protections.h"
 #include "db/Schema.h"
+#include "db/ScramVerifier.h"
 
 #include <QRegularExpression>
 
@@ -82,7 +83,7 @@ bool GrantWorkstationRole(Database& db, WorkstationRole& role, QString* error)
         !ReadText(db, QStringLiteral("select current_schema() as T"), schema, error))
         return false;
     if (!exists && !db.Exec(QStringLiteral("create role %1 login password '%2'")
-                                .arg(role.name, Quoted(role.password)),
+                                .arg(role.name, ScramVerifier(role.password)),
                             error))
         return false;
     for (const QString& statement : Grants(role.name, schema)) {

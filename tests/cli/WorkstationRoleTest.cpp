@@ -60,11 +60,19 @@ protected:
 
 TEST_F(WorkstationRoleCommand, TheWorkstationsRoleOwnsNothingAndOnlyAddsToTheRecord)
 {
+    // Traced, every statement is written down with its values.
+    qputenv("KELVARO_SQL_TRACE", Path(QStringLiteral("trace.sql")).toLocal8Bit());
     const Outcome made =
         InitDb({QStringLiteral("--workstation-user"), QStringLiteral("Ward_WS"),
                 QStringLiteral("--workstation-password-file"), QStringLiteral("ws.pw")});
+    qunsetenv("KELVARO_SQL_TRACE");
     ASSERT_EQ(made.exitCode, 0) << made;
     EXPECT_FALSE(made.out.contains(QStringLiteral("ward's pass"))) << made;
+    QFile trace(Path(QStringLiteral("trace.sql")));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray traced = trace.readAll();
+    EXPECT_TRUE(traced.contains("create role ward_ws login password 'SCRAM-SHA-256$4096:"));
+    EXPECT_FALSE(traced.contains("pass 1"));
 
     // AppConfig.xml holds the workstations' role, not the administrator's.
     ASSERT_TRUE(EnterProgramHome(Path(QStringLiteral("h"))));
