@@ -238,9 +238,15 @@ bool Database::OpenHandle()
 {
     if (!db_.open())
         return false;
+    if (settings_.engine != Engine::PostgreSQL)
+        return true;
     // The server's notices ("already exists, skipping") are no errors; keep them off stderr.
-    if (settings_.engine == Engine::PostgreSQL)
-        QSqlQuery(db_).exec(QStringLiteral("set client_min_messages to warning"));
+    QSqlQuery(db_).exec(QStringLiteral("set client_min_messages to warning"));
+    // A chart is a long text the server compresses as it stores it: lz4
+    // (PostgreSQL 14 and later) does that several times faster than the
+    // default, so a day's save waits less. An older server refuses the
+    // setting and keeps its own.
+    QSqlQuery(db_).exec(QStringLiteral("set default_toast_compression to lz4"));
     return true;
 }
 
