@@ -1,9 +1,10 @@
 #include "support/Hospital.h"
 
 #include "common/CodePage.h"
-#include "common/Scramble.h"
 #include "db/Dialect.h"
 #include "db/Indexes.h"
+#include "db/PasswordColumn.h"
+#include "db/PasswordHash.h"
 #include "model/ChartDocument.h"
 #include "support/ChartDays.h"
 #include "support/Figures.h"
@@ -82,6 +83,19 @@ QString AdmissionsStatement(const Generator& generator, int admissions, const QD
                .arg(kSecondsApart);
 }
 
+// Every nurse has the same password, hashed once as a login stores it: the
+// accounts of a hospital that has long run this version, which no start
+// has to hash again.
+QString NurseHash()
+{
+    static const QString hash = [] {
+        QString made;
+        HashPassword(NursePassword(), made);
+        return made;
+    }();
+    return hash;
+}
+
 QStringList GeneratingStatements(const Database& db, int admissions, const QDateTime& now)
 {
     const Generator generator(db.engine());
@@ -97,7 +111,7 @@ QStringList GeneratingStatements(const Database& db, int admissions, const QDate
         Generator::Numbers(NurseCount(admissions)) +
             QStringLiteral("insert into tblUserInfo([Number],Pwd,SectionName) select 'nurse' || "
                            "n, '%1', ")
-                .arg(Quoted(Scramble(NursePassword()))) +
+                .arg(Quoted(NurseHash())) +
             SectionOf(QStringLiteral("n")) + QStringLiteral(" from g"),
     };
 }
@@ -130,7 +144,7 @@ bool AddCharts(Database& db, const QDate& today, QString* error)
 
 bool BuildHospital(Database& db, int admissions, const QDateTime& now, QString* error)
 {
-    if (!db.Transaction(error))
+    if (!WidenPasswordColumn(db, error) || !db.Transaction(error))
         return false;
     bool built = true;
     for (const QString& statement : GeneratingStatements(db, admissions, now))
