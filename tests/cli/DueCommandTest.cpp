@@ -1,10 +1,6 @@
-#include "support/ShellFixture.h"
+#include "support/WardHome.h"
 
-#include "chart/DaySave.h"
 #include "chart/DueRules.h"
-#include "chart/_temperaturedata.h"
-#include "db/Patients.h"
-#include "db/Sections.h"
 
 namespace kelvaro
 {
@@ -17,17 +13,12 @@ const QDate day(2026, 3, 10);
 
 // Who is due, asked as a ward board's script asks, of a home whose ward the
 // test fills through the program's own store.
-class DueCommandTest : public test::ShellTest
+class DueCommandTest : public test::WardHomeTest
 {
 protected:
     void SetUp() override
     {
-        InitHome();
-        settings.file = Path(QStringLiteral("h/QMDB.mdb"));
-        QString error;
-        ASSERT_TRUE(db.Open(settings, &error)) << error.toStdString();
-        ASSERT_TRUE(AddSection(db, QStringLiteral("内科")));
-        ASSERT_TRUE(AddSection(db, QStringLiteral("外科")));
+        ASSERT_NO_FATAL_FAILURE(MakeWardHome({QStringLiteral("内科"), QStringLiteral("外科")}));
     }
 
     // A patient admitted `daysAgo` days before the round's day, with his
@@ -35,28 +26,19 @@ protected:
     void Admit(const QString& serial, const QString& bed, int daysAgo, const QString& value = {},
                int valueDaysAgo = 0, const QString& section = QStringLiteral("内科"))
     {
-        const QString id = QStringLiteral("ID") + serial;
-        ASSERT_TRUE(InsertPatient(db, id,
-                                  {serial, QStringLiteral("病人") + serial, "男", "40", "岁",
-                                   section, bed, QDateTime(day.addDays(-daysAgo), QTime(9, 0))}));
+        ASSERT_NO_FATAL_FAILURE(Register(serial, section, bed, day.addDays(-daysAgo)));
         if (value.isEmpty())
             return;
-        _TemperatureData chart(&db);
-        chart.PatientID = id;
-        chart.SerialNumber = serial;
         TemperatureData typed;
         typed.Date = day.addDays(-valueDaysAgo).toString(QStringLiteral("yyyy-MM-dd"));
         typed.YB[3] = value;
-        ASSERT_TRUE(SaveDay(db, chart, typed, QStringLiteral("nurse1")).stored);
+        ASSERT_NO_FATAL_FAILURE(StoreDay(serial, typed));
     }
 
     Outcome Due(const QStringList& args)
     {
         return Type(QStringList{"--home", "h", "due", "--section", "内科"} + args);
     }
-
-    ConnectionSettings settings;
-    Database db;
 };
 
 TEST_F(DueCommandTest, ListsTheDuePatientsOfASlotInBedOrder)

@@ -1,9 +1,4 @@
-#include "support/ShellFixture.h"
-
-#include "chart/DaySave.h"
-#include "chart/_temperaturedata.h"
-#include "db/Patients.h"
-#include "db/Sections.h"
+#include "support/WardHome.h"
 
 namespace kelvaro
 {
@@ -16,19 +11,15 @@ const QString Date = QStringLiteral("2026-03-10");
 
 // Scores asked for as a ward board's script asks, of a patient whose day the
 // test stores through the program's own store.
-class ScoreCommandTest : public test::ShellTest
+class ScoreCommandTest : public test::WardHomeTest
 {
 protected:
     void SetUp() override
     {
-        InitHome();
-        settings.file = Path(QStringLiteral("h/QMDB.mdb"));
-        QString error;
-        ASSERT_TRUE(db.Open(settings, &error)) << error.toStdString();
-        ASSERT_TRUE(AddSection(db, QStringLiteral("内科")));
-        ASSERT_TRUE(InsertPatient(db, QStringLiteral("IDH1"),
-                                  {"H1", "病人H1", "男", "70", "岁", "内科", "1",
-                                   QDateTime(QDate(2026, 3, 1), QTime(9, 0))}));
+        ASSERT_NO_FATAL_FAILURE(MakeWardHome({QStringLiteral("内科")}));
+        ASSERT_NO_FATAL_FAILURE(Register(QStringLiteral("H1"), QStringLiteral("内科"),
+                                         QStringLiteral("1"), QDate(2026, 3, 1),
+                                         QStringLiteral("70")));
         // 06:00 complete and calm; 14:00 breathing fast on oxygen, no
         // consciousness recorded; 22:00 only a pain score.
         TemperatureData day;
@@ -47,19 +38,13 @@ protected:
         day.TT[5] = "4";
         day.XY1 = "125/80";
         day.XY2 = "95/60";
-        _TemperatureData chart(&db);
-        chart.PatientID = QStringLiteral("IDH1");
-        chart.SerialNumber = QStringLiteral("H1");
-        ASSERT_TRUE(SaveDay(db, chart, day, QStringLiteral("nurse1")).stored);
+        ASSERT_NO_FATAL_FAILURE(StoreDay(QStringLiteral("H1"), day));
     }
 
     Outcome Score(const QStringList& args)
     {
         return Type(QStringList{"--home", "h", "score", "--serial", "H1"} + args);
     }
-
-    ConnectionSettings settings;
-    Database db;
 };
 
 TEST_F(ScoreCommandTest, OneLinePerSlotHoldingValues)
